@@ -1,0 +1,78 @@
+// The headless host: the whole program in virtual time, with scripted keys,
+// PNG shots of the visible page and a trace of what it drew and sounded.
+//
+// Virtual time: Delay and the idle waits advance the clock at once. The
+// script's keys come one at a time, each as soon as the program has used the
+// one before (and any wait: before it has passed). A shot is taken when the
+// program next waits for a key. When the script is used up and the program
+// blocks in a key read (or idles 10 virtual seconds waiting for a key), the
+// host writes final.png, reports "script ended: the program waits for a key"
+// on standard error and ends the program with code 3 (unless a test has set
+// its own script-end action).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/keyscript.h"
+#include "platform/host.h"
+
+struct HeadlessOptions {
+  bool mono = false;
+  LocalTime start;          // default 2026-01-05 09:00:00, a Monday
+  std::string shotsDir;     // empty: no shots are written
+  std::string tracePath;    // empty: the trace is kept in memory only
+};
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(HeadlessOptions options = {});
+  ~HeadlessHost() override;
+
+  // Appends the words of a key script. False (and `error` naming the word and
+  // its position) for an unknown word; nothing is appended then.
+  bool AddScript(std::string_view script, std::string& error);
+  void AddItems(const std::vector<ScriptItem>& items);
+
+  // What to do instead of ending the process when the script is used up and
+  // the program waits for a key (tests throw from here).
+  void SetOnScriptEnd(std::function<void()> action);
+
+  // The trace lines so far (kept in memory also when written to a file).
+  const std::vector<std::string>& Trace() const { return trace_; }
+  // The last page handed to ShowPage.
+  const ScreenView& LastView() const { return view_; }
+  // Writes the visible page as a PNG; false on failure.
+  bool WriteShot(const std::string& path) const;
+
+  // Host
+  bool WantsMonochrome() override;
+  void SetGraphicsMode(bool on) override;
+  void ShowPage(const ScreenView& view, bool changed) override;
+  uint64_t NowMs() override;
+  LocalTime Now() override;
+  std::optional<BiosKey> WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) override;
+  void StartTone(int hz) override;
+  void StopTone() override;
+  void WriteText(std::string_view text) override;
+  void NoteText(int x, int y, int colour, std::string_view bytes) override;
+  void NoteShowPage(int page) override;
+  void Shutdown(int code) override;
+
+ private:
+  void AddTrace(const std::string& line);
+  // (members are the implementation's)
+  HeadlessOptions options_;
+  std::deque<ScriptItem> script_;
+  std::function<void()> onScriptEnd_;
+  std::vector<std::string> trace_;
+  ScreenView view_;
+  uint64_t now_ = 0;
+  uint64_t nextKeyAt_ = 0;
+  std::optional<uint64_t> scriptEndedAt_;
+  std::FILE* traceFile_ = nullptr;
+};

@@ -1,0 +1,31 @@
+// The headless runner's key script: words separated by blanks.
+//
+//   key names   Enter Esc Backspace Tab Space F1 ... F10 Up Down Left Right
+//               Home End PgUp PgDn Ins Del Ctrl-C Ctrl-Break KP0 ... KP9
+//               (keypad with NumLock on), any single printable ASCII character
+//   type:TEXT   the characters of TEXT one by one
+//   wait:MS     MS virtual milliseconds pass before the next key comes
+//   shot:NAME   the visible page to DIR/NAME.png when the program next
+//               waits for a key
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+struct ScriptItem {
+  enum Kind { kKey, kWait, kShot } kind = kKey;
+  BiosKey key;          // kKey
+  uint64_t waitMs = 0;  // kWait
+  std::string name;     // kShot
+};
+
+// Parses a script. False for an unknown or malformed word; `error` then
+// names the word and its 1-based position among the words.
+bool ParseKeyScript(std::string_view script, std::vector<ScriptItem>& items, std::string& error);
+
+// The BIOS pair of a key name ("Enter", "F1", "a", ...), false if unknown.
+bool KeyByName(std::string_view name, BiosKey& key);

@@ -1,0 +1,44 @@
+// The console: keyboard, delays, the speaker, the text screen, the end.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/host.h"
+
+// Waits for one key. An extended key (F1, the arrows, ...) gives 0, and its
+// scan code on the next call.
+uint8_t ReadKey();
+// True while a key is waiting (the scan code half of an extended key
+// included); does not consume it. A poll: it never waits.
+bool KeyPressed();
+// Waits `ms` milliseconds (nothing for 0 or less). Keys that come meanwhile
+// wait in the keyboard buffer.
+void Delay(int ms);
+// The idle wait of a polling loop: returns at once when a key is waiting,
+// otherwise sleeps until a key comes or NowMs() reaches `deadlineMs`.
+// Returns KeyPressed().
+bool WaitKeyUntil(uint64_t deadlineMs);
+// Milliseconds since the program started (the host's clock).
+uint64_t NowMs();
+
+// BIOS keyboard service 16h, function 0: waits for one key and gives both
+// codes at once. Shares the buffer with ReadKey.
+BiosKey BiosReadKey();
+
+void Sound(int hz);
+void NoSound();
+
+// Clears the text screen (there is none to clear while graphics is on).
+void ClrScr();
+// Ctrl-Break checking; the program switches it off at start. With it off,
+// Ctrl-Break is read as an ordinary extended key (0, 0).
+extern bool CheckBreak;
+
+// Writes to the text screen (standard output once graphics mode is closed).
+void Write(std::string_view text);
+void WriteLn(std::string_view text = {});
+
+// Ends the program at once with the exit code: stops the speaker, lets the
+// host finish (the trace's "exit" line, the window), and exits the process.
+[[noreturn]] void Halt(int code);

@@ -1,0 +1,109 @@
+// The host: everything the emulated machine needs of the real computer.
+//
+// The platform layer (graph.h, crt.h, dos.h, files.h) keeps the state of the
+// machine the program was written for: two graphics pages, the keyboard
+// buffer, the speaker, the clock. It reaches the world through exactly one
+// Host, attached once at start (AttachHost). Two hosts exist: the window host
+// (hosts/sdl), and the headless host (hosts/headless) with virtual time,
+// scripted keys, PNG shots and a trace. A reader of this file knows all the
+// program needs of a computer.
+//
+// Threading: every call comes from the program's one thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// One key as a PC BIOS reports it: the character code (0 for an extended key
+// such as F1 or the arrows) and the scan code.
+struct BiosKey {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+// The wall clock of the machine, as DOS reports it.
+struct LocalTime {
+  int year = 2026, month = 1, day = 5, dayOfWeek = 1;  // dayOfWeek 0 = Sunday
+  int hour = 9, minute = 0, second = 0, hundredths = 0;
+};
+
+// What the host shows: the visible page, one byte per pixel, each a colour
+// index 0 to 15, row by row. In monochrome mode 0 is dark and any other value
+// lit; in colour mode colour 0 shows as `background` (SetBkColor) and the
+// other colours as the standard EGA palette.
+struct ScreenView {
+  const uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  bool mono = false;
+  int background = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // --- Graphics -------------------------------------------------------------
+
+  // True when the host wants the program to find a monochrome adapter
+  // (720 x 348) rather than the colour one (640 x 350). Asked once, by
+  // DetectGraph.
+  virtual bool WantsMonochrome() = 0;
+
+  // Graphics mode was entered (true) or left for text mode (false). A window
+  // host opens or closes its window here.
+  virtual void SetGraphicsMode(bool on) = 0;
+
+  // The visible page may have changed. The platform calls this before every
+  // wait and after SetVisualPage; `view` stays valid until the next call.
+  // The host must show exactly this picture when it next gets the chance;
+  // it may skip work when nothing changed (`changed` false).
+  virtual void ShowPage(const ScreenView& view, bool changed) = 0;
+
+  // --- Events and time --------------------------------------------------------
+
+  // Milliseconds since the program started, never going backwards.
+  virtual uint64_t NowMs() = 0;
+
+  // The local date and time of day.
+  virtual LocalTime Now() = 0;
+
+  // Waits until a key arrives or `deadlineMs` (NowMs time) passes, whichever
+  // comes first, and returns the key, if any. No deadline means: until a key
+  // comes. `forKey` tells whether the program is waiting for a key (a key
+  // read, or the idle wait of a polling loop with no key waiting) rather than
+  // sitting out a delay or polling; the headless host takes shots then.
+  // A deadline that has already passed makes this a poll: it returns at once.
+  // Waiting must cost no CPU: sleep until an event or the deadline.
+  // The host may end the program from here (the window was closed) by calling
+  // Halt (crt.h).
+  virtual std::optional<BiosKey> WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) = 0;
+
+  // --- Sound ----------------------------------------------------------------
+
+  // Starts a speaker tone of `hz` hertz (a square wave), replacing any tone;
+  // it sounds from now until StopTone.
+  virtual void StartTone(int hz) = 0;
+  virtual void StopTone() = 0;
+
+  // --- Text mode --------------------------------------------------------------
+
+  // Text written to the text screen (standard output) after graphics mode.
+  virtual void WriteText(std::string_view text) = 0;
+
+  // --- Observation (the headless host's trace; others ignore it) ---------------
+
+  // A text drawn by DrawText at viewport coordinates in a colour index.
+  virtual void NoteText(int /*x*/, int /*y*/, int /*colour*/, std::string_view /*bytes*/) {}
+  // SetVisualPage was called.
+  virtual void NoteShowPage(int /*page*/) {}
+
+  // The program ends with `code`; the host flushes what it keeps (the trace,
+  // the audio device) before the process exits. Called by Halt.
+  virtual void Shutdown(int /*code*/) {}
+};
+
+// Attaches the host for the rest of the run (the platform does not own it).
+void AttachHost(Host* host);
+Host& CurrentHost();
