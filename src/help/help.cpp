@@ -1,0 +1,4 @@
+#include "help/help.h"
+
+// Not built yet: the menu comes straight back.
+void ShowHelp(TextFile&, LenString<120>) {}
