@@ -1,0 +1,121 @@
+#include "testengine/testfile.h"
+
+#include <utility>
+
+#include "platform/system.h"
+
+QuestionRecord testQuestions[kMaxQuestions + 1];
+KeyNumber testKeys[kMaxQuestions + 1];
+bool testEmpty = false;
+
+namespace {
+
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kEndOfText = 0x1A;
+constexpr uint8_t kHardSpace = 0xA0;
+
+void ClearRecord(QuestionRecord& r) {
+  for (auto& line : r.Lines) line.Clear();
+  r.Key.Clear();
+}
+
+}  // namespace
+
+bool IsSkippedByte(uint8_t c) {
+  return (c >= 0x01 && c <= 0x12) || (c >= 0x14 && c <= 0x1A) || c == 0x8D;
+}
+
+KeyNumber KeyNumberOf(uint8_t b) {
+  static constexpr uint8_t kDisplayKeys[] = {0xA1, 0xA2, 0xA3, 0xA5, 0xA6};
+  if (b >= '1' && b <= '5') return b - '0';
+  if (b >= 'A' && b <= 'E') return b - 'A' + 1;
+  if (b >= 'a' && b <= 'e') return b - 'a' + 1;
+  for (int i = 0; i < 5; ++i)
+    if (b == kDisplayKeys[i]) return i + 1;
+  return kNoKey;
+}
+
+bool FileExists(TextFile& f) {
+  IOChecking = false;
+  Reset(f);
+  IOChecking = true;
+  if (IOResult() != 0) return false;
+  Close(f);
+  return true;
+}
+
+void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
+  Reset(f);
+  int i = 1, k = 1, j = 0;
+  LenString<kLineBytes> line;
+  QuestionRecord work;
+  ClearRecord(work);
+
+  for (;;) {
+    // Gather one line: up to a line feed, 120 kept bytes or the end.
+    uint8_t c;
+    do {
+      c = ReadByte(f);
+      if (!IsSkippedByte(c)) {
+        ++j;
+        line.Append(c == kHardSpace ? uint8_t{0x20} : c);
+      }
+    } while (c != kLineFeed && j != kLineBytes && !Eof(f));
+
+    if (j == 0 && k == 1) {
+      testEmpty = true;
+      Close(f);
+      return;
+    }
+    if (j == 0) line.Assign(" ");
+    if (k <= kTextLines)
+      work.Lines[k] = line;
+    else
+      work.Key = line;  // cut to its first byte
+    line.Clear();
+    j = 0;
+    ++k;
+
+    const bool atEnd = Eof(f);
+    if (k > kTextLines + 1 || atEnd) {
+      testQuestions[i] = work;
+      // A key line that names no answer gets no key at all, never the key of
+      // an earlier question.
+      testKeys[i] = work.Key.empty() ? kNoKey : KeyNumberOf(work.Key[0]);
+      if (atEnd) break;
+      ClearRecord(work);
+      k = 1;
+      if (++i > kMaxQuestions) {
+        i = kMaxQuestions;
+        break;
+      }
+    }
+  }
+  Close(f);
+  count = static_cast<int16_t>(i);
+  if (!(name == LenString<120>("HELP.TXT"))) ShuffleQuestions(count);
+}
+
+void ApplyExchanges(const int* permutation, int n) {
+  for (int l = 1; l <= n; ++l) {
+    const int p = permutation[l];
+    if (p == l) continue;
+    std::swap(testQuestions[l], testQuestions[p]);
+    std::swap(testKeys[l], testKeys[p]);
+  }
+}
+
+void ShuffleQuestions(int n) {
+  bool drawn[kMaxQuestions + 1] = {};
+  int permutation[kMaxQuestions + 1] = {};
+  for (int l = 1; l <= n; ++l) {
+    Randomize();
+    int r;
+    do {
+      r = Random(n) + 1;
+    } while (drawn[r]);
+    drawn[r] = true;
+    permutation[l] = r;
+  }
+  ApplyExchanges(permutation, n);
+}
