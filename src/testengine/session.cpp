@@ -1,4 +1,181 @@
 #include "testengine/session.h"
 
-// Not built yet: the menu comes straight back.
-void RunTestSession(TextFile&, LenString<120>) {}
+#include "console/tunes.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/system.h"
+#include "screen/displaycode.h"
+#include "screen/graphics.h"
+#include "screen/text.h"
+#include "screen/widgets.h"
+#include "testengine/keybutton.h"
+#include "testengine/questionpage.h"
+#include "testengine/results.h"
+#include "testengine/testfile.h"
+#include "testengine/texts.h"
+
+namespace {
+
+constexpr auto kMissingLine1 = "ไม่พบแฟ้มข้อสอบที่เลือก"_dc;
+constexpr auto kMissingLine2 = "กรุณาตรวจชื่อแฟ้มแล้วลองใหม่อีกครั้ง"_dc;
+constexpr auto kEmptyLine = "แฟ้มข้อสอบนี้ไม่มีข้อสอบเลย"_dc;
+constexpr auto kIntroHeading = "พร้อมทำข้อสอบแล้ว"_dc;
+constexpr auto kCountLead = "ข้อสอบชุดนี้มี "_dc;
+constexpr auto kCountTail = " ข้อ"_dc;
+constexpr auto kHeaderWord = "ทำแบบทดสอบ"_dc;
+constexpr auto kEndQuestion = "จะหยุดทำข้อสอบและส่งคำตอบเลยใช่ไหม"_dc;
+constexpr auto kHintN = "-ไม่ใช่ ทำข้อสอบต่อ"_dc;
+constexpr auto kHintY = "-จบการสอบและส่งคำตอบ"_dc;
+constexpr auto kMinutesWord = " นาที"_dc;
+constexpr auto kSecondsWord = " วินาที"_dc;
+static_assert(kMissingLine1.length() == 23 && kMissingLine2.length() == 36 &&
+              kEmptyLine.length() == 27 && kIntroHeading.length() == 17 &&
+              kCountLead.length() == 15 && kCountTail.length() == 4 && kHeaderWord.length() == 10 &&
+              kEndQuestion.length() == 34 && kHintN.length() == 19 && kHintY.length() == 20 &&
+              kMinutesWord.length() == 5 && kSecondsWord.length() == 7);
+
+constexpr long kSecondsPerDay = 24L * 60 * 60;
+
+const KeyButtonPlace kUpperButton = {230, 171, 190, 195};
+const KeyButtonPlace kLowerButton = {230, 201, 220, 225};
+// The monochrome frames start one pixel higher than the colour buttons.
+KeyButtonPlace Mono(KeyButtonPlace p) {
+  if (monoMode) --p.y1;
+  return p;
+}
+
+void WaitForEnter() {
+  while (ReadKey() != 13) {
+  }
+}
+
+void EnterButtonWithHint() {
+  DrawKeyButton(Mono(kUpperButton), LenString<160>("Enter"), 2);
+  SetDrawColor(6);
+  DrawText(283, 175, kContinueHint);
+}
+
+// A boxed message of one or two lines with an Enter button; waits for Enter.
+void MessageBox(int top, const LenString<160>& line1, int y1, const LenString<160>* line2) {
+  AlertBeep();
+  DrawPanel(180, top, 460, 225, 8, 7, 0, 2);
+  SetDrawColor(1);
+  DrawText(CentredTextX(line1), y1, line1);
+  if (line2) DrawText(CentredTextX(*line2), 148, *line2);
+  EnterButtonWithHint();
+  WaitForEnter();
+}
+
+// Ctrl-C: asks whether to end the test. True to end it.
+bool ConfirmEnd() {
+  AlertBeep();
+  DrawPanel(168, 112, 472, 255, 8, 7, 0, 5);
+  SetDrawColor(14);
+  MessageBar(26, 180, 120, 460, 150, kEndQuestion);
+  SetDrawColor(11);
+  DrawKeyButton(Mono(kUpperButton), LenString<160>("  N  "), 5);
+  SetDrawColor(11);
+  DrawText(283, 175, kHintN);
+  DrawKeyButton(Mono(kLowerButton), LenString<160>("  Y  "), 5);
+  SetDrawColor(11);
+  DrawText(283, 205, kHintY);
+  SetColorWhite();
+  for (;;) {
+    const uint8_t c = ReadKey();
+    if (c == 'Y' || c == 'y') return true;
+    if (c == 'N' || c == 'n') return false;
+  }
+}
+
+LenString<160> Number(long n) {
+  return LenString<160>(Str(n));
+}
+
+}  // namespace
+
+void ReadClockSeconds(double& t) {
+  uint16_t hour, minute, second, hundredths;
+  GetTime(hour, minute, second, hundredths);
+  t = hour * 3600.0 + minute * 60.0 + second;
+}
+
+double SecondsBetween(double earlier, double later) {
+  double d = later - earlier;
+  if (d < 0) d += kSecondsPerDay;
+  return d;
+}
+
+void FormatElapsed(long seconds, int16_t& shortTimeLabel, LenString<120>& text) {
+  if (seconds > 60) {
+    shortTimeLabel = 1;
+    text = Number(seconds / 60) + kMinutesWord + " " + Number(seconds % 60) + kSecondsWord;
+  } else {
+    shortTimeLabel = 0;
+    text = Number(seconds) + kSecondsWord;
+  }
+}
+
+void RunTestSession(TextFile& f, LenString<120> name) {
+  Assign(f, name.view());
+  if (!FileExists(f)) {
+    const LenString<160> line2 = kMissingLine2;
+    MessageBox(100, kMissingLine1, 125, &line2);
+    return;
+  }
+  int16_t count = 0;
+  testEmpty = false;
+  LoadTest(f, name, count);
+  if (testEmpty) {
+    MessageBox(120, kEmptyLine, 145, nullptr);
+    return;
+  }
+
+  DrawPanel(10, 5, 190, 80, 5, 13, 0, 7);
+  DrawText(30, 25, kIntroHeading);
+  DrawText(30, 50, kCountLead + Number(count) + kCountTail);
+  Delay(2000);
+
+  for (int l = 1; l <= count; ++l) givenAnswers[l] = 0;
+  int16_t position = 1;
+  PageAction action = 0;
+  double start, end;
+  ReadClockSeconds(start);
+  do {
+    const QuestionRecord record = testQuestions[position];
+    SetDrawColor(3);
+    DrawScreenFrame();
+    DrawPageHeader(kHeaderWord, name, position);
+    SetDrawColor(14);
+    ShowQuestionPage(record, position, action);
+    switch (action) {
+      case kActionEnd:
+        if (!ConfirmEnd()) action = 0;
+        break;
+      case kActionFirst:
+        position = 1;
+        break;
+      case kActionLast:
+        position = count;
+        break;
+      case kActionPrevious:
+        if (position > 1) --position;
+        break;
+      case kActionNext:
+        if (++position > count) position = 1;
+        break;
+      default:
+        break;
+    }
+  } while (action != kActionEnd);
+
+  int16_t right = 0;
+  for (int l = 1; l <= count; ++l)
+    if (givenAnswers[l] == testKeys[l]) ++right;
+  ReadClockSeconds(end);
+  const long elapsed = static_cast<long>(SecondsBetween(start, end));
+  int16_t shortTimeLabel;
+  LenString<120> elapsedText;
+  FormatElapsed(elapsed, shortTimeLabel, elapsedText);
+  ShowResults(count, right, shortTimeLabel, elapsedText);
+  WaitForEnter();
+}

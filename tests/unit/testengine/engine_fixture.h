@@ -1,0 +1,89 @@
+// A headless machine in graphics mode for driving the test engine's screens
+// with scripted keys, and a folder of its own for the test files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/headless/headless_host.h"
+#include "platform/graph.h"
+#include "platform/system.h"
+#include "screen/graphics.h"
+#include "shell/startup.h"
+
+struct ScriptEnded : std::runtime_error {
+  ScriptEnded() : std::runtime_error("script ended") {}
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.SetOnScriptEnd([] { throw ScriptEnded(); });
+    AttachHost(&host_);
+    StartGraphics();
+    highlightBuffer = static_cast<uint8_t*>(GetMem(ImageSize(0, 0, GetMaxX(), 90)));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("khosob-engine-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    cwd_ = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    FreeMem(highlightBuffer, ImageSize(0, 0, GetMaxX(), 90));
+    highlightBuffer = nullptr;
+    CloseGraph();
+    std::filesystem::current_path(cwd_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Keys(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(host_.AddScript(script, error)) << error;
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  // The texts drawn so far, one per trace line, as "X Y TEXT".
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const std::string& line : host_.Trace()) {
+      const auto tab = line.find('\t');
+      if (line.compare(tab + 1, 5, "text\t") != 0) continue;
+      std::string rest = line.substr(tab + 6);
+      // X, Y, COLOUR, TEXT
+      const auto t1 = rest.find('\t'), t2 = rest.find('\t', t1 + 1), t3 = rest.find('\t', t2 + 1);
+      out.push_back(rest.substr(0, t1) + " " + rest.substr(t1 + 1, t2 - t1 - 1) + " " +
+                    rest.substr(t3 + 1));
+    }
+    return out;
+  }
+  bool Drew(const std::string& xyText) const {
+    for (const auto& t : Texts())
+      if (t == xyText) return true;
+    return false;
+  }
+
+  HeadlessHost host_;
+  std::filesystem::path dir_;
+  std::filesystem::path cwd_;
+};
+
+// One question of ten lines with the given first line, answers and key.
+inline std::string Question(const std::string& first, const std::string& key, int answers = 4,
+                            char label = 'A') {
+  std::string s = first + "\r\n";
+  for (int i = 0; i < 8; ++i) {
+    if (i < answers)
+      s += std::string(1, char(label + i)) + ". answer\r\n";
+    else
+      s += "\r\n";
+  }
+  return s + key + "\r\n";
+}
