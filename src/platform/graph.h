@@ -62,8 +62,9 @@ void FillPoly(int numPoints, const PointType* points);
 // Bytes that GetImage needs for the area, corners included.
 uint32_t ImageSize(int x1, int y1, int x2, int y2);
 // Copies the area into `buffer` (ImageSize bytes). Pixels outside the
-// viewport's clip are stored as 0.
-void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer);
+// viewport's clip are stored as 0. Nothing is stored when the area needs more
+// than `bufferSize` bytes.
+void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer, uint32_t bufferSize = UINT32_MAX);
 // Puts an image back with its top-left corner at (x, y); pixels outside the
 // viewport are not drawn. `bufferSize`, when given, bounds what is read.
 void PutImage(int x, int y, const uint8_t* buffer, int mode, uint32_t bufferSize = UINT32_MAX);
@@ -81,6 +82,7 @@ int ScreenHeight();
 bool GraphicsMonochrome();
 // A page's pixels (ScreenWidth x ScreenHeight colour indices), or nullptr.
 const uint8_t* PagePixels(int page);
-// Hands the visible page to the host (ShowPage) if it changed since the last
-// call. The platform does this before every wait.
+// Hands the visible page to the host (ShowPage), telling it whether the
+// picture changed since the last call. The platform does this before every
+// wait.
 void PresentVisualPage();
