@@ -45,8 +45,16 @@ bool FileExists(TextFile& f) {
 }
 
 void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
+  LoadTestObserved(f, name, count, nullptr);
+}
+
+void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
+                      LoadObserver* observer) {
+  LoadObserver silent;
+  LoadObserver& watch = observer ? *observer : silent;
   Reset(f);
   int i = 1, k = 1, j = 0;
+  int physicalLine = 1;  // the line of the file the current line began on
   LenString<kLineBytes> line;
   QuestionRecord work;
   ClearRecord(work);
@@ -61,8 +69,11 @@ void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
         line.Append(c == kHardSpace ? uint8_t{0x20} : c);
       }
     } while (c != kLineFeed && j != kLineBytes && !Eof(f));
+    watch.LineRead(physicalLine, i, k, j, c != kLineFeed && j == kLineBytes);
+    const bool endedByLineFeed = c == kLineFeed;
 
     if (j == 0 && k == 1) {
+      watch.EmptyRecordStart(physicalLine, i);
       testEmpty = true;
       Close(f);
       return;
@@ -75,6 +86,7 @@ void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
     line.Clear();
     j = 0;
     ++k;
+    if (endedByLineFeed) ++physicalLine;
 
     const bool atEnd = Eof(f);
     if (k > kTextLines + 1 || atEnd) {
@@ -82,11 +94,13 @@ void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
       // A key line that names no answer gets no key at all, never the key of
       // an earlier question.
       testKeys[i] = work.Key.empty() ? kNoKey : KeyNumberOf(work.Key[0]);
+      watch.RecordStored(i);
       if (atEnd) break;
       ClearRecord(work);
       k = 1;
       if (++i > kMaxQuestions) {
         i = kMaxQuestions;
+        watch.LimitReached(!Eof(f));
         break;
       }
     }

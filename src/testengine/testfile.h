@@ -38,6 +38,28 @@ bool FileExists(TextFile& f);
 // with an empty line.
 void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count);
 
+// What the loader meets on its way, for the teacher's checking tool: it reads
+// with exactly the program's rules and reports where each line came from.
+// Physical lines are counted from 1 by the line feeds read.
+struct LoadObserver {
+  virtual ~LoadObserver() = default;
+  // A line of the record was read: `lineInRecord` 1 to 10 (10 the key line),
+  // `keptBytes` as read (0 for an empty line), `cut` when it ended at the
+  // 120-byte limit rather than at a line feed or the end of the file.
+  virtual void LineRead(int /*physicalLine*/, int /*question*/, int /*lineInRecord*/,
+                        int /*keptBytes*/, bool /*cut*/) {}
+  // Question `question` is complete and stored in the bank.
+  virtual void RecordStored(int /*question*/) {}
+  // An empty line where question `question` had to begin ended the load.
+  virtual void EmptyRecordStart(int /*physicalLine*/, int /*question*/) {}
+  // The 50th question was stored; `moreFollows` when the file goes on.
+  virtual void LimitReached(bool /*moreFollows*/) {}
+};
+
+// LoadTest with an observer (nullptr for none).
+void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
+                      LoadObserver* observer);
+
 // The key number (1 to 5) that the first byte of a key line names, or kNoKey.
 KeyNumber KeyNumberOf(uint8_t keyByte);
 
