@@ -18,7 +18,8 @@ constexpr uint8_t kScanPgDn = 0x51, kScanIns = 0x52, kScanDel = 0x53;
 bool AsciiKey(char c, BiosKey& key);
 // Ctrl with a letter: (letter - 'a' + 1, the letter's scan code); Ctrl-C is (3, 0x2E).
 BiosKey CtrlLetter(char letter);
-// Alt with a letter or digit: (0, the key's scan code).
+// Alt with a letter: (0, the letter's scan code); Alt with a top-row digit:
+// (0, 0x78 for 1 ... 0x80 for 9, 0x81 for 0), as the BIOS reports them.
 BiosKey AltKey(char c);
 // The keypad's digit keys 0 to 9: with NumLock on the digit and its keypad
 // scan code ('4' and 0x4B); with it off the cursor key (0, 0x4B).

@@ -32,6 +32,7 @@ struct SearchRec {
   // The search state (not part of the DOS record).
   std::string dirPath;
   std::string pattern;
+  uint8_t searchAttr = 0;
   size_t nextIndex = 0;
 };
 

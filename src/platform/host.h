@@ -107,3 +107,5 @@ class Host {
 // Attaches the host for the rest of the run (the platform does not own it).
 void AttachHost(Host* host);
 Host& CurrentHost();
+// True once a host is attached (a tool that only reads files runs without one).
+bool HostAttached();
