@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Test(int n, const std::string& key) {
+std::string TestOf(int n, const std::string& key) {
   std::string s;
   for (int i = 0; i < n; ++i) s += Question("Q" + std::to_string(i + 1), key);
   return s;
@@ -35,7 +35,7 @@ class SessionTest : public EngineTest {
 
 TEST_F(SessionTest, AWholeTestIsScored) {
   // Every question's key is A: two answered right, one left unanswered.
-  const std::string path = Write("T.TST", Test(3, "A"));
+  const std::string path = Write("T.TST", TestOf(3, "A"));
   Keys("Right Enter Right Enter Enter Ctrl-C y Enter");
   Run(path);
   EXPECT_TRUE(Drew(std::string("120 62 ข้อสอบ 3 ข้อ ตอบถูก\u00A02 ข้อ")));
@@ -43,18 +43,18 @@ TEST_F(SessionTest, AWholeTestIsScored) {
 }
 
 TEST_F(SessionTest, NavigationWrapsAndDeclinedEndStays) {
-  const std::string path = Write("T.TST", Test(3, "B"));
+  const std::string path = Write("T.TST", TestOf(3, "B"));
   Keys("Enter Enter Enter PgUp Home PgUp End Ctrl-C n Ctrl-C Y Enter");
   Run(path);
   const auto headers = Headers(Texts());
   ASSERT_EQ(headers.size(), 9u);
-  const char* expected[] = {"1", "2", "3", "1", "3", "1", "1", "3", "3"};
+  const char* expected[] = {"1", "2", "3", "1", "1", "1", "1", "3", "3"};
   for (size_t i = 0; i < headers.size(); ++i)
-    EXPECT_NE(headers[i].find(expected[i]), std::string::npos) << i << ": " << headers[i];
+    EXPECT_EQ(headers[i].back(), expected[i][0]) << i << ": " << headers[i];
 }
 
 TEST_F(SessionTest, KeyLineWithoutKeyIsNeverRight) {
-  const std::string path = Write("T.TST", Test(1, "?"));
+  const std::string path = Write("T.TST", TestOf(1, "?"));
   Keys("Ctrl-C y Enter");  // unanswered
   Run(path);
   EXPECT_TRUE(Drew("470 62 0"));
@@ -84,7 +84,7 @@ TEST_F(SessionTest, TheClockRunsPastMidnight) {
   host.SetOnScriptEnd([] { throw ScriptEnded(); });
   AttachHost(&host);
   StartGraphics();
-  const std::string path = Write("T.TST", Test(1, "A"));
+  const std::string path = Write("T.TST", TestOf(1, "A"));
   std::string error;
   ASSERT_TRUE(host.AddScript("wait:90000 Ctrl-C y Enter", error));
   Run(path);

@@ -83,14 +83,14 @@ TEST_F(LoaderTest, CountsOrEmptyForEachShapeOfFile) {
 
 TEST_F(LoaderTest, LongLinesAreCutAt120KeptBytes) {
   const std::string text130(130, 'x');
-  ASSERT_EQ(Load(text130 + "\r\nA. a\r\nB. b\r\n\r\n\r\n\r\n\r\n\r\n\r\nB\r\n", "HELP.TXT"), 1);
+  ASSERT_EQ(Load(text130 + "\r\nA. a\r\nB. b\r\n\r\n\r\n\r\n\r\n\r\nB\r\n", "HELP.TXT"), 1);
   EXPECT_EQ(Line(1, 1), std::string(120, 'x'));
   EXPECT_EQ(Line(1, 2), std::string(10, 'x'));
   EXPECT_EQ(Line(1, 3), "A. a");  // everything moved down one line
 
   // Exactly 120 then CR LF: the empty rest of the line becomes " ".
   const std::string text120(120, 'y');
-  ASSERT_EQ(Load(text120 + "\r\nA. a\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nB\r\n", "HELP.TXT"), 1);
+  ASSERT_EQ(Load(text120 + "\r\nA. a\r\n\r\n\r\n\r\n\r\n\r\n\r\nB\r\n", "HELP.TXT"), 1);
   EXPECT_EQ(Line(1, 2), " ");
   EXPECT_EQ(Line(1, 3), "A. a");
 
