@@ -63,6 +63,10 @@ uint8_t ReadKey() {
   return key.ch;
 }
 
+bool KeyWaiting() {
+  return pendingScan || !keyBuffer.empty();
+}
+
 bool KeyPressed() {
   if (pendingScan || !keyBuffer.empty()) return true;
   WaitOnce(CurrentHost().NowMs(), false);

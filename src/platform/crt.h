@@ -12,6 +12,10 @@ uint8_t ReadKey();
 // True while a key is waiting (the scan code half of an extended key
 // included); does not consume it. A poll: it never waits.
 bool KeyPressed();
+// True when a key is in the keyboard buffer; unlike KeyPressed it asks the
+// host nothing (the headless host hands on a scripted key only once the last
+// one has been used).
+bool KeyWaiting();
 // Waits `ms` milliseconds (nothing for 0 or less). Keys that come meanwhile
 // wait in the keyboard buffer.
 void Delay(int ms);

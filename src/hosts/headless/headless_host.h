@@ -3,15 +3,20 @@
 //
 // Virtual time: Delay and the idle waits advance the clock at once. The
 // script's keys come one at a time, each as soon as the program has used the
-// one before (and any wait: before it has passed). A shot is taken when the
-// program next waits for a key. When the script is used up and the program
-// blocks in a key read (or idles 10 virtual seconds waiting for a key), the
-// host writes final.png, reports "script ended: the program waits for a key"
-// on standard error and ends the program with code 3 (unless a test has set
-// its own script-end action).
+// one before (and any wait: before it has passed). The host learns that a key
+// was used when the program next waits for a key, and hands the next one over
+// only then: a script key never lands in the middle of a delay, a beep or the
+// opening tune. A shot is taken when the program next waits for a key.
+//
+// When the script is used up and the program blocks in a key read (or has
+// idled 10 virtual seconds waiting for a key), the host writes final.png,
+// reports "script ended: the program waits for a key" on standard error and
+// ends the program with code 3 (unless a test has set its own script-end
+// action).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -23,15 +28,18 @@
 
 struct HeadlessOptions {
   bool mono = false;
-  LocalTime start;          // default 2026-01-05 09:00:00, a Monday
-  std::string shotsDir;     // empty: no shots are written
-  std::string tracePath;    // empty: the trace is kept in memory only
+  LocalTime start;        // default 2026-01-05 09:00:00, a Monday
+  std::string shotsDir;   // empty: no shots are written
+  std::string tracePath;  // empty: the trace is kept in memory only
 };
 
 class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(HeadlessOptions options = {});
   ~HeadlessHost() override;
+  // One host per run: it owns the trace file.
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   // Appends the words of a key script. False (and `error` naming the word and
   // its position) for an unknown word; nothing is appended then.
@@ -64,15 +72,34 @@ class HeadlessHost : public Host {
   void Shutdown(int code) override;
 
  private:
-  void AddTrace(const std::string& line);
-  // (members are the implementation's)
+  // Appends one trace line: the virtual time, a tab, then `event`.
+  void AddTrace(const std::string& event);
+  // The script's items that are due while the program waits for a key, up to
+  // the deadline: shots are written, wait: items sit out their time. Returns
+  // the next key, or nothing when the deadline came first or the script is
+  // used up (then `usedUp` is set).
+  // The key of a wait: item that falls due by `deadlineMs`, during a delay.
+  std::optional<BiosKey> TimedKeyDue(uint64_t deadlineMs);
+  std::optional<BiosKey> NextScriptKey(std::optional<uint64_t> deadlineMs, bool& usedUp);
+  void TakeShot(const std::string& name);
+  // The script is used up and the program waits for a key: final.png, the
+  // message, and the end (or the test's action).
+  void EndScript();
+
+  static constexpr uint64_t kIdleLimitMs = 10000;
+
   HeadlessOptions options_;
   std::deque<ScriptItem> script_;
   std::function<void()> onScriptEnd_;
   std::vector<std::string> trace_;
   ScreenView view_;
   uint64_t now_ = 0;
-  uint64_t nextKeyAt_ = 0;
-  std::optional<uint64_t> scriptEndedAt_;
+  // When the wait: item at the head of the script is over (set when it
+  // started, that is when it came to the head while the program waited).
+  std::optional<uint64_t> waitDueAt_;
+  // When the program first waited for a key with the script used up.
+  std::optional<uint64_t> idleSince_;
+  bool toneOn_ = false;
+  int toneHz_ = 0;
   std::FILE* traceFile_ = nullptr;
 };
