@@ -16,8 +16,8 @@ namespace {
 
 constexpr auto kHelpTitle = "คู่มือวิธีใช้โปรแกรมข้อสอบ"_dc;
 constexpr auto kMissingLine1 = "ไม่พบข้อมูลของคู่มือวิธีใช้โปรแกรมข้อสอบ"_dc;
-constexpr auto kMissingLine2 = "โปรดตรวจว่ามีแฟ้ม HELP.TXT อยู่ด้วย"_dc;
-constexpr auto kEmptyLine = "แฟ้มคู่มือนี้ไม่มีเนื้อหา"_dc;
+constexpr auto kMissingLine2 = "โปรดตรวจว่ามีไฟล์ HELP.TXT อยู่ด้วย"_dc;
+constexpr auto kEmptyLine = "ไฟล์คู่มือนี้ไม่มีเนื้อหา"_dc;
 constexpr auto kCountLead = "คู่มือนี้มีทั้งหมด "_dc;
 constexpr auto kCountTail = " หน้า"_dc;
 constexpr auto kLegend = "Enter,PgDn-หน้าถัดไป,PgUp-หน้าก่อน,Home-หน้าแรก,End-หน้าสุดท้าย,Esc-กลับ"_dc;

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr auto kMissingLine1 = "ไม่พบแฟ้มข้อสอบที่เลือก"_dc;
-constexpr auto kMissingLine2 = "กรุณาตรวจชื่อแฟ้มแล้วลองใหม่อีกครั้ง"_dc;
-constexpr auto kEmptyLine = "แฟ้มข้อสอบนี้ไม่มีข้อสอบเลย"_dc;
+constexpr auto kMissingLine1 = "ไม่พบไฟล์ข้อสอบที่เลือก"_dc;
+constexpr auto kMissingLine2 = "กรุณาตรวจชื่อไฟล์แล้วลองใหม่อีกครั้ง"_dc;
+constexpr auto kEmptyLine = "ไฟล์ข้อสอบนี้ไม่มีข้อสอบเลย"_dc;
 constexpr auto kIntroHeading = "พร้อมทำข้อสอบแล้ว"_dc;
 constexpr auto kCountLead = "ข้อสอบชุดนี้มี "_dc;
 constexpr auto kCountTail = " ข้อ"_dc;

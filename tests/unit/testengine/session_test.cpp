@@ -64,7 +64,7 @@ TEST_F(SessionTest, MissingAndEmptyFilesGetTheirBoxes) {
   Keys("Esc x Enter");
   Run((dir_ / "NONE.TST").string());
   bool saidMissing = false;
-  for (const auto& t : Texts()) saidMissing |= t.find("ไม่พบแฟ้มข้อสอบที่เลือก") != std::string::npos;
+  for (const auto& t : Texts()) saidMissing |= t.find("ไม่พบไฟล์ข้อสอบที่เลือก") != std::string::npos;
   EXPECT_TRUE(saidMissing);
   const std::string empty = Write("E.TST", "\r\n");
   Keys("Enter");
