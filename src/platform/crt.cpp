@@ -112,6 +112,7 @@ void NoSound() {
 void ClrScr() {}
 
 void Write(std::string_view text) {
+  if (text.empty()) return;  // an empty view may hold no pointer at all
   if (HostAttached()) {
     CurrentHost().WriteText(text);
   } else {

@@ -176,6 +176,7 @@ void HeadlessHost::StopTone() {
 }
 
 void HeadlessHost::WriteText(std::string_view text) {
+  if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

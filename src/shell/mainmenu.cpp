@@ -1,0 +1,291 @@
+#include "shell/mainmenu.h"
+
+#include "console/tunes.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/system.h"
+#include "screen/displaycode.h"
+#include "screen/graphics.h"
+#include "screen/segclock.h"
+#include "screen/text.h"
+#include "screen/widgets.h"
+#include "shell/imagebuffers.h"
+#include "shell/startup.h"
+#include "shell/startupsteps.h"
+#include "shell/textcells.h"
+
+namespace {
+
+// --- Texts -------------------------------------------------------------------
+
+// The file label (kFileLabel) is the page header's own, shared with it.
+// It ends before the file name at x = 105.
+static_assert(15 + 8 * CountedCells(kFileLabel) <= 105);
+
+constexpr auto kProgramCaption = "วัดความรู้ด้วยคอมพิวเตอร์"_dc;
+static_assert(kProgramCaption.length() == 25);
+// Stays inside the header bar, whose face ends at x = 632.
+static_assert(465 + 8 * CountedCells(kProgramCaption) <= 633);
+
+// The labels of the three buttons, placed by blanks in one text drawn at
+// (2, 46): they begin at the cells 1, 33 and 68 (x = 10, 266 and 546).
+constexpr auto kTakeTestLabel = "ทำแบบทดสอบ"_dc;
+constexpr auto kChooseFileLabel = "เปลี่ยนแบบทดสอบ"_dc;
+constexpr auto kLeaveLabel = "ออกโปรแกรม"_dc;
+static_assert(CountedCells(kTakeTestLabel) == 10 && CountedCells(kChooseFileLabel) == 13 &&
+              CountedCells(kLeaveLabel) == 10);
+
+constexpr int kCaptionsCodes = 82;
+
+template <int N>
+constexpr void PlaceLabel(LenString<kCaptionsCodes>& s, const LenString<N>& label, int cell) {
+  while (CountedCells(s) < cell) s.Append(' ');
+  for (int i = 0; i < label.length(); ++i) s.Append(label[i]);
+}
+
+constexpr LenString<kCaptionsCodes> BuildItemCaptions() {
+  LenString<kCaptionsCodes> s;
+  PlaceLabel(s, kTakeTestLabel, 1);
+  PlaceLabel(s, kChooseFileLabel, 33);
+  PlaceLabel(s, kLeaveLabel, 68);
+  while (s.length() < kCaptionsCodes) s.Append(' ');
+  return s;
+}
+
+constexpr LenString<kCaptionsCodes> kItemCaptions = BuildItemCaptions();
+static_assert(kItemCaptions.length() == kCaptionsCodes);
+static_assert(CountedCells(kItemCaptions) == kCaptionsCodes - 2);  // two marks above
+
+constexpr auto kTakeTestText = "เริ่มทำข้อสอบจากไฟล์ที่แสดงอยู่ด้านบน"_dc;
+constexpr auto kChooseFileText = "เลือกไฟล์แบบทดสอบอื่น จากรายการ หรือพิมพ์ชื่อไฟล์"_dc;
+constexpr auto kLeaveText = "ปิดโปรแกรมนี้ แล้วกลับสู่หน้าจอหลักของคอมพิวเตอร์"_dc;
+static_assert(kTakeTestText.length() == 37 && CountedCells(kTakeTestText) == 28);
+static_assert(kChooseFileText.length() == 49 && CountedCells(kChooseFileText) == 39);
+static_assert(kLeaveText.length() == 49 && CountedCells(kLeaveText) == 38);
+
+struct MenuItem {
+  int16_t left, right;  // x of the button's edges
+  LenString<160> description;
+  int16_t descriptionCells;
+};
+
+// Items 1 to 3; entry 0 is not used.
+const MenuItem kItems[4] = {
+    {0, 0, {}, 0},
+    {0, 105, kTakeTestText, 28},
+    {262, 378, kChooseFileText, 39},
+    {535, 639, kLeaveText, 38},
+};
+
+template <int N>
+constexpr LenString<16> Held(const LenString<N>& name) {
+  LenString<16> held;
+  for (int i = 0; i < name.length(); ++i) held.Append(name[i]);
+  return held;
+}
+
+// Held with room to spare, so that a name too long fails its length check
+// rather than being cut.
+constexpr LenString<16> kMonthNames[13] = {
+    {},
+    Held("มกราคม"_dc),
+    Held("กุมภาพันธ์"_dc),
+    Held("มีนาคม"_dc),
+    Held("เมษายน"_dc),
+    Held("พฤษภาคม"_dc),
+    Held("มิถุนายน"_dc),
+    Held("กรกฎาคม"_dc),
+    Held("สิงหาคม"_dc),
+    Held("กันยายน"_dc),
+    Held("ตุลาคม"_dc),
+    Held("พฤศจิกายน"_dc),
+    Held("ธันวาคม"_dc),
+};
+static_assert(kMonthNames[1].length() == 6 && kMonthNames[2].length() == 10 &&
+              kMonthNames[3].length() == 6 && kMonthNames[4].length() == 6 &&
+              kMonthNames[5].length() == 7 && kMonthNames[6].length() == 8 &&
+              kMonthNames[7].length() == 7 && kMonthNames[8].length() == 7 &&
+              kMonthNames[9].length() == 7 && kMonthNames[10].length() == 6 &&
+              kMonthNames[11].length() == 9 && kMonthNames[12].length() == 7);
+
+constexpr LenString<16> kWeekdayNames[7] = {
+    Held("อาทิตย์"_dc),  Held("จันทร์"_dc), Held("อังคาร"_dc), Held("พุธ"_dc),
+    Held("พฤหัสบดี"_dc), Held("ศุกร์"_dc),  Held("เสาร์"_dc),
+};
+static_assert(kWeekdayNames[0].length() == 7 && kWeekdayNames[1].length() == 6 &&
+              kWeekdayNames[2].length() == 6 && kWeekdayNames[3].length() == 3 &&
+              kWeekdayNames[4].length() == 8 && kWeekdayNames[5].length() == 5 &&
+              kWeekdayNames[6].length() == 5);
+
+// --- Layout --------------------------------------------------------------------
+
+constexpr int kButtonTop = 37;
+constexpr int kButtonBottom = 65;
+// The inverted area of a monochrome highlight stops one row above the
+// button's bottom edge.
+constexpr int kMonoHighlightBottom = 64;
+constexpr int kClockX = 260, kClockY = 10;
+constexpr int kHeaderColour = 7;
+
+constexpr uint8_t kScanF1 = 59, kScanLeft = 75, kScanRight = 77;
+constexpr uint8_t kEnter = 13, kEsc = 27;
+
+void DrawItemCaptions() {
+  DrawText(2, 46, kItemCaptions);
+}
+
+void DrawRaisedItemButton(int16_t item) {
+  DrawButton(kItems[item].left, kButtonTop, kItems[item].right, kButtonBottom, 7, 15, 8);
+}
+
+void HighlightItem(int16_t item) {
+  const MenuItem& it = kItems[item];
+  if (monoMode) {
+    GetImage(it.left, kButtonTop, it.right, kMonoHighlightBottom, highlightBuffer);
+    PutImage(it.left, kButtonTop, highlightBuffer, NotPut, HighlightBufferBytes());
+  } else {
+    DrawButton(it.left, kButtonTop, it.right, kButtonBottom, 7, 8, 15);
+    // The pressed face covers the label: all three are drawn again.
+    DrawItemCaptions();
+  }
+}
+
+// On a colour adapter the label is left to the highlight that follows.
+void RemoveHighlight(int16_t item) {
+  if (monoMode) {
+    PutImage(kItems[item].left, kButtonTop, highlightBuffer, CopyPut, HighlightBufferBytes());
+  } else {
+    DrawRaisedItemButton(item);
+  }
+}
+
+void MoveHighlight(int16_t& item, int step) {
+  RemoveHighlight(item);
+  item = static_cast<int16_t>(item + step);
+  if (item < 1) item = 3;
+  if (item > 3) item = 1;
+  HighlightItem(item);
+  DrawItemDescription(item);
+}
+
+void DrawF1Button() {
+  SetDrawColor(11);
+  if (monoMode) {
+    DrawMonoButton(4, 550, 290, 586, 310, " F1 ");
+  } else {
+    DrawButton(550, 290, 586, 315, 7, 15, 8);
+    SetColorBlack();
+    DrawText(553, 295, " F1 ");
+  }
+  SetDrawColor(11);
+  DrawText(588, 295, "-Help");
+}
+
+}  // namespace
+
+void FormatDate(int16_t year, int16_t month, int16_t day, int16_t dayOfWeek,
+                LenString<160>& dateText, LenString<160>& dayText) {
+  LenString<160> text(Str(day));
+  text.Append(' ');
+  if (month >= 1 && month <= 12) text.Append(kMonthNames[month]);
+  text.Append(' ');
+  text.Append(Str(year + 543L));
+  dateText = text;
+  if (dayOfWeek >= 0 && dayOfWeek <= 6) dayText = kWeekdayNames[dayOfWeek];
+}
+
+void BlankArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const int colour = GetColor();
+  SetFillStyle(SolidFill, 0);
+  Bar(x1, y1, x2, y2);
+  SetFillStyle(SolidFill, colour);
+  SetDrawColor(colour);
+}
+
+void DrawItemDescription(int16_t item) {
+  SetColorWhite();
+  SetDrawColor(7);
+  DrawFramedBar(4, 315, 635, 345);
+  SetColorBlack();
+  if (item >= 1 && item <= 3)
+    DrawText(CentredX(kItems[item].descriptionCells), 326, kItems[item].description);
+  SetColorWhite();
+}
+
+void DrawMenuScreen() {
+  ClearScreen();
+  SetColorWhite();
+  SetDrawColor(kHeaderColour);
+  DrawDoubleRect(0, 0, 639, 35);
+  DrawFramedBar(4, 2, 635, 33);
+
+  SetColorBlack();
+  DrawText(15, 14, kFileLabel);
+  DrawText(105, 14, testFileName);
+  DrawText(465, 14, kProgramCaption);
+
+  SetDrawColor(14);
+  for (int16_t item = 1; item <= 3; ++item) DrawRaisedItemButton(item);
+  // In the colour the buttons leave: black on a colour adapter, white in mono.
+  DrawItemCaptions();
+
+  SetColorWhite();
+  SetDrawColor(7);
+  DrawDoubleRect(0, 66, 639, 347);
+
+  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
+  GetDate(year, month, day, dayOfWeek);
+  LenString<160> dateText, dayText;
+  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
+             static_cast<int16_t>(dayOfWeek), dateText, dayText);
+  SetDrawColor(10);
+  DrawText(10, 277, dayText);
+  SetDrawColor(13);
+  DrawText(10, 295, dateText);
+
+  DrawF1Button();
+  DrawItemDescription(menuItem);
+}
+
+void RunMainMenu(char& choice) {
+  choice = 0;
+  TogglePage(screenPage);
+  SetActivePage(screenPage);
+  SetLayoutViewPort();
+  ClearViewPort();
+  DrawMenuScreen();
+  PutImage(titleX, titleY, titleImage, CopyPut, TitleImageBytes());
+  DrawItemDescription(menuItem);
+  SetBkColor(1);
+  SetVisualPage(screenPage);
+  if (tunePending == 1) {
+    PlayOpeningTune(tuneScale);
+    tunePending = 0;
+  }
+
+  int16_t item = menuItem;
+  HighlightItem(item);
+  do {
+    // The clock erases its old digits in the colour of the header bar.
+    SetDrawColor(kHeaderColour);
+    LenString<160> timeText;
+    RunClock(timeText, kClockX, kClockY);
+    ReadBiosKey();
+    if (keyScan == kScanF1) {
+      choice = ';';
+      menuItem = item;
+    } else if (keyScan == kScanLeft) {
+      MoveHighlight(item, -1);
+    } else if (keyScan == kScanRight) {
+      MoveHighlight(item, +1);
+    }
+  } while (keyChar != kEnter && keyChar != kEsc && keyScan != kScanF1);
+
+  // On a colour adapter the chosen button stays pressed.
+  if (monoMode) RemoveHighlight(item);
+  if (keyScan == kScanF1) choice = ';';
+  if (choice == ';') BlankArea(530, 290, 627, 314);
+  if (keyChar == kEsc) choice = '3';
+  if (keyChar == kEnter) choice = static_cast<char>('0' + item);
+  menuItem = item;
+}
