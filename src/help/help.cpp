@@ -6,6 +6,7 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
@@ -26,6 +27,7 @@ static_assert(kHelpTitle.length() == 26 && kMissingLine1.length() == 40 &&
               kMissingLine2.length() == 35 && kCountLead.length() == 19 &&
               kCountTail.length() == 5 && kLegend.length() == 72 && kEndLine.length() == 21);
 constexpr int kLegendCells = 63;
+static_assert(CountedCells(kLegend) == kLegendCells);
 
 enum HelpKey { kLeave = 1, kFirst = 3, kLast = 4, kPrevious = 5, kNext = 6 };
 

@@ -10,7 +10,7 @@
 #include "shell/imagebuffers.h"
 #include "shell/screenimage.h"
 #include "shell/startup.h"
-#include "shell/textcells.h"
+#include "screen/textcells.h"
 
 namespace {
 

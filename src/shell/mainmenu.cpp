@@ -12,7 +12,7 @@
 #include "shell/imagebuffers.h"
 #include "shell/startup.h"
 #include "shell/startupsteps.h"
-#include "shell/textcells.h"
+#include "screen/textcells.h"
 
 namespace {
 

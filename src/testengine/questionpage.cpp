@@ -5,6 +5,7 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/startup.h"
 
@@ -25,6 +26,7 @@ static_assert(kAnswerRowCaption.length() == 18);
 constexpr auto kLegend =
     "ปุ่มลูกศร-เลือกคำตอบ,Enter-ข้อถัดไป,PgUp-ข้อก่อน,Home-ข้อแรก,End-ข้อสุดท้าย,Ctrl-C หยุด"_dc;
 static_assert(kLegend.length() == 87);
+static_assert(CountedCells(kLegend) == 74);
 constexpr int kLegendCells = 74;
 
 // Which label style a label byte belongs to (0: it is no label).

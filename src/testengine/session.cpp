@@ -7,6 +7,7 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
@@ -23,7 +24,7 @@ constexpr auto kIntroHeading = "พร้อมทำข้อสอบแล้
 constexpr auto kCountLead = "ข้อสอบชุดนี้มี "_dc;
 constexpr auto kCountTail = " ข้อ"_dc;
 constexpr auto kHeaderWord = "ทำแบบทดสอบ"_dc;
-constexpr auto kEndQuestion = "จะหยุดทำข้อสอบและส่งคำตอบเลยใช่ไหม"_dc;
+constexpr auto kEndQuestion = "ต้องการหยุดทำข้อสอบเดี๋ยวนี้ใช่ไหม"_dc;
 constexpr auto kHintN = "-ไม่ใช่ ทำข้อสอบต่อ"_dc;
 constexpr auto kHintY = "-จบการสอบและส่งคำตอบ"_dc;
 constexpr auto kMinutesWord = " นาที"_dc;
