@@ -7,9 +7,10 @@ bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target khosob
 mkdir -p run
-# The shipped files; a test the teacher wrote in run/ is left as it is.
-for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
-  [ -e "$f" ] || continue
+# The shipped title and help are kept up to date; a sample test is copied
+# only when missing, so that a test the teacher changed in run/ stays.
+cp data/TITLE.VUD data/HELP.TXT run/
+for f in data/*.TST; do
   [ -e "run/$(basename "$f")" ] || cp "$f" run/
 done
 cd run
