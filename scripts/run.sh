@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target khosob
+cmake --build build -j"$(nproc)" --target khosob khosob-tst
 mkdir -p run
 # The shipped title and help are kept up to date; a sample test is copied
 # only when missing, so that a test the teacher changed in run/ stays.

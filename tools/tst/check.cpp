@@ -1,0 +1,470 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "page_room.h"
+#include "screen/displaycode.h"
+#include "screen/text.h"
+#include "testengine/questionpage.h"
+
+namespace tst {
+
+namespace {
+
+constexpr const char* kEveryQuestion =
+    "every question is ten lines: nine of text, then its key line";
+
+std::string Str(int n) {
+  return std::to_string(n);
+}
+
+std::string Ordinal(int n) {
+  const int lastTwo = n % 100, last = n % 10;
+  const char* tail = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                     : last == 1                      ? "st"
+                     : last == 2                      ? "nd"
+                     : last == 3                      ? "rd"
+                                                      : "th";
+  return Str(n) + tail;
+}
+
+// Display-code text quoted as UTF-8, shortened where it is long.
+std::string Quote(std::string_view codes, size_t most = 40) {
+  std::string_view shown = codes;
+  bool cut = false;
+  if (shown.size() > most) {
+    size_t end = most;
+    // Keep the marks of the last letter with it.
+    while (end < shown.size() && IsOverlayCode(static_cast<uint8_t>(shown[end]))) ++end;
+    cut = end < shown.size();
+    shown = shown.substr(0, end);
+  }
+  return "\"" + displaycode::DecodeForTrace(shown) + (cut ? "…" : "") + "\"";
+}
+
+std::string QuoteByte(uint8_t b) {
+  return Quote(std::string_view(reinterpret_cast<char*>(&b), 1));
+}
+
+// The kind of an answer label: 1 digits, 2 capitals, 3 small letters, 4 Thai.
+int LabelKind(uint8_t b) {
+  if (b >= '1' && b <= '5') return kDigitLabels;
+  if (b >= 'A' && b <= 'E') return kCapitalLabels;
+  if (b >= 'a' && b <= 'e') return kSmallLabels;
+  return kThaiLabels;
+}
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case kDigitLabels:
+      return "digits";
+    case kCapitalLabels:
+      return "capital letters";
+    case kSmallLabels:
+      return "small letters";
+    default:
+      return "Thai letters";
+  }
+}
+
+// The labels the page shows for a row of `answers`.
+std::string RowLabels(LabelStyle style, int answers) {
+  static const char* const kThai[] = {"ก", "ข", "ค", "ง", "จ"};
+  std::string row;
+  for (int i = 0; i < answers && i < kMaxAnswers; ++i) {
+    if (i > 0) row += ' ';
+    switch (style) {
+      case kDigitLabels:
+        row += static_cast<char>('1' + i);
+        break;
+      case kCapitalLabels:
+        row += static_cast<char>('A' + i);
+        break;
+      case kSmallLabels:
+        row += static_cast<char>('a' + i);
+        break;
+      default:
+        row += kThai[i];
+        break;
+    }
+  }
+  return row;
+}
+
+bool OnlyBlanks(const LenString<kLineBytes>& line) {
+  for (int i = 0; i < line.length(); ++i)
+    if (line[i] != ' ') return false;
+  return true;
+}
+
+// A physical line that the loader cut into more than one line.
+bool WasSplit(const LoadedTest& test, int physicalLine) {
+  if (physicalLine <= 0 || physicalLine >= static_cast<int>(test.physical.size())) return false;
+  const auto& pieces = test.physical[physicalLine];
+  return pieces.size() >= 2 && pieces[0].cut;
+}
+
+// The file is UTF-8 text with Thai in it, not the display code: the line of
+// the first Thai letter, or 0.
+int Utf8ThaiLine(const std::string& raw) {
+  size_t pos = 0;
+  int line = 1, firstThai = 0;
+  while (pos < raw.size()) {
+    const char32_t cp = displaycode::NextCodePoint(raw, pos);
+    if (cp == displaycode::kNone) return 0;
+    if (cp == '\n') ++line;
+    if (cp >= 0x0E01 && cp <= 0x0E5B && firstThai == 0) firstThai = line;
+  }
+  return firstThai;
+}
+
+class Checker {
+ public:
+  Checker(const LoadedTest& test, bool help) : test_(test), help_(help) {}
+
+  std::vector<Finding> Run() {
+    if (const int line = Utf8ThaiLine(test_.raw)) {
+      Add(line,
+          "this file is UTF-8 text, not the display code the program reads: the program would "
+          "show its Thai as other signs and count each Thai letter as three characters; encode "
+          "it first (khosob-tst encode FILE.txt FILE.TST) and check the encoded file");
+      return findings_;
+    }
+    CarriageReturns();
+    LongLines();
+    EmptyStart();
+    Limit();
+    for (size_t n = 0; n < test_.questions.size(); ++n)
+      Question(static_cast<int>(n) + 1, test_.questions[n], n + 1 == test_.questions.size());
+    std::stable_sort(findings_.begin(), findings_.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings_;
+  }
+
+ private:
+  void Add(int line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+  std::string Noun() const { return help_ ? "page" : "question"; }
+  std::string Nouns() const { return help_ ? "pages" : "questions"; }
+
+  void CarriageReturns() {
+    const std::string& raw = test_.raw;
+    int line = 1, first = 0, places = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (c == 0x1A && i > 0) break;
+      if (c == '\n') ++line;
+      if (c != '\r' || i + 1 >= raw.size()) continue;
+      const char next = raw[i + 1];
+      if (next == '\n' || next == '\r' || next == 0x1A) continue;
+      if (first == 0) first = line;
+      ++places;
+    }
+    if (first == 0) return;
+    Add(first, "a carriage return with no line feed after it" +
+                   (places > 1 ? " (and " + Str(places - 1) + " more in the file)" : "") +
+                   ": the program ends a line only at a line feed, so the text after it runs "
+                   "on in the same line; save the file with ordinary line ends (LF or CR LF)");
+  }
+
+  void LongLines() {
+    for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
+      if (!WasSplit(test_, p)) continue;
+      const auto& pieces = test_.physical[p];
+      int kept = 0;
+      for (const LoadedLine& piece : pieces) kept += piece.keptBytes;
+      const LoadedLine& first = pieces[0];
+      const std::string where =
+          first.lineInRecord == kTextLines + 1
+              ? "the key line of " + Noun() + " " + Str(first.question)
+              : "line " + Str(first.lineInRecord) + " of " + Noun() + " " + Str(first.question);
+      std::string rest = kept == kLineBytes
+                             ? "reads the line end after them as one more, blank line"
+                             : "reads the other " + Str(kept - kLineBytes) + " as the next line";
+      Add(p, "this line (" + where + ") holds " + Str(kept) +
+                 " characters, every Thai vowel and tone mark counted: the program ends a line "
+                 "after 120 and " +
+                 rest + ", so every line after it moves down one place and the " + Nouns() +
+                 " from here on are read out of step; " +
+                 (kept == kLineBytes ? "shorten it to 119 characters or fewer"
+                                     : "break it into lines of at most 119 characters, keeping "
+                                       "every " +
+                                           Noun() + " at ten lines"));
+    }
+  }
+
+  void EmptyStart() {
+    if (!test_.empty) return;
+    const int q = test_.emptyQuestion, line = test_.emptyLine;
+    // What the program makes of the whole file.
+    std::string none =
+        "the program stops reading here and takes the whole test for empty: it "
+        "shows none of its " +
+        Nouns();
+    if (q > 1) none += ", not even the " + Str(q - 1) + " before this line";
+    none += ", only its empty-test message";
+    if (q == 1 && !TextFrom(test_.raw, 1)) {
+      Add(1,
+          "the file holds no text: the program takes the test for empty and shows only its "
+          "empty-test message; write the " +
+              Nouns() + ", " + kEveryQuestion);
+      return;
+    }
+    if (q == 1) {
+      Add(line, "the file begins with a blank line: " + none + "; delete the blank line");
+      return;
+    }
+    if (test_.emptyAfterCut) {
+      Add(line, Noun() + " " + Str(q) +
+                    " must begin after the 120 characters of this line, and the program reads "
+                    "the empty rest of the line as a blank line: " +
+                    none + "; shorten the line to 119 characters or fewer");
+      return;
+    }
+    if (!TextFrom(test_.raw, line + 1)) {
+      Add(line, "a blank line after the last key line, where " + Noun() + " " + Str(q) +
+                    " would begin: " + none +
+                    "; delete it: nothing may follow the last key line, not even a blank line");
+      return;
+    }
+    Add(line, "a blank line where " + Noun() + " " + Str(q) + " must begin: " + none +
+                  "; delete it: " + Nouns() + " follow one another with no line between them");
+  }
+
+  void Limit() {
+    if (!test_.limitReached || !test_.contentFollows) return;
+    Add(test_.limitLine,
+        "the file goes on after its 50th " + Noun() + ": the program reads 50 " + Nouns() +
+            " at most and never reads anything from this line on; put the rest in a test file "
+            "of its own");
+  }
+
+  void Question(int n, const LoadedQuestion& q, bool last) {
+    const QuestionRecord& r = q.record;
+    const std::string name = Noun() + " " + Str(n);
+    const int firstLine = q.lines[1].physicalLine;
+
+    // The end of the file cut it short.
+    if (q.linesRead < kTextLines + 1) {
+      if (last && q.linesRead == 1 && OnlyBlanks(r.Lines[1])) {
+        Add(firstLine,
+            "a line of blanks after the last key line: the program takes it for one "
+            "more " +
+                Noun() + " (" + name + ", with nothing on it" + (help_ ? "" : " and no key") +
+                "); delete the line");
+        return;
+      }
+      Add(q.lines[q.linesRead].physicalLine,
+          "the file ends inside " + name + ", after its line " + Str(q.linesRead) +
+              " of 10: the program shows it with the missing lines empty" +
+              (help_ ? "" : " and with no key, so no answer to it counts as right") +
+              "; complete it: " + kEveryQuestion);
+    } else if (OnlyBlanks(r.Lines[1])) {
+      Add(firstLine, name +
+                         " begins with a line of blanks: the program shows it as an empty "
+                         "first line; if it is meant to stand between two " +
+                         Nouns() +
+                         ", it moves every line after it down one place; delete it "
+                         "or write the " +
+                         Noun() + "'s first line on it");
+    }
+
+    if (!help_) {
+      Answers(n, q);
+      if (q.linesRead == kTextLines + 1) Key(n, q);
+    }
+    Widths(q);
+  }
+
+  void Answers(int n, const LoadedQuestion& q) {
+    const QuestionRecord& r = q.record;
+    const std::string name = "question " + Str(n);
+    if (IsAnswerLine(r.Lines[1]))
+      Add(q.lines[1].physicalLine,
+          name + " begins with " + Quote(r.Lines[1].view()) +
+              ", which looks like an answer: the first line is always question text, so the "
+              "page does not offer it; if the question before has a line too many or too few, "
+              "the questions from here on are read out of step: " +
+              kEveryQuestion);
+
+    std::vector<int> answerLines;
+    for (int k = 2; k <= kTextLines; ++k)
+      if (IsAnswerLine(r.Lines[k])) answerLines.push_back(k);
+    const int count = static_cast<int>(answerLines.size());
+
+    if (count == 0) {
+      if (q.linesRead == kTextLines + 1)
+        Add(q.lines[1].physicalLine,
+            name +
+                " has no answer line: the page shows no answer boxes and no labels; begin "
+                "each answer line with its label and a full stop, for example \"A. \" or "
+                "\"ก. \"");
+      return;
+    }
+    const auto at = [&](int i) { return q.lines[answerLines[i]].physicalLine; };
+    if (count < 3 && q.linesRead == kTextLines + 1)
+      Add(at(0), name + " has " + (count == 1 ? "only one answer line" : "only two answer lines") +
+                     ": the page draws answer boxes and labels for three to five answers only, "
+                     "so the candidate chooses without seeing them (the highlight still moves "
+                     "over their places); give it three to five answers");
+    if (count > kMaxAnswers)
+      Add(at(kMaxAnswers),
+          name + " has " + Str(count) +
+              " answer lines: the page offers only the first five, so the answers from this "
+              "line on cannot be chosen; keep five answers at most (a line of question text "
+              "must not begin with a label and a full stop)");
+
+    // One label style for the whole row.
+    const int firstKind = LabelKind(r.Lines[answerLines[0]][0]);
+    bool mixed = false;
+    for (int i = 1; i < count && !mixed; ++i) {
+      const int kind = LabelKind(r.Lines[answerLines[i]][0]);
+      if (kind == firstKind) continue;
+      mixed = true;
+      const LabelStyle style = FindLabelStyle(r);
+      Add(at(i), "the answer labels of " + name + " mix " + KindName(firstKind) + " and " +
+                     KindName(kind) + ": the page labels the whole row with " + KindName(style) +
+                     " (" + RowLabels(style, count) +
+                     "); write every label of the question in one style");
+    }
+    // The page numbers answers by their place, not by their labels.
+    if (!mixed) {
+      for (int i = 0; i < count && i < kMaxAnswers; ++i) {
+        const uint8_t label = r.Lines[answerLines[i]][0];
+        if (KeyNumberOf(label) == i + 1) continue;
+        const LabelStyle style = FindLabelStyle(r);
+        const std::string shown = RowLabels(style, i + 1);
+        Add(at(i), "the answer labelled " + QuoteByte(label) + " is the " + Ordinal(i + 1) +
+                       " answer line of " + name +
+                       ": the page numbers answers by their place, so it shows this one under "
+                       "\"" +
+                       shown.substr(shown.rfind(' ') + 1) + "\", and a key " + QuoteByte(label) +
+                       " means the " + Ordinal(KeyNumberOf(label)) +
+                       " answer line; put the labels in order");
+        break;
+      }
+    }
+  }
+
+  void Key(int n, const LoadedQuestion& q) {
+    const QuestionRecord& r = q.record;
+    const std::string name = "question " + Str(n);
+    const LoadedLine& keyLine = q.lines[kTextLines + 1];
+    const bool longKey = keyLine.keptBytes >= 3;
+    const std::string outOfStep =
+        "; if this line is question text, the question has more than nine lines and the "
+        "questions after it are read out of step";
+    if (q.key == kNoKey) {
+      const uint8_t b = r.Key[0];
+      const std::string what = b == ' ' ? "the key line of " + name + " is blank"
+                                        : "the key line of " + name + " begins with " +
+                                              QuoteByte(b) + ", which names no answer";
+      Add(keyLine.physicalLine,
+          what +
+              ": the program gives this question no right answer, so no answer the candidate "
+              "chooses counts as right; write the label of the right answer at the start of "
+              "the line (A to E, a to e, 1 to 5, or ก ข ค ง จ)" +
+              (longKey ? outOfStep : ""));
+      return;
+    }
+    if (longKey)
+      Add(keyLine.physicalLine, "the key line of " + name + " holds " + Str(keyLine.keptBytes) +
+                                    " characters, but the program reads only the first, " +
+                                    QuoteByte(r.Key[0]) + " (answer " + Str(q.key) +
+                                    "), and drops the rest" + outOfStep +
+                                    "; write the key alone on its line");
+    const int answers = std::min(CountAnswerLines(r), kMaxAnswers);
+    if (answers > 0 && q.key > answers)
+      Add(keyLine.physicalLine,
+          "the key of " + name + ", " + QuoteByte(r.Key[0]) + ", names answer " + Str(q.key) +
+              ", but the question has only " + Str(answers) + " answer line" +
+              (answers == 1 ? "" : "s") +
+              ": no answer the candidate can choose counts as right; the key counts answers by "
+              "their place in the question: write the label of the right one");
+  }
+
+  void Widths(const LoadedQuestion& q) {
+    for (int k = 1; k <= kTextLines && k <= q.linesRead; ++k) {
+      const LoadedLine& where = q.lines[k];
+      if (WasSplit(test_, where.physicalLine)) continue;  // named as a long line
+      const LenString<kLineBytes>& line = q.record.Lines[k];
+      const bool answer = k > 1 && IsAnswerLine(line);
+      const int room = answer ? kAnswerCells : kQuestionCells;
+      const int cells = CellsOf(line.view());
+      if (cells <= room) continue;
+      Add(where.physicalLine,
+          "this line takes " + Str(cells) + " cells on the screen, but the page has room for " +
+              Str(room) + (answer ? " in an answer line, which is indented" : " in a line") +
+              " (a Thai letter with its marks takes one cell): the program draws it whole, and "
+              "what goes past runs over the frame and off the screen; break it in two at a "
+              "word and take an empty line out of the " +
+              Noun());
+    }
+  }
+
+  const LoadedTest& test_;
+  const bool help_;
+  std::vector<Finding> findings_;
+};
+
+bool IsHelpName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return base == "HELP.TXT";
+}
+
+}  // namespace
+
+CheckReport CheckLoaded(const LoadedTest& test, bool help) {
+  CheckReport report;
+  report.help = help;
+  report.readable = test.readable;
+  report.error = test.error;
+  if (!test.readable) return report;
+  report.empty = test.empty;
+  report.questions = test.count;
+  report.findings = Checker(test, help).Run();
+  return report;
+}
+
+CheckReport CheckTestFile(const std::string& path) {
+  return CheckLoaded(ReadAsProgram(path), IsHelpName(path));
+}
+
+void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out) {
+  if (!report.readable) {
+    std::fprintf(out, "%s: cannot be read: %s\n", path.c_str(), report.error.c_str());
+    return;
+  }
+  for (const Finding& f : report.findings)
+    std::fprintf(out, "%s:%d: %s\n", path.c_str(), f.line, f.message.c_str());
+  const char* noun = report.help ? "page" : "question";
+  std::string shows = report.empty
+                          ? std::string("the program finds the test empty and shows no ") + noun
+                          : "the program shows " + Str(report.questions) + " " + noun +
+                                (report.questions == 1 ? "" : "s");
+  const size_t n = report.findings.size();
+  std::string found =
+      n == 0 ? "nothing to mend" : Str(static_cast<int>(n)) + " finding" + (n == 1 ? "" : "s");
+  std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
+}
+
+int RunCheck(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    std::fputs("usage: khosob-tst check FILE...\n", stderr);
+    return 2;
+  }
+  bool unreadable = false, found = false;
+  for (const std::string& file : files) {
+    const CheckReport report = CheckTestFile(file);
+    PrintReport(file, report, report.readable ? stdout : stderr);
+    if (!report.readable) unreadable = true;
+    if (!report.findings.empty()) found = true;
+  }
+  return unreadable ? 2 : found ? 1 : 0;
+}
+
+}  // namespace tst

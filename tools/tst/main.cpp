@@ -1,0 +1,47 @@
+// khosob-tst: the teacher's tool for test files.
+//
+//   khosob-tst encode [IN [OUT]]          UTF-8 text into the display code
+//   khosob-tst decode [IN [OUT]]          the display code back into UTF-8
+//   khosob-tst check FILE...              what the program will make of a test
+//   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
+//   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aiken.h"
+#include "check.h"
+#include "codec.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: khosob-tst encode [IN [OUT]]          UTF-8 text into the display code\n"
+    "       khosob-tst decode [IN [OUT]]          the display code back into UTF-8\n"
+    "       khosob-tst check FILE...              what the program will make of a test\n"
+    "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
+    "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
+    "Where IN or OUT is left out or is -, standard input or output is used.\n"
+    "An output is never written over its input, and a failed run changes nothing.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "encode") return tst::RunEncode(args);
+  if (command == "decode") return tst::RunDecode(args);
+  if (command == "check") return tst::RunCheck(args);
+  if (command == "from-aiken") return tst::RunFromAiken(args);
+  if (command == "to-aiken") return tst::RunToAiken(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "khosob-tst: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+  return 2;
+}

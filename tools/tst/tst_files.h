@@ -1,0 +1,25 @@
+// Reading a whole input and writing an output so that a failure loses
+// nothing: the output is written beside its place under a temporary name and
+// only then renamed over it, and it may never be the input itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tst {
+
+// "" and "-" stand for standard input or output.
+bool IsStandardStream(const std::string& path);
+// The name a message gives a file.
+std::string ShownName(const std::string& path);
+
+// Reads all bytes of `path`; false with `error` when it cannot.
+bool ReadWhole(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes `bytes` to `path`. Refuses when `path` is `input` itself (by
+// device and inode, so another spelling of the same file is caught too) or
+// a folder. An existing file keeps its permissions.
+bool WriteWhole(const std::string& path, std::string_view bytes, const std::string& input,
+                std::string& error);
+
+}  // namespace tst
