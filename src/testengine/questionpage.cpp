@@ -20,8 +20,10 @@ constexpr int highlightLeftX[kMaxAnswers + 1] = {118, 132, 174, 216, 258, 300};
 constexpr int highlightRightX[kMaxAnswers + 1] = {126, 168, 210, 252, 294, 336};
 constexpr int kStripTop = 297, kStripBottom = 311;
 
-constexpr auto kAnswerRowCaption = "เลือกคำตอบที่ถูก: "_dc;
+constexpr auto kAnswerRowCaption = "เลือกคำตอบที่นี่: "_dc;
 static_assert(kAnswerRowCaption.length() == 18);
+// It ends before the unanswered strip at x = 118 (its last cell is blank).
+static_assert(18 + 8 * (CountedCells(kAnswerRowCaption) - 1) <= 118);
 
 constexpr auto kLegend =
     "ปุ่มลูกศร-เลือกคำตอบ,Enter-ข้อถัดไป,PgUp-ข้อก่อน,Home-ข้อแรก,End-ข้อสุดท้าย,Ctrl-C หยุด"_dc;
