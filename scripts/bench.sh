@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Measures khosob at rest: starts it on a virtual X display in a folder with
-# the shipped files, leaves it on the main menu for 20 seconds, and prints
-# the CPU time it used meanwhile and its peak memory. The goals: under 1% of
-# one core and under 40 MB. Exits 1 when a goal is missed or the program
-# ended early.
+# Measures khosob and prints the figures side by side with their goals:
+#
+#   first menu frame   from the start of the process to the first frame of
+#                      the main menu on the screen           goal < 100 ms
+#   key to frame       from a key reaching the window to the frame that
+#                      answers it, median and worst over a scripted test
+#                      (keys sent with xdotool; skipped without it)
+#                                                            goal < 16 ms
+#   idle CPU           at rest on the main menu for 20 s     goal < 1% of a core
+#   peak memory        VmHWM after the rest                  goal < 40 MB
+#   headless test      CPU time of khosob-headless for a whole scripted
+#                      test (start, every question, results, leaving)
+#
+# khosob runs on a virtual X display in a folder with the shipped files; the
+# window host notes the time of each key and frame in the file that
+# KHOSOB_BENCH_LOG names. Exits 1 when a goal is missed or the program ended
+# early.
 #
 #   scripts/bench.sh [BUILD_DIR]      (default: build)
+#
+# BENCH_KEEP=DIR keeps the run's folder and logs in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,14 +30,14 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
   if [ -s "$work/pid" ]; then kill "$(cat "$work/pid")" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  [ -n "${BENCH_KEEP:-}" ] && cp -r "$work" "$BENCH_KEEP"; rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -31,11 +45,18 @@ mkdir "$work/run"
 for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
   if [ -e "$f" ]; then cp "$f" "$work/run/"; fi
 done
+questions=$(awk 'END { print int(NR / 10) }' "$work/run/MAIN.TST" 2>/dev/null || echo 0)
+((questions > 0)) || questions=1
 
-# The program runs in its folder under xvfb-run; its own process id is
-# written down so that /proc can be read for it alone.
+# The program runs in its folder under xvfb-run; its own process id, the
+# moment it was started (just before exec) and the display are written
+# down, so that /proc can be read for it alone and keys can be sent to it.
+log=$work/bench.log
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  env SDL_AUDIODRIVER=dummy bash -c 'cd "$1/run" && exec "$2" >"$1/out" 2>"$1/err" & echo $! >"$1/pid"; wait' \
+  env SDL_AUDIODRIVER=dummy KHOSOB_BENCH_LOG="$log" bash -c '
+    printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1/display"
+    cd "$1/run" && { echo "$EPOCHREALTIME" >"$1/start"; exec "$2" >"$1/out" 2>"$1/err"; } &
+    echo $! >"$1/pid"; wait' \
   _ "$work" "$build/khosob" &
 xvfb_pid=$!
 
@@ -63,18 +84,108 @@ before=$(cpu_ticks)
 sleep "$rest_seconds"
 [ -e "/proc/$pid/stat" ] || ended_early
 after=$(cpu_ticks)
-total=$after
 peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 hz=$(getconf CLK_TCK)
 
-awk -v rest="$((after - before))" -v total="$total" -v hz="$hz" -v secs="$rest_seconds" \
-  -v settle="$settle_seconds" -v kb="$peak_kb" 'BEGIN {
-  cpu_ms = rest * 1000 / hz
-  share = cpu_ms / (secs * 10)   # percent of one core
-  mb = kb / 1024
-  printf "at rest for %d s (after %d s of start-up): CPU %.0f ms = %.2f%% of one core (goal < 1%%)\n", secs, settle, cpu_ms, share
-  printf "CPU since start: %.0f ms\n", total * 1000 / hz
-  printf "peak memory (VmHWM): %.1f MB (goal < 40 MB)\n", mb
-  if (share >= 1 || mb >= 40) { print "bench: a goal is missed"; exit 1 }
-  print "bench: both goals met"
-}'
+# The first lit frame is the first frame of the main menu (the title is
+# drawn on the hidden page).
+first_frame=$(awk -v start="$(cat "$work/start")" '$2 == "frame" && $3 == 1 {
+  printf "%.1f", ($1 - start) * 1000; exit }' "$log")
+
+# A scripted test through the window: each measured key is a key that
+# changes the screen; the frame that answers it is the first one after the
+# window received it.
+latency=""
+if command -v xdotool >/dev/null; then
+  export DISPLAY XAUTHORITY
+  { read -r DISPLAY; read -r XAUTHORITY; } <"$work/display"
+  window=$(timeout 10 xdotool search --sync --limit 1 --name '^khosob$') || {
+    echo "bench: the window of khosob was not found" >&2
+    exit 1
+  }
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  : >"$work/sent"
+  send() {
+    echo "$EPOCHREALTIME $2" >>"$work/sent"
+    xdotool key --clearmodifiers "$1"
+    sleep 0.25
+  }
+  send Return measured # the test begins
+  sleep 2.5            # its introduction
+  for _ in $(seq "$questions"); do
+    send Right measured
+    send Left measured
+    send Next measured # the next question
+  done
+  send ctrl+c unmeasured
+  send y measured    # the results
+  send Return measured # back to the menu
+  send Escape measured
+  send Escape measured
+  # Each measured key: the first key the window noted after it was sent,
+  # and the first frame after that. A dialog that beeps before it draws
+  # (the leave question, the exit screen) answers only after its beep:
+  # those keys are counted apart.
+  latency=$(awk '
+    FNR == NR { if ($2 == "measured") sent[++n] = $1; next }
+    $2 == "key" { keys[++k] = $1 }
+    $2 == "frame" { frames[++f] = $1 }
+    $2 == "tone" { tones[++t] = $1 }
+    END {
+      ki = 1; fi = 1; ti = 1
+      for (i = 1; i <= n; i++) {
+        while (ki <= k && keys[ki] < sent[i]) ki++
+        if (ki > k) break
+        while (fi <= f && frames[fi] < keys[ki]) fi++
+        if (fi > f) break
+        while (ti <= t && tones[ti] < keys[ki]) ti++
+        ms = (frames[fi] - keys[ki]) * 1000
+        if (ti <= t && tones[ti] < frames[fi]) { beeped++; if (ms > beepWorst) beepWorst = ms }
+        else d[++m] = ms
+      }
+      if (m == 0) exit
+      for (i = 2; i <= m; i++) { v = d[i]; j = i - 1; while (j > 0 && d[j] > v) { d[j + 1] = d[j]; j-- } d[j + 1] = v }
+      median = (m % 2) ? d[(m + 1) / 2] : (d[m / 2] + d[m / 2 + 1]) / 2
+      printf "%.1f %.1f %d %d %.1f", median, d[m], m, beeped, beepWorst
+    }' "$work/sent" "$log")
+fi
+
+# A whole test in virtual time: the CPU the headless runner needs for it.
+script="Enter"
+for _ in $(seq "$questions"); do script+=" Right Left PgDn"; done
+script+=" Ctrl-C y Enter Esc Esc"
+TIMEFORMAT="%3U %3S"
+headless_cpu=$( { time "$build/khosob-headless" --dir "$work/run" --keys "$script" \
+  >"$work/headless.out" 2>&1 || echo $? >"$work/headless.status"; } 2>&1 )
+if [ -s "$work/headless.status" ]; then
+  echo "bench: the headless test ended with code $(cat "$work/headless.status"):" >&2
+  cat "$work/headless.out" >&2
+  exit 1
+fi
+
+awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
+  -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
+  -v questions="$questions" 'BEGIN {
+  missed = 0
+  row("measure", "result", "goal")
+  if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
+  else { row("first menu frame", sprintf("%.1f ms", first), "< 100 ms"); if (first >= 100) missed = 1 }
+  if (latency == "") row("key to frame", "skipped (xdotool missing)", "< 16 ms")
+  else {
+    split(latency, l, " ")
+    row("key to frame, median/worst", sprintf("%.1f / %.1f ms (%d keys)", l[1], l[2], l[3]), "< 16 ms")
+    if (l[2] >= 16) missed = 1
+    if (l[4] > 0)
+      row("  after a beep-first dialog", sprintf("%.1f ms worst (%d keys)", l[5], l[4]), "(its 100 ms beep comes first)")
+  }
+  share = rest * 1000 / hz / (secs * 10)
+  row("idle CPU, " secs " s on the menu", sprintf("%.2f%% of a core", share), "< 1%")
+  if (share >= 1) missed = 1
+  row("peak memory (VmHWM)", sprintf("%.1f MB", kb / 1024), "< 40 MB")
+  if (kb / 1024 >= 40) missed = 1
+  split(headless, h, " ")
+  row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  if (missed) { print "bench: a goal is missed"; exit 1 }
+  print "bench: every goal met"
+}
+function row(a, b, c) { printf "%-32s %-30s %s\n", a, b, c }'

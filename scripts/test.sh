@@ -16,3 +16,5 @@ run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DKHOSOB_SANITIZE=ON
+echo "== fuzz targets, a short run of each"
+bash scripts/fuzz-smoke.sh build-fuzz 20

@@ -19,3 +19,5 @@ void SplitAtLastSeparator(std::string_view path, std::string_view& dir, std::str
 
 // Takes the next failure that InjectDeviceFailure queued, if any.
 bool TakeInjectedFailure(uint8_t& code);
+// Takes the next result that InjectCreateFailure queued, if any.
+bool TakeInjectedCreateFailure(int& result);

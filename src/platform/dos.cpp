@@ -22,6 +22,7 @@ constexpr uint8_t kCurrentDrive = 2;
 constexpr uint8_t kNotDiskBit = 0x80;
 
 std::deque<uint8_t> injectedFailures;
+std::deque<int> injectedCreateFailures;
 
 }  // namespace
 
@@ -79,13 +80,25 @@ void InjectDeviceFailure(uint8_t code, int count) {
   for (int i = 0; i < count; ++i) injectedFailures.push_back(code);
 }
 
+void InjectCreateFailure(int result, int count) {
+  for (int i = 0; i < count; ++i) injectedCreateFailures.push_back(result);
+}
+
 void ClearInjectedFailures() {
   injectedFailures.clear();
+  injectedCreateFailures.clear();
 }
 
 bool TakeInjectedFailure(uint8_t& code) {
   if (injectedFailures.empty()) return false;
   code = injectedFailures.front();
   injectedFailures.pop_front();
+  return true;
+}
+
+bool TakeInjectedCreateFailure(int& result) {
+  if (injectedCreateFailures.empty()) return false;
+  result = injectedCreateFailures.front();
+  injectedCreateFailures.pop_front();
   return true;
 }

@@ -85,4 +85,9 @@ void RaiseCriticalError(uint8_t code, bool disk = true);
 // 10 write fault, 11 read fault, 12 general failure). `count` operations fail;
 // then the disk works again.
 void InjectDeviceFailure(uint8_t code, int count = 1);
+// For tests: the next `count` file creations (Rewrite) fail with the plain
+// I/O result `result` and no critical error, as a full disk (101) or a
+// folder that takes no new files (5) refuses them; reading still works.
+void InjectCreateFailure(int result, int count = 1);
+// Both kinds.
 void ClearInjectedFailures();

@@ -242,6 +242,10 @@ void Rewrite(TextFile& f) {
     return;
   }
   if (InjectedFailure()) return;
+  if (int result = 0; TakeInjectedCreateFailure(result)) {
+    Fail(result);
+    return;
+  }
   // An existing file of that name in any case is the one emptied; a new
   // file gets the name exactly as given.
   const std::string path = ResolveName(f.name);

@@ -77,8 +77,11 @@ constexpr int CodeOf(char32_t ch) {
 }
 
 // One UTF-8 sequence at `pos` of `s`: the code point, and `pos` moved past it.
-// Returns kNone (and moves by one byte) for a malformed sequence.
+// Returns kNone (and moves by one byte) for a malformed sequence, which
+// includes an overlong form (e0 80 8a is not a line feed) and a surrogate or
+// a number past U+10FFFF; kNone without moving at the end of `s`.
 constexpr char32_t NextCodePoint(std::string_view s, size_t& pos) {
+  if (pos >= s.size()) return kNone;
   auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   uint8_t b0 = byte(pos);
   int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 6 ? 1 : (b0 >> 4) == 14 ? 2 : (b0 >> 3) == 30 ? 3 : -1;
@@ -94,6 +97,11 @@ constexpr char32_t NextCodePoint(std::string_view s, size_t& pos) {
       return kNone;
     }
     cp = (cp << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++pos;
+    return kNone;
   }
   pos += extra + 1;
   return cp;

@@ -37,13 +37,21 @@ constexpr auto kGrade5 = "ไม่ผ่าน"_dc;
 static_assert(kGrade1.length() == 8 && kGrade2.length() == 5 && kGrade3.length() == 7 &&
               kGrade4.length() == 4 && kGrade5.length() == 7);
 
+// Each text is a constant of its own first: clang 14 crashes on a _dc text
+// that converts straight into a LenString of another capacity.
+constexpr auto kRange1 = "ร้อยละ 90 ขึ้นไป"_dc;
+constexpr auto kRange2 = "ร้อยละ 80-89"_dc;
+constexpr auto kRange3 = "ร้อยละ 70-79"_dc;
+constexpr auto kRange4 = "ร้อยละ 60-69"_dc;
+constexpr auto kRange5 = "ต่ำกว่าร้อยละ 60"_dc;
+
 const Band kBands[6] = {
     {},
-    {"ร้อยละ 90 ขึ้นไป"_dc, kGrade1},
-    {"ร้อยละ 80-89"_dc, kGrade2},
-    {"ร้อยละ 70-79"_dc, kGrade3},
-    {"ร้อยละ 60-69"_dc, kGrade4},
-    {"ต่ำกว่าร้อยละ 60"_dc, kGrade5},
+    {kRange1, kGrade1},
+    {kRange2, kGrade2},
+    {kRange3, kGrade3},
+    {kRange4, kGrade4},
+    {kRange5, kGrade5},
 };
 
 LenString<160> Number(int n) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "hosts/sdl/bench_log.h"
 #include "hosts/sdl/picture.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/sdl_keys.h"
@@ -160,6 +161,7 @@ void SdlHost::Redraw() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
+  BenchNoteFrame(texture_ && haveView_ ? &view_ : nullptr);
 }
 
 void SdlHost::ToggleFullScreen() {
@@ -277,6 +279,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  BenchNoteKey();
   KeyDown down = TranslateKeyDown(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
   dropText_ = down.kind != KeyDown::kText;
   switch (down.kind) {
@@ -295,6 +298,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
 // --- Sound ----------------------------------------------------------------
 
 void SdlHost::StartTone(int hz) {
+  BenchNoteTone();
   speaker_.Set(NowMs(), hz);
 }
 
