@@ -49,7 +49,7 @@ texts() {
 }
 
 expect_text() {
-  texts | grep -qxF -- "$1" || fail "$2: no text '$1'"
+  texts | grep -xF -- "$1" >/dev/null || fail "$2: no text '$1'"
 }
 
 # The first key comes when the menu waits for one, after the opening tune;
@@ -69,7 +69,7 @@ list=$(texts | awk '$2 >= 177 && $2 <= 297 && $1 ~ /^(20|146|272|398|524)$/' | h
 146 177 FOLDER
 272 177 MAIN
 398 177 OTHER" ] || fail "choose: the list is '$list'"
-texts | grep -q "HIDDEN\|NOTES" && fail "choose: a hidden file or another extension is listed"
+texts | grep "HIDDEN\|NOTES" >/dev/null && fail "choose: a hidden file or another extension is listed"
 grep -q "other question" "$work/trace" || fail "choose: the chosen test did not run"
 expect_text "105 14 OTHER.TST" "choose: the header names the chosen file"
 size=$(od -An -tu1 -j16 -N8 "$work/shots/select.png" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
@@ -81,7 +81,7 @@ new_folder
 run "$to_selection type:nothere Enter shot:notfound Enter 0 Enter Left Enter Ctrl-C y Enter Esc Esc"
 [ "$code" -eq 0 ] || fail "not found: exit code $code ($(cat "$work/err"))"
 grep -q "main question" "$work/trace" || fail "not found: MAIN.TST is no longer the test"
-texts | grep -q "^130 115 nothere$" || fail "not found: the typed name was not erased"
+texts | grep "^130 115 nothere$" >/dev/null || fail "not found: the typed name was not erased"
 
 # A probe file that cannot be written: straight back to the menu, silently.
 new_folder
@@ -89,7 +89,7 @@ new_folder
 chmod 0444 "$work/d/DUMMY.FIL"
 run "$to_selection Esc Esc"
 [ "$code" -eq 0 ] || fail "read-only probe: exit code $code ($(cat "$work/err"))"
-texts | grep -q "filename(" && fail "read-only probe: the selection screen was drawn"
+texts | grep "filename(" >/dev/null && fail "read-only probe: the selection screen was drawn"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

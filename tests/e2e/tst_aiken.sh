@@ -41,7 +41,7 @@ status=0
 "$tool" from-aiken "$work/long.txt" "$work/LONG.TST" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "a question left out gave exit $status"
 grep -q "long.txt:14: question left out: .*nine" "$work/err" || fail "$(cat "$work/err")"
-"$tool" check "$work/LONG.TST" | grep -q "shows 2 questions" || fail "the rest was not written"
+"$tool" check "$work/LONG.TST" | grep "shows 2 questions" >/dev/null || fail "the rest was not written"
 
 # Nothing to write: nothing written.
 printf 'no answers here\n' >"$work/none.txt"
