@@ -31,11 +31,6 @@ static_assert(CountedCells(kLegend) == kLegendCells);
 
 enum HelpKey { kLeave = 1, kFirst = 3, kLast = 4, kPrevious = 5, kNext = 6 };
 
-void WaitForEnter() {
-  while (ReadKey() != 13) {
-  }
-}
-
 // The Enter button of the help's boxes; the colour button's edge in `edge`.
 void EnterButton(int edge, int hintColour) {
   DrawKeyButton({230, monoMode ? 170 : 171, 190, 195}, LenString<160>("Enter"), edge);

@@ -1,5 +1,6 @@
 #include "testengine/keybutton.h"
 
+#include "platform/crt.h"
 #include "platform/graph.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
@@ -16,4 +17,9 @@ void DrawKeyButton(const KeyButtonPlace& p, const LenString<160>& caption, int e
   Rectangle(p.x1, p.y1, x2, p.colourBottom);
   SetDrawColor(0);
   DrawText(p.x1 + 5, p.y1 + 4, caption);
+}
+
+void WaitForEnter() {
+  while (ReadKey() != 13) {
+  }
 }

@@ -14,3 +14,6 @@ struct KeyButtonPlace {
 // Draws a five-cell button whose right edge is x1 + 50; the colour button gets
 // an outline in `edgeColour` and the caption in black, 5 pixels in and 4 down.
 void DrawKeyButton(const KeyButtonPlace& place, const LenString<160>& caption, int edgeColour);
+
+// Reads keys until Enter; every other key is ignored.
+void WaitForEnter();

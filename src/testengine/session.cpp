@@ -45,11 +45,6 @@ KeyButtonPlace Mono(KeyButtonPlace p) {
   return p;
 }
 
-void WaitForEnter() {
-  while (ReadKey() != 13) {
-  }
-}
-
 void EnterButtonWithHint() {
   DrawKeyButton(Mono(kUpperButton), LenString<160>("Enter"), 2);
   SetDrawColor(6);

@@ -20,6 +20,7 @@
 #include "screen/graphics.h"
 #include "shell/startup.h"
 #include "testengine/filelist.h"
+#include "trace_texts.h"
 
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error("script ended") {}
@@ -79,19 +80,8 @@ class FileSelectTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes = "") {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  // The texts drawn so far, one per trace line, as "X Y TEXT".
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const std::string& line : host_.Trace()) {
-      const auto tab = line.find('\t');
-      if (line.compare(tab + 1, 5, "text\t") != 0) continue;
-      const std::string rest = line.substr(tab + 6);
-      const auto t1 = rest.find('\t'), t2 = rest.find('\t', t1 + 1), t3 = rest.find('\t', t2 + 1);
-      out.push_back(rest.substr(0, t1) + " " + rest.substr(t1 + 1, t2 - t1 - 1) + " " +
-                    rest.substr(t3 + 1));
-    }
-    return out;
-  }
+  // The texts drawn so far, as "X Y TEXT".
+  std::vector<std::string> Texts() const { return TracedTexts(host_.Trace()); }
   bool Drew(const std::string& xyText) const {
     for (const auto& t : Texts())
       if (t == xyText) return true;

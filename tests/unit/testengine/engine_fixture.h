@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "screen/graphics.h"
 #include "shell/startup.h"
+#include "trace_texts.h"
 
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error("script ended") {}
@@ -50,20 +51,8 @@ class EngineTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   }
-  // The texts drawn so far, one per trace line, as "X Y TEXT".
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const std::string& line : host_.Trace()) {
-      const auto tab = line.find('\t');
-      if (line.compare(tab + 1, 5, "text\t") != 0) continue;
-      std::string rest = line.substr(tab + 6);
-      // X, Y, COLOUR, TEXT
-      const auto t1 = rest.find('\t'), t2 = rest.find('\t', t1 + 1), t3 = rest.find('\t', t2 + 1);
-      out.push_back(rest.substr(0, t1) + " " + rest.substr(t1 + 1, t2 - t1 - 1) + " " +
-                    rest.substr(t3 + 1));
-    }
-    return out;
-  }
+  // The texts drawn so far, as "X Y TEXT".
+  std::vector<std::string> Texts() const { return TracedTexts(host_.Trace()); }
   bool Drew(const std::string& xyText) const {
     for (const auto& t : Texts())
       if (t == xyText) return true;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "null_host.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "screen/glyphs.h"
@@ -23,17 +24,8 @@ struct NotedText {
   std::string bytes;
 };
 
-class RecordingHost : public Host {
+class RecordingHost : public NullHost {
  public:
-  bool WantsMonochrome() override { return false; }
-  void SetGraphicsMode(bool) override {}
-  void ShowPage(const ScreenView&, bool) override {}
-  uint64_t NowMs() override { return 0; }
-  LocalTime Now() override { return {}; }
-  std::optional<BiosKey> WaitEvent(std::optional<uint64_t>, bool) override { return std::nullopt; }
-  void StartTone(int) override {}
-  void StopTone() override {}
-  void WriteText(std::string_view) override {}
   void NoteText(int x, int y, int colour, std::string_view bytes) override {
     texts.push_back({x, y, colour, std::string(bytes)});
   }

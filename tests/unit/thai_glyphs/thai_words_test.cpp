@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "null_host.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "screen/displaycode.h"
@@ -14,19 +15,6 @@
 #include "thai_art.h"
 
 namespace {
-
-class QuietHost : public Host {
- public:
-  bool WantsMonochrome() override { return false; }
-  void SetGraphicsMode(bool) override {}
-  void ShowPage(const ScreenView&, bool) override {}
-  uint64_t NowMs() override { return 0; }
-  LocalTime Now() override { return {}; }
-  std::optional<BiosKey> WaitEvent(std::optional<uint64_t>, bool) override { return std::nullopt; }
-  void StartTone(int) override {}
-  void StopTone() override {}
-  void WriteText(std::string_view) override {}
-};
 
 class ThaiWords : public ::testing::TestWithParam<const char*> {
  protected:
@@ -45,7 +33,7 @@ class ThaiWords : public ::testing::TestWithParam<const char*> {
     return lit;
   }
 
-  QuietHost host_;
+  NullHost host_;
 };
 
 int ArtPixelCount(uint8_t code) {
