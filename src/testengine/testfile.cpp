@@ -36,9 +36,12 @@ KeyNumber KeyNumberOf(uint8_t b) {
 }
 
 bool FileExists(TextFile& f) {
+  // Checking is suspended for the open only; the caller's setting (on, in
+  // the program) holds for the close.
+  const bool checking = IOChecking;
   IOChecking = false;
   Reset(f);
-  IOChecking = true;
+  IOChecking = checking;
   if (IOResult() != 0) return false;
   Close(f);
   return true;
