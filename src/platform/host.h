@@ -92,6 +92,13 @@ class Host {
   // Text written to the text screen (standard output) after graphics mode.
   virtual void WriteText(std::string_view text) = 0;
 
+  // --- Kept files -------------------------------------------------------------
+
+  // A file that the program keeps for the school (a results record) was
+  // appended to and flushed to the disk at `path`. A host whose files live
+  // elsewhere (the browser's storage) saves it there now; others ignore it.
+  virtual void FileSaved(std::string_view /*path*/) {}
+
   // --- Observation (the headless host's trace; others ignore it) ---------------
 
   // A text drawn by DrawText at viewport coordinates in a colour index.

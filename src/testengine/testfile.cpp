@@ -6,6 +6,7 @@
 
 QuestionRecord testQuestions[kMaxQuestions + 1];
 KeyNumber testKeys[kMaxQuestions + 1];
+int16_t testOrigin[kMaxQuestions + 1];
 bool testEmpty = false;
 
 namespace {
@@ -97,6 +98,7 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
       // A key line that names no answer gets no key at all, never the key of
       // an earlier question.
       testKeys[i] = work.Key.empty() ? kNoKey : KeyNumberOf(work.Key[0]);
+      testOrigin[i] = static_cast<int16_t>(i);
       watch.RecordStored(i);
       if (atEnd) break;
       ClearRecord(work);
@@ -119,6 +121,7 @@ void ApplyExchanges(const int* permutation, int n) {
     if (p == l) continue;
     std::swap(testQuestions[l], testQuestions[p]);
     std::swap(testKeys[l], testKeys[p]);
+    std::swap(testOrigin[l], testOrigin[p]);
   }
 }
 

@@ -26,6 +26,10 @@ constexpr KeyNumber kNoKey = -1;
 
 extern QuestionRecord testQuestions[kMaxQuestions + 1];
 extern KeyNumber testKeys[kMaxQuestions + 1];
+// Where each question of the bank stands in the file: testOrigin[l] is the
+// number (from 1) of the record that position l holds. The shuffle moves it
+// with its question, so a result can be told in the order of the file.
+extern int16_t testOrigin[kMaxQuestions + 1];
 extern bool testEmpty;
 
 // True when f (already assigned) can be opened for reading; the failure of a

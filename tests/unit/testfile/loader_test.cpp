@@ -160,6 +160,7 @@ TEST_F(LoaderTest, HelpKeepsItsOrderAndOtherNamesAreShuffled) {
     ASSERT_GE(q, 1);
     ASSERT_LE(q, 10);
     EXPECT_FALSE(seen[q]) << "question " << q << " twice";
+    EXPECT_EQ(testOrigin[i], q) << "each position knows its record in the file";
     seen[q] = true;
     moved = moved || q != i;
   }

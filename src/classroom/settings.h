@@ -1,0 +1,33 @@
+// What a teacher sets for the sessions of one folder, in KHOSOB.INI.
+//
+// The settings file is optional: without it every value below keeps its
+// default and every screen of the program stays as it is. The program reads
+// the file once at start-up; an unknown key or a bad value is ignored there
+// (it must never stop a candidate) and reported by `khosob-tst check`.
+//
+// This is the one room that the test engine and the shell ask about the
+// teacher's choices; they never read KHOSOB.INI themselves.
+#pragma once
+
+#include <string>
+
+struct ClassroomSettings {
+  // student-id = yes: ask for the student number before the intro.
+  bool askStudentId = false;
+  // results = FOLDER: where the results records go, relative to the current
+  // folder or absolute; `results =` with no value turns recording off.
+  bool recordResults = true;
+  std::string resultsFolder = "RESULTS";
+  // time-limit = MINUTES (1 to 600); 0: no limit.
+  int timeLimitMinutes = 0;
+  // shuffle-answers = yes: the answer texts of a question change places.
+  bool shuffleAnswers = false;
+  // questions = N (1 to 50): each session draws N questions from a bank of
+  // up to 1,000; 0: the file is read as a test of at most 50 questions.
+  int drawQuestions = 0;
+};
+
+// The settings in force for this run (the defaults until some are read).
+const ClassroomSettings& CurrentSettings();
+// Puts `settings` in force: start-up after reading KHOSOB.INI, and tests.
+void UseSettings(const ClassroomSettings& settings);
