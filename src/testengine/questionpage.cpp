@@ -8,6 +8,7 @@
 #include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/startup.h"
+#include "testengine/countdown.h"
 
 int16_t givenAnswers[kMaxQuestions + 1];
 
@@ -123,6 +124,13 @@ void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& actio
   InvertStrip(sel);
 
   for (;;) {
+    // With a time limit the page waits here with the countdown running; at
+    // zero the strip's answer is kept and the test is handed in.
+    if (!WaitForKeyInTime()) {
+      givenAnswers[position] = static_cast<int16_t>(sel);
+      action = kActionEnd;
+      return;
+    }
     ReadBiosKey();
     if (keyScan == kScanLeft || keyScan == kScanRight) {
       RestoreStrip(sel);

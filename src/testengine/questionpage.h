@@ -25,9 +25,6 @@ enum LabelStyle : int16_t {
   kThaiLabels = 4
 };
 
-// The answer row has boxes, labels and highlight strips for five answers.
-constexpr int kMaxAnswers = 5;
-
 // An answer line: at least two bytes, an answer label, then a full stop.
 bool IsAnswerLine(const LenString<kLineBytes>& line);
 // The number of answer lines among lines 2 to 9 (0 to 8).

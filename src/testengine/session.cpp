@@ -1,5 +1,6 @@
 #include "testengine/session.h"
 
+#include "classroom/settings.h"
 #include "console/tunes.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -9,6 +10,7 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
+#include "testengine/countdown.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
 #include "testengine/results.h"
@@ -77,6 +79,8 @@ bool ConfirmEnd() {
   DrawText(283, 205, kHintY);
   SetColorWhite();
   for (;;) {
+    // When the time runs out here, the test is handed in all the same.
+    if (!WaitForKeyInTime()) return true;
     const uint8_t c = ReadKey();
     if (c == 'Y' || c == 'y') return true;
     if (c == 'N' || c == 'n') return false;
@@ -126,9 +130,12 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     return;
   }
 
-  DrawPanel(10, 5, 190, 80, 5, 13, 0, 7);
+  const int timeLimit = CurrentSettings().timeLimitMinutes;
+  // With a time limit the panel is one line taller and says it.
+  DrawPanel(10, 5, 190, timeLimit > 0 ? 105 : 80, 5, 13, 0, 7);
   DrawText(30, 25, kIntroHeading);
   DrawText(30, 50, kCountLead + Number(count) + kCountTail);
+  if (timeLimit > 0) DrawText(30, 75, TimeAllowedText(timeLimit));
   Delay(2000);
 
   for (int l = 1; l <= count; ++l) givenAnswers[l] = 0;
@@ -136,16 +143,18 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   PageAction action = 0;
   double start, end;
   ReadClockSeconds(start);
+  StartCountdown(timeLimit);
   do {
     const QuestionRecord record = testQuestions[position];
     SetDrawColor(3);
     DrawScreenFrame();
     DrawPageHeader(kHeaderWord, name, position);
+    DrawCountdown();
     SetDrawColor(14);
     ShowQuestionPage(record, position, action);
     switch (action) {
       case kActionEnd:
-        if (!ConfirmEnd()) action = 0;
+        if (!TimeIsUp() && !ConfirmEnd()) action = 0;
         break;
       case kActionFirst:
         position = 1;
@@ -163,12 +172,17 @@ void RunTestSession(TextFile& f, LenString<120> name) {
         break;
     }
   } while (action != kActionEnd);
+  StopCountdown();
+  const bool timeUp = TimeIsUp();
+  if (timeUp) ShowTimeUpPanel();
 
   int16_t right = 0;
   for (int l = 1; l <= count; ++l)
     if (givenAnswers[l] == testKeys[l]) ++right;
   ReadClockSeconds(end);
-  const long elapsed = static_cast<long>(SecondsBetween(start, end));
+  // A test handed in by the clock took exactly the time it was given.
+  const long elapsed =
+      timeUp ? timeLimit * 60L : static_cast<long>(SecondsBetween(start, end));
   int16_t shortTimeLabel;
   LenString<120> elapsedText;
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);

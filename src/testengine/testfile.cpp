@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "classroom/settings.h"
 #include "platform/system.h"
+#include "testengine/answer_order.h"
+#include "testengine/bank_draw.h"
 
 QuestionRecord testQuestions[kMaxQuestions + 1];
 KeyNumber testKeys[kMaxQuestions + 1];
 int16_t testOrigin[kMaxQuestions + 1];
+int8_t testAnswerOrigin[kMaxQuestions + 1][kMaxAnswers + 1];
+int16_t testBankSize = 0;
+KeyNumber bankKeys[kMaxBank + 1];
+bool bankKeepsOrder[kMaxBank + 1];
 bool testEmpty = false;
 
 namespace {
@@ -18,6 +25,14 @@ constexpr uint8_t kHardSpace = 0xA0;
 void ClearRecord(QuestionRecord& r) {
   for (auto& line : r.Lines) line.Clear();
   r.Key.Clear();
+}
+
+// The records of a bank before the draw; the shown questions are copied out
+// of it. About 1.1 MB, kept static like the test itself.
+QuestionRecord bankRecords[kMaxBank + 1];
+
+void KeepAnswerPlaces(int position) {
+  for (int s = 0; s <= kMaxAnswers; ++s) testAnswerOrigin[position][s] = static_cast<int8_t>(s);
 }
 
 }  // namespace
@@ -34,6 +49,12 @@ KeyNumber KeyNumberOf(uint8_t b) {
   for (int i = 0; i < 5; ++i)
     if (b == kDisplayKeys[i]) return i + 1;
   return kNoKey;
+}
+
+bool KeyLineMarksOrder(const LenString<kLineBytes>& keyLine) {
+  int end = keyLine.length();
+  while (end > 0 && keyLine[end - 1] == ' ') --end;
+  return end > 0 && keyLine[end - 1] == '=';
 }
 
 bool FileExists(TextFile& f) {
@@ -56,6 +77,12 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
                       LoadObserver* observer) {
   LoadObserver silent;
   LoadObserver& watch = observer ? *observer : silent;
+  const bool help = name == LenString<120>("HELP.TXT");
+  const ClassroomSettings& settings = CurrentSettings();
+  // With a draw the records go to the bank; otherwise straight to the test.
+  const bool drawing = !help && settings.drawQuestions > 0;
+  QuestionRecord* const store = drawing ? bankRecords : testQuestions;
+  const int most = drawing ? kMaxBank : kMaxQuestions;
   Reset(f);
   int i = 1, k = 1, j = 0;
   int physicalLine = 1;  // the line of the file the current line began on
@@ -83,10 +110,13 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
       return;
     }
     if (j == 0) line.Assign(" ");
-    if (k <= kTextLines)
+    bool marked = false;
+    if (k <= kTextLines) {
       work.Lines[k] = line;
-    else
+    } else {
+      marked = KeyLineMarksOrder(line);
       work.Key = line;  // cut to its first byte
+    }
     line.Clear();
     j = 0;
     ++k;
@@ -94,25 +124,44 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
 
     const bool atEnd = Eof(f);
     if (k > kTextLines + 1 || atEnd) {
-      testQuestions[i] = work;
+      store[i] = work;
       // A key line that names no answer gets no key at all, never the key of
       // an earlier question.
-      testKeys[i] = work.Key.empty() ? kNoKey : KeyNumberOf(work.Key[0]);
-      testOrigin[i] = static_cast<int16_t>(i);
+      bankKeys[i] = work.Key.empty() ? kNoKey : KeyNumberOf(work.Key[0]);
+      // The mark counts on the key line only (a record cut short has none).
+      bankKeepsOrder[i] = k > kTextLines + 1 && marked;
+      if (!drawing) {
+        testKeys[i] = bankKeys[i];
+        testOrigin[i] = static_cast<int16_t>(i);
+        KeepAnswerPlaces(i);
+      }
       watch.RecordStored(i);
       if (atEnd) break;
       ClearRecord(work);
       k = 1;
-      if (++i > kMaxQuestions) {
-        i = kMaxQuestions;
+      if (++i > most) {
+        i = most;
         watch.LimitReached(!Eof(f));
         break;
       }
     }
   }
   Close(f);
+  testBankSize = static_cast<int16_t>(i);
   count = static_cast<int16_t>(i);
-  if (!(name == LenString<120>("HELP.TXT"))) ShuffleQuestions(count);
+  if (help) return;
+  if (drawing) {
+    count = static_cast<int16_t>(DrawFromBank(testBankSize, settings.drawQuestions));
+    for (int l = 1; l <= count; ++l) {
+      const int record = testOrigin[l];
+      testQuestions[l] = bankRecords[record];
+      testKeys[l] = bankKeys[record];
+      KeepAnswerPlaces(l);
+    }
+  }
+  ShuffleQuestions(count);
+  if (settings.shuffleAnswers)
+    for (int l = 1; l <= count; ++l) ShuffleAnswers(l);
 }
 
 void ApplyExchanges(const int* permutation, int n) {
@@ -122,6 +171,7 @@ void ApplyExchanges(const int* permutation, int n) {
     std::swap(testQuestions[l], testQuestions[p]);
     std::swap(testKeys[l], testKeys[p]);
     std::swap(testOrigin[l], testOrigin[p]);
+    std::swap(testAnswerOrigin[l], testAnswerOrigin[p]);
   }
 }
 

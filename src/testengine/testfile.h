@@ -13,6 +13,10 @@
 constexpr int kMaxQuestions = 50;
 constexpr int kTextLines = 9;
 constexpr int kLineBytes = 120;
+// With `questions = N` set, a file is a bank of up to this many records.
+constexpr int kMaxBank = 1000;
+// The answer row has boxes, labels and highlight strips for five answers.
+constexpr int kMaxAnswers = 5;
 
 struct QuestionRecord {
   LenString<kLineBytes> Lines[kTextLines + 1];  // Lines[1] to Lines[9]
@@ -30,6 +34,19 @@ extern KeyNumber testKeys[kMaxQuestions + 1];
 // number (from 1) of the record that position l holds. The shuffle moves it
 // with its question, so a result can be told in the order of the file.
 extern int16_t testOrigin[kMaxQuestions + 1];
+// Which answer of the file each shown answer is: testAnswerOrigin[l][s] is
+// the place (1 to 5) in record testOrigin[l] of the answer text shown at
+// place s of position l. The same place unless the answers were shuffled.
+extern int8_t testAnswerOrigin[kMaxQuestions + 1][kMaxAnswers + 1];
+// The number of records read from the file: the test's count, or with a
+// draw the size of the bank the questions were drawn from.
+extern int16_t testBankSize;
+// The key of every record read, by its number in the file (1 to
+// testBankSize), drawn or not.
+extern KeyNumber bankKeys[kMaxBank + 1];
+// Whether the key line of each record read (by its number in the file) ends
+// with '=': the teacher's mark that its answers keep their order.
+extern bool bankKeepsOrder[kMaxBank + 1];
 extern bool testEmpty;
 
 // True when f (already assigned) can be opened for reading; the failure of a
@@ -40,6 +57,11 @@ bool FileExists(TextFile& f);
 // number of questions in count and, unless name is exactly "HELP.TXT",
 // shuffles them. Sets testEmpty and leaves count alone when a record begins
 // with an empty line.
+//
+// For any name but "HELP.TXT" the classroom settings take part: with
+// `questions = N` up to kMaxBank records are read and N of them drawn (all
+// of them when there are no more than N); with `shuffle-answers` the answer
+// texts of each question that allows it change places.
 void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count);
 
 // What the loader meets on its way, for the teacher's checking tool: it reads
@@ -56,7 +78,8 @@ struct LoadObserver {
   virtual void RecordStored(int /*question*/) {}
   // An empty line where question `question` had to begin ended the load.
   virtual void EmptyRecordStart(int /*physicalLine*/, int /*question*/) {}
-  // The 50th question was stored; `moreFollows` when the file goes on.
+  // The last question the loader takes (the 50th, or the kMaxBank-th of a
+  // bank) was stored; `moreFollows` when the file goes on.
   virtual void LimitReached(bool /*moreFollows*/) {}
 };
 
@@ -69,6 +92,10 @@ KeyNumber KeyNumberOf(uint8_t keyByte);
 
 // True for the bytes the loader drops wherever they occur.
 bool IsSkippedByte(uint8_t c);
+
+// True when the key line `keyLine` as read ends with '=' (blanks after it
+// allowed).
+bool KeyLineMarksOrder(const LenString<kLineBytes>& keyLine);
 
 // Puts questions 1 to n in a random order: draws a permutation P, then
 // exchanges position l with P[l] for l = 1 to n in turn.
