@@ -48,8 +48,8 @@ constexpr auto kWith = "กับ"_dc;
 constexpr auto kAnswerWord = "ข้อ"_dc;
 
 const std::string_view kThaiPhrases[] = {
-    kEveryAnswer.view(),   kAllOfThem.view(), kNoAnswerIs.view(), kNoRightAnswer.view(),
-    kRightBoth.view(),     kWrongBoth.view(), kAbove.view(),
+    kEveryAnswer.view(), kAllOfThem.view(), kNoAnswerIs.view(), kNoRightAnswer.view(),
+    kRightBoth.view(),   kWrongBoth.view(), kAbove.view(),
 };
 constexpr std::string_view kEnglishWords[] = {"both", "neither", "above"};
 constexpr std::string_view kEnglishPhrases[] = {"all of these", "none of these", "all of them",

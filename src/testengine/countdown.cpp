@@ -1,5 +1,7 @@
 #include "testengine/countdown.h"
 
+#include <algorithm>
+
 #include "console/tunes.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
@@ -59,15 +61,6 @@ void Draw(long seconds) {
   DrawText(kTextX, kTextY, text);
   state.shownSeconds = seconds;
   SetDrawColor(entryColour);
-}
-
-// Moves to the stage of `seconds`, with one beep for each warning reached
-// while the test runs.
-void Warn(long seconds) {
-  const int stage = WarningStage(seconds);
-  if (stage <= state.stage) return;
-  state.stage = stage;
-  AlertBeep();
 }
 
 constexpr auto kTimeAllowedLead = "เวลาสอบ "_dc;
@@ -150,8 +143,11 @@ bool WaitForKeyInTime() {
   for (;;) {
     const long seconds = SecondsLeft();
     if (seconds != state.shownSeconds) {
-      Warn(seconds);
+      const int stageBefore = state.stage;
+      state.stage = std::max(stageBefore, WarningStage(seconds));
       Draw(seconds);
+      // One beep for each warning reached while the test runs.
+      if (state.stage > stageBefore) AlertBeep();
     }
     if (seconds == 0) {
       state.timeUp = true;

@@ -181,8 +181,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     if (givenAnswers[l] == testKeys[l]) ++right;
   ReadClockSeconds(end);
   // A test handed in by the clock took exactly the time it was given.
-  const long elapsed =
-      timeUp ? timeLimit * 60L : static_cast<long>(SecondsBetween(start, end));
+  const long elapsed = timeUp ? timeLimit * 60L : static_cast<long>(SecondsBetween(start, end));
   int16_t shortTimeLabel;
   LenString<120> elapsedText;
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
