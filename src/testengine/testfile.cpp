@@ -51,6 +51,10 @@ KeyNumber KeyNumberOf(uint8_t b) {
   return kNoKey;
 }
 
+const QuestionRecord& BankRecord(int r) {
+  return bankRecords[r >= 1 && r <= kMaxBank ? r : 0];
+}
+
 bool KeyLineMarksOrder(const LenString<kLineBytes>& keyLine) {
   int end = keyLine.length();
   while (end > 0 && keyLine[end - 1] == ' ') --end;
@@ -73,14 +77,13 @@ void LoadTest(TextFile& f, const LenString<120>& name, int16_t& count) {
   LoadTestObserved(f, name, count, nullptr);
 }
 
-void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
-                      LoadObserver* observer) {
-  LoadObserver silent;
-  LoadObserver& watch = observer ? *observer : silent;
-  const bool help = name == LenString<120>("HELP.TXT");
-  const ClassroomSettings& settings = CurrentSettings();
-  // With a draw the records go to the bank; otherwise straight to the test.
-  const bool drawing = !help && settings.drawQuestions > 0;
+namespace {
+
+// The loader's reading: records of f in the file's order to the bank (up to
+// kMaxBank) or straight to the test (up to kMaxQuestions). The number read,
+// or 0 when a record began with an empty line (testEmpty is then set).
+int ReadRecords(TextFile& f, bool toBank, LoadObserver& watch) {
+  const bool drawing = toBank;
   QuestionRecord* const store = drawing ? bankRecords : testQuestions;
   const int most = drawing ? kMaxBank : kMaxQuestions;
   Reset(f);
@@ -107,7 +110,7 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
       watch.EmptyRecordStart(physicalLine, i);
       testEmpty = true;
       Close(f);
-      return;
+      return 0;
     }
     if (j == 0) line.Assign(" ");
     bool marked = false;
@@ -148,7 +151,26 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
   }
   Close(f);
   testBankSize = static_cast<int16_t>(i);
-  count = static_cast<int16_t>(i);
+  return i;
+}
+
+}  // namespace
+
+void ReadBank(TextFile& f, LoadObserver* observer) {
+  LoadObserver silent;
+  ReadRecords(f, true, observer ? *observer : silent);
+}
+
+void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
+                      LoadObserver* observer) {
+  LoadObserver silent;
+  const bool help = name == LenString<120>("HELP.TXT");
+  const ClassroomSettings& settings = CurrentSettings();
+  // With a draw the records go to the bank; otherwise straight to the test.
+  const bool drawing = !help && settings.drawQuestions > 0;
+  const int read = ReadRecords(f, drawing, observer ? *observer : silent);
+  if (read == 0) return;  // testEmpty: count stays as it was
+  count = static_cast<int16_t>(read);
   if (help) return;
   if (drawing) {
     count = static_cast<int16_t>(DrawFromBank(testBankSize, settings.drawQuestions));

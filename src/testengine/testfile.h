@@ -87,11 +87,22 @@ struct LoadObserver {
 void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
                       LoadObserver* observer);
 
+// Reads f (already assigned) by the loader's rules for a draw, up to
+// kMaxBank records, and leaves them in the file's order: BankRecord,
+// bankKeys, bankKeepsOrder and testBankSize tell them. Draws and shuffles
+// nothing; testEmpty as for LoadTest.
+void ReadBank(TextFile& f, LoadObserver* observer);
+
 // The key number (1 to 5) that the first byte of a key line names, or kNoKey.
 KeyNumber KeyNumberOf(uint8_t keyByte);
 
 // True for the bytes the loader drops wherever they occur.
 bool IsSkippedByte(uint8_t c);
+
+// Record r (1 to testBankSize) as the last load read it, in the file's
+// order: valid after a load with a draw (`questions = N`), whose records wait
+// in a bank of their own.
+const QuestionRecord& BankRecord(int r);
 
 // True when the key line `keyLine` as read ends with '=' (blanks after it
 // allowed).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "check_settings.h"
 #include "page_room.h"
 #include "screen/displaycode.h"
 #include "screen/text.h"
@@ -431,7 +432,10 @@ CheckReport CheckLoaded(const LoadedTest& test, bool help) {
 }
 
 CheckReport CheckTestFile(const std::string& path) {
-  return CheckLoaded(ReadAsProgram(path), IsHelpName(path));
+  const LoadedTest test = ReadAsProgram(path);
+  CheckReport report = CheckLoaded(test, IsHelpName(path));
+  CheckWithSettings(path, test, SettingsBeside(path), report);
+  return report;
 }
 
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out) {
@@ -441,6 +445,8 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
   }
   for (const Finding& f : report.findings)
     std::fprintf(out, "%s:%d: %s\n", path.c_str(), f.line, f.message.c_str());
+  for (const Finding& f : report.notes)
+    std::fprintf(out, "%s:%d: note: %s\n", path.c_str(), f.line, f.message.c_str());
   const char* noun = report.help ? "page" : "question";
   std::string shows = report.empty
                           ? std::string("the program finds the test empty and shows no ") + noun

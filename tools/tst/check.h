@@ -23,11 +23,15 @@ struct CheckReport {
   bool empty = false;             // the program finds the test empty
   int questions = 0;              // what the program shows
   std::vector<Finding> findings;  // in the order of their lines
+  // What the settings beside the test make of it, for the teacher to know:
+  // printed with the findings but not counted among them.
+  std::vector<Finding> notes;
 };
 
 // The findings of a test already read.
 CheckReport CheckLoaded(const LoadedTest& test, bool help);
-// Reads `path` and checks it; HELP.TXT (in any case) is checked as the help file.
+// Reads `path` and checks it, with the KHOSOB.INI beside it; HELP.TXT (in any
+// case) is checked as the help file.
 CheckReport CheckTestFile(const std::string& path);
 
 // "FILE:LINE: message" for each finding, then the summary line.
