@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "check_settings.h"
+#include "check_under_settings.h"
 #include "page_room.h"
 #include "screen/displaycode.h"
 #include "screen/text.h"

@@ -1,4 +1,4 @@
-#include "check_settings.h"
+#include "check_under_settings.h"
 
 #include <algorithm>
 #include <filesystem>

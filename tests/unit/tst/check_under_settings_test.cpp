@@ -1,6 +1,6 @@
 // The check under the settings beside a test: a bank for a draw, and the
 // questions whose answers keep their order.
-#include "check_settings.h"
+#include "check_under_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ std::vector<int> LinesOf(const std::vector<tst::Finding>& list) {
 
 }  // namespace
 
-TEST(CheckSettings, ABankAgainstTheNumberDrawn) {
+TEST(CheckUnderSettings, ABankAgainstTheNumberDrawn) {
   tstfixture::TempDir dir;
   struct Case {
     const char* what;
@@ -66,7 +66,7 @@ TEST(CheckSettings, ABankAgainstTheNumberDrawn) {
   }
 }
 
-TEST(CheckSettings, NotesTheQuestionsWhoseAnswersKeepTheirOrder) {
+TEST(CheckUnderSettings, NotesTheQuestionsWhoseAnswersKeepTheirOrder) {
   tstfixture::TempDir dir;
   const std::string file =
       Record({"moves", "A. one", "B. two", "C. three"}, "B") +
@@ -100,7 +100,7 @@ TEST(CheckSettings, NotesTheQuestionsWhoseAnswersKeepTheirOrder) {
   EXPECT_EQ(LinesOf(drawn.notes), (std::vector<int>{591}));
 }
 
-TEST(CheckSettings, NoSettingsFileMeansTheDefaults) {
+TEST(CheckUnderSettings, NoSettingsFileMeansTheDefaults) {
   tstfixture::TempDir dir;
   const std::string path = dir.Write("T.TST", Goods(2));
   const ClassroomSettings s = tst::SettingsBeside(path);
