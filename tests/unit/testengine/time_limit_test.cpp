@@ -21,6 +21,7 @@ std::string TestOf(int n, const std::string& key) {
 // thousands of them for every virtual second.
 class CountingHost : public HeadlessHost {
  public:
+  explicit CountingHost(HeadlessOptions options = {}) : HeadlessHost(options) {}
   std::optional<BiosKey> WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) override {
     ++waits;
     return HeadlessHost::WaitEvent(deadlineMs, forKey);
@@ -75,6 +76,7 @@ class TimeLimitTest : public EngineTest {
     StartGraphics();
   }
   void TearDown() override {
+    StopCountdown();
     UseSettings(ClassroomSettings{});
     EngineTest::TearDown();
   }
@@ -181,4 +183,32 @@ TEST_F(TimeLimitTest, WithoutALimitTheSessionShowsNoCountdown) {
   EXPECT_TRUE(Drew(std::string("120 62 ข้อสอบ 2 ข้อ ตอบถูก\u00A01 ข้อ")));
   // The page blocks in its key read: ten virtual minutes in a handful of waits.
   EXPECT_LT(counting_.waits, 40);
+}
+
+TEST_F(TimeLimitTest, OnTheMonochromeScreenTheWarningIsInverted) {
+  HeadlessOptions mono;
+  mono.mono = true;
+  CountingHost host(mono);
+  host.SetOnScriptEnd([] { throw ScriptEnded(); });
+  AttachHost(&host);
+  StartGraphics();
+  Limit(6);
+  const std::string path = Write("T.TST", TestOf(1, "A"));
+  // A minute and a second in, Ctrl-C; the question to end stays unanswered.
+  std::string error;
+  ASSERT_TRUE(host.AddScript("wait:61000 Ctrl-C", error)) << error;
+  TextFile f;
+  EXPECT_THROW(RunTestSession(f, LenString<120>(path)), ScriptEnded);
+  bool black = false, white = false;
+  for (const auto& line : host.Trace()) {
+    black |= line.find("\ttext\t432\t14\t0\tเหลือเวลา 05:01") != std::string::npos;
+    white |= line.find("\ttext\t432\t14\t15\tเหลือเวลา 05:00") != std::string::npos;
+  }
+  EXPECT_TRUE(black) << "black on the white bar before the warning";
+  EXPECT_TRUE(white) << "white on a black box after it";
+  EXPECT_EQ(GetPixel(430, 8), 0) << "the box is black";
+  EXPECT_NE(GetPixel(420, 8), 0) << "beside it the bar is white";
+  CloseGraph();
+  AttachHost(&counting_);
+  StartGraphics();
 }
