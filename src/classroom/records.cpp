@@ -72,12 +72,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // What must stand in front of the record in a file of `size` bytes: the
 // byte-order mark and the header in an empty one, a line end after a last
-// line cut short.
-bool Prefix(int fd, off_t size, std::string& prefix) {
+// line cut short. A file that this user may write but not read (a drop box
+// on a share) cannot be looked into: the record follows as it is.
+bool Prefix(int fd, bool readable, off_t size, std::string& prefix) {
   if (size == 0) {
     prefix = std::string(kByteOrderMark) + std::string(kResultsHeader) + std::string(kLineEnd);
     return true;
   }
+  if (!readable) return true;
   char last = 0;
   ssize_t n;
   do {
@@ -89,11 +91,11 @@ bool Prefix(int fd, off_t size, std::string& prefix) {
 }
 
 // The append itself, on an open file under its lock.
-bool AppendLocked(int fd, std::string_view line) {
+bool AppendLocked(int fd, bool readable, std::string_view line) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::string whole;
-  if (!Prefix(fd, st.st_size, whole)) return false;
+  if (!Prefix(fd, readable, st.st_size, whole)) return false;
   whole += line;
   if (!WriteAll(fd, whole)) {
     // A full disk took part of it: take that part back (the lock is ours, so
@@ -181,7 +183,13 @@ bool AppendResultLine(const std::string& folder, std::string_view hostName, std:
   if (folder.empty() || !EnsureFolder(folder)) return false;
   const std::string path = folder + "/" + ExistingName(folder, ResultsFileName(hostName));
   if (savedPath) *savedPath = path;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Read access too, to see how the file ends.
+  bool readable = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EACCES) {
+    readable = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (fd < 0) return false;
   // A folder whose file system keeps no locks (some shares) still gets the
   // record in one append.
@@ -190,7 +198,7 @@ bool AppendResultLine(const std::string& folder, std::string_view hostName, std:
     locked = ::flock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   const bool lockless = locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL);
-  bool saved = (locked == 0 || lockless) && AppendLocked(fd, line);
+  bool saved = (locked == 0 || lockless) && AppendLocked(fd, readable, line);
   if (::close(fd) != 0) saved = false;
   return saved;
 }
