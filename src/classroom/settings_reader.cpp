@@ -36,14 +36,11 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // A value as the teacher wrote it, for a message: cut when it is long.
 std::string Quoted(std::string_view value) {
   constexpr size_t kShown = 40;
-  std::string shown(value.substr(0, kShown));
-  if (value.size() > kShown) {
-    // Never cut a UTF-8 character in two.
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
-      shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
-    shown += "...";
-  }
+  if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
+  // Cut in front of a character, never inside one.
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  const std::string shown = std::string(value.substr(0, cut)) + "...";
   return "\"" + shown + "\"";
 }
 
