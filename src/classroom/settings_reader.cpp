@@ -12,8 +12,10 @@ namespace {
 // A file bigger than this is no settings file: it is read as far as this.
 constexpr size_t kLargestFile = 64 * 1024;
 
+// A CR counts as a blank, so that CR CR LF (an editor's slip) ends a line
+// as CR LF does.
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\r';
 }
 
 std::string_view Trim(std::string_view s) {
@@ -117,7 +119,6 @@ struct Reader {
 
   void Line(std::string_view text) {
     ++line;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return;
     if (!IsValidUtf8(trimmed)) {
