@@ -11,21 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "classroom/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 std::string TwoDigits(int n) {
   char s[8];
@@ -50,7 +41,7 @@ std::string ExistingName(const std::string& folder, const std::string& name) {
   if (dir == nullptr) return name;
   std::string found = name;
   while (const dirent* entry = ::readdir(dir)) {
-    if (SameNoCase(entry->d_name, name)) {
+    if (SameTextNoCase(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "classroom/ascii_case.h"
 #include "classroom/utf8_check.h"
 
 namespace {
@@ -24,17 +23,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 // A value as the teacher wrote it, for a message: cut when it is long.
 std::string Quoted(std::string_view value) {
   constexpr size_t kShown = 40;
@@ -48,11 +36,11 @@ std::string Quoted(std::string_view value) {
 
 // yes or no, in any case.
 bool ReadYesNo(std::string_view value, bool& out) {
-  if (SameNoCase(value, "yes")) {
+  if (SameTextNoCase(value, "yes")) {
     out = true;
     return true;
   }
-  if (SameNoCase(value, "no")) {
+  if (SameTextNoCase(value, "no")) {
     out = false;
     return true;
   }
@@ -80,12 +68,12 @@ struct Reader {
 
   void Setting(std::string_view key, std::string_view value) {
     ClassroomSettings& s = reading.settings;
-    if (SameNoCase(key, "student-id")) {
+    if (SameTextNoCase(key, "student-id")) {
       if (!ReadYesNo(value, s.askStudentId))
         Problem("student-id = " + Quoted(value) +
                 " is left out: write \"student-id = yes\" to ask for the student number before "
                 "each test, or \"student-id = no\"");
-    } else if (SameNoCase(key, "results")) {
+    } else if (SameTextNoCase(key, "results")) {
       if (value.empty()) {
         s.recordResults = false;
         s.resultsFolder.clear();
@@ -95,17 +83,17 @@ struct Reader {
         s.recordResults = true;
         s.resultsFolder = std::string(value);
       }
-    } else if (SameNoCase(key, "time-limit")) {
+    } else if (SameTextNoCase(key, "time-limit")) {
       if (!ReadWholeNumber(value, 1, 600, s.timeLimitMinutes))
         Problem("time-limit = " + Quoted(value) +
                 " is left out: write the minutes as a whole number from 1 to 600 "
                 "(\"time-limit = 45\"), or leave the line out for no limit");
-    } else if (SameNoCase(key, "shuffle-answers")) {
+    } else if (SameTextNoCase(key, "shuffle-answers")) {
       if (!ReadYesNo(value, s.shuffleAnswers))
         Problem("shuffle-answers = " + Quoted(value) +
                 " is left out: write \"shuffle-answers = yes\" to put the answers of each "
                 "question in a new order for each session, or \"shuffle-answers = no\"");
-    } else if (SameNoCase(key, "questions")) {
+    } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem("questions = " + Quoted(value) +
                 " is left out: write how many questions each session draws, a whole number from "
@@ -157,6 +145,12 @@ SettingsReading ReadSettingsText(std::string_view text) {
   return reader.reading;
 }
 
+bool IsSettingsFileName(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return SameTextNoCase(slash == std::string_view::npos ? path : path.substr(slash + 1),
+                        kSettingsFileName);
+}
+
 SettingsReading ReadSettingsFile(bool* found) {
   if (found) *found = false;
   namespace fs = std::filesystem;
@@ -167,14 +161,16 @@ SettingsReading ReadSettingsFile(bool* found) {
   for (fs::directory_iterator it(".", ec), end; path.empty() && !ec && it != end;
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (SameNoCase(name, kSettingsFileName) && it->is_regular_file(ec)) path = it->path();
+    if (IsSettingsFileName(name) && it->is_regular_file(ec)) path = it->path();
   }
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  if (fp == nullptr) return {};
   std::string text(kLargestFile, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  text.resize(std::fread(text.data(), 1, text.size(), fp));
+  const bool failed = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (failed) return {};
   if (found) *found = true;
   return ReadSettingsText(text);
 }

@@ -35,6 +35,8 @@ SettingsReading ReadSettingsText(std::string_view text);
 
 // The name of the settings file in the current folder.
 inline constexpr std::string_view kSettingsFileName = "KHOSOB.INI";
+// True when `path`'s own name (its folders aside) is KHOSOB.INI in any case.
+bool IsSettingsFileName(std::string_view path);
 // Reads KHOSOB.INI (its name in any case) from the current folder: the
 // defaults when there is none or it cannot be read. `found` tells whether a
 // file was read.

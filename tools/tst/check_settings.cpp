@@ -7,10 +7,6 @@ namespace tst {
 
 namespace {
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string YesNo(bool b) {
   return b ? "yes" : "no";
 }
@@ -28,15 +24,6 @@ std::string InForce(const ClassroomSettings& s) {
 }
 
 }  // namespace
-
-bool IsSettingsFileName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() != kSettingsFileName.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (Lower(name[i]) != Lower(kSettingsFileName[i])) return false;
-  return true;
-}
 
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
   for (const SettingsProblem& p : reading.problems)

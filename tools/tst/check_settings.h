@@ -11,9 +11,6 @@
 
 namespace tst {
 
-// True when the file's own name (its folders aside) is KHOSOB.INI in any case.
-bool IsSettingsFileName(const std::string& path);
-
 // "FILE:LINE: message" for each problem, then the settings in force.
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out);
 
