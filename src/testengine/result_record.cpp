@@ -6,7 +6,7 @@
 #include "diskerr/diskerr.h"
 #include "platform/files.h"
 #include "platform/graph.h"
-#include "platform/host.h"
+#include "platform/machine.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
@@ -24,12 +24,11 @@ constexpr int kNoticeColour = 12;
 
 ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds) {
-  Host& host = CurrentHost();
   ResultRecord r;
-  r.ended = host.Now();
+  r.ended = LocalTimeNow();
   r.started = SecondsEarlier(r.ended, elapsedSeconds);
-  r.computer = host.ComputerName();
-  r.user = host.LoginName();
+  r.computer = ComputerName();
+  r.user = LoginName();
   r.studentId = CurrentStudentId();
   r.testFile = displaycode::DecodeToUtf8(testName.view());
   r.testSha256 = Sha256OfFile(ResolveName(testName.view()));
@@ -62,7 +61,7 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
       AppendResultLine(settings.resultsFolder, record.computer, RecordLine(record), &path);
   critError = before;
   if (saved) {
-    CurrentHost().FileSaved(path);
+    NoteFileKept(path);
     return;
   }
   const int ink = GetColor();

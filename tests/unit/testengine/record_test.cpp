@@ -199,6 +199,34 @@ TEST_F(RecordTest, ARecordThatCannotBeWrittenLeavesANoticeAndNoErrorBehind) {
   critError = CritErrorRecord{};
 }
 
+TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
+  // A host that keeps files elsewhere (the browser's storage) is told the
+  // path after each record is flushed, and only then.
+  struct KeepingHost : HeadlessHost {
+    std::vector<std::string> saved;
+    void FileSaved(std::string_view path) override { saved.emplace_back(path); }
+  } keeping;
+  keeping.SetOnScriptEnd([] { throw ScriptEnded(); });
+  AttachHost(&keeping);
+  std::filesystem::current_path(dir_);
+  Write("T.TST", TestWithKeys("A"));
+  std::string error;
+  ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter Ctrl-C y Enter", error));
+  Run("T.TST");
+  Run("T.TST");
+  Write("RESULTS2", "a file where the folder should be");
+  ClassroomSettings elsewhere = CurrentSettings();
+  elsewhere.resultsFolder = (dir_ / "RESULTS2").string();
+  UseSettings(elsewhere);
+  ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
+  Run("T.TST");
+  AttachHost(&host_);
+  ASSERT_EQ(keeping.saved.size(), 2u);
+  EXPECT_EQ(keeping.saved[0], keeping.saved[1]);
+  EXPECT_EQ(std::filesystem::path(keeping.saved[0]).parent_path(), dir_ / "RESULTS");
+  EXPECT_EQ(std::filesystem::path(keeping.saved[0]).extension(), ".csv");
+}
+
 class StudentIdTest : public RecordTest {
  protected:
   void SetUp() override {
