@@ -24,15 +24,6 @@ std::string TwoDigits(int n) {
   return s;
 }
 
-// The folder, made when it is missing. True when it is a folder now.
-bool EnsureFolder(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (::mkdir(folder.c_str(), 0777) == 0) return true;
-  // Another computer may have made it meanwhile.
-  return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
   struct stat st {};
@@ -48,6 +39,25 @@ std::string ExistingName(const std::string& folder, const std::string& name) {
   }
   ::closedir(dir);
   return found;
+}
+
+// The folder as it stands on the disk, found as the program finds names
+// (its last part without regard to case), made when it is missing. False
+// when it is no folder then.
+bool EnsureFolder(std::string folder, std::string& onDisk) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : folder.substr(0, slash);
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  onDisk = slash == std::string::npos ? ExistingName(parent, name)
+                                      : folder.substr(0, slash + 1) + ExistingName(parent, name);
+  struct stat st {};
+  if (::stat(onDisk.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::mkdir(onDisk.c_str(), 0777) == 0) return true;
+  // Another computer may have made it meanwhile.
+  return errno == EEXIST && ::stat(onDisk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Writes all of `bytes` at the end of the file; false on any failure.
@@ -171,8 +181,9 @@ std::string ResultsFileName(std::string_view hostName) {
 
 bool AppendResultLine(const std::string& folder, std::string_view hostName, std::string_view line,
                       std::string* savedPath) {
-  if (folder.empty() || !EnsureFolder(folder)) return false;
-  const std::string path = folder + "/" + ExistingName(folder, ResultsFileName(hostName));
+  std::string onDisk;
+  if (folder.empty() || !EnsureFolder(folder, onDisk)) return false;
+  const std::string path = onDisk + "/" + ExistingName(onDisk, ResultsFileName(hostName));
   if (savedPath) *savedPath = path;
   // Read access too, to see how the file ends.
   bool readable = true;

@@ -64,8 +64,8 @@ std::string ResultsFileName(std::string_view hostName);
 // Appends `line` (a whole record with its line end) to the results file of
 // `hostName` in `folder` (relative to the current folder, or absolute). The
 // folder itself is made when it is missing (not the folders above it: a share
-// that is not mounted must not turn into a local folder); an existing file of
-// that name in any case is the one appended to. `savedPath` receives the path
+// that is not mounted must not turn into a local folder); an existing folder
+// and an existing file of that name in any case are the ones used. `savedPath` receives the path
 // written. False when the record could not be written whole and flushed; a
 // part written before a failure is taken back.
 bool AppendResultLine(const std::string& folder, std::string_view hostName, std::string_view line,

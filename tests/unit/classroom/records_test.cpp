@@ -162,6 +162,21 @@ TEST_F(AppendTest, AnExistingFileIsFoundWithoutRegardToCase) {
   EXPECT_EQ(Read(path), kBom + kHeader + "r\r\n");
 }
 
+TEST_F(AppendTest, AnExistingFolderIsFoundWithoutRegardToCase) {
+  fs::create_directory(dir_ / "results");
+  std::string path;
+  ASSERT_TRUE(AppendResultLine(folder_ + "/", "LAB-07", "r\r\n", &path));
+  EXPECT_EQ(path, (dir_ / "results" / "LAB-07.csv").string());
+  EXPECT_FALSE(fs::exists(folder_));
+  // A name without any folder part is looked for in the current folder.
+  const fs::path saved = fs::current_path();
+  fs::current_path(dir_);
+  ASSERT_TRUE(AppendResultLine("RESULTS", "LAB-07", "s\r\n", &path));
+  fs::current_path(saved);
+  EXPECT_EQ(path, "results/LAB-07.csv");
+  EXPECT_EQ(Read(dir_ / "results" / "LAB-07.csv"), kBom + kHeader + "r\r\ns\r\n");
+}
+
 TEST_F(AppendTest, AFileThatCanBeWrittenButNotReadStillTakesRecords) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   fs::create_directory(folder_);
