@@ -91,18 +91,29 @@ bool Prefix(int fd, bool readable, off_t size, std::string& prefix) {
   return true;
 }
 
-// The append itself, on an open file under its lock.
-bool AppendLocked(int fd, bool readable, std::string_view line) {
+// A new file's name reaches the disk with its folder: flushed as well, where
+// the file system allows it.
+void FlushFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+// The append itself, on an open file (under its lock when `locked`).
+bool AppendLocked(int fd, bool readable, bool locked, std::string_view line, bool& begun) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::string whole;
   if (!Prefix(fd, readable, st.st_size, whole)) return false;
+  begun = st.st_size == 0;
   whole += line;
   if (!WriteAll(fd, whole)) {
-    // A full disk took part of it: take that part back (the lock is ours, so
-    // these bytes are), then report the failure.
-    if (::ftruncate(fd, st.st_size) != 0) {
-      // Nothing more can be done: the next writer's line end isolates it.
+    // A full disk took part of it: under the lock these bytes are ours, so
+    // they are taken back; without one, another computer's record may
+    // already follow them, and the next writer's line end isolates them.
+    if (locked && ::ftruncate(fd, st.st_size) != 0) {
+      // Nothing more can be done.
     }
     return false;
   }
@@ -200,7 +211,9 @@ bool AppendResultLine(const std::string& folder, std::string_view hostName, std:
     locked = ::flock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   const bool lockless = locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL);
-  bool saved = (locked == 0 || lockless) && AppendLocked(fd, readable, line);
+  bool begun = false;
+  bool saved = (locked == 0 || lockless) && AppendLocked(fd, readable, locked == 0, line, begun);
   if (::close(fd) != 0) saved = false;
+  if (saved && begun) FlushFolder(onDisk);
   return saved;
 }

@@ -154,12 +154,17 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   mount -t tmpfs -o size=64k tmpfs "$work/full" && mounts+=("$work/full")
   new_folder "$work/full/d"
   mkdir "$work/full/d/RESULTS"
+  # The results file fills all but 96 bytes of its last page: the record
+  # begins to fit there, then the disk is full.
+  csv="$work/full/d/RESULTS/${host:-computer}.csv"
+  { printf '\xef\xbb\xbf%s\r\n' "$header"; head -c $((4000 - 3 - ${#header} - 2 - 2)) /dev/zero | tr '\0' x
+    printf '\r\n'; } >"$csv"
+  cp "$csv" "$work/before.csv"
   dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
   session "$work/full/d" "Right Enter"
   [ "$code" -eq 0 ] || fail "full: exit code $code ($(cat "$work/err"))"
   grep -q "$notice" "$work/trace" || fail "full: no notice"
-  left=$(cat "$work/full/d/RESULTS/"*.csv 2>/dev/null | wc -c)
-  [ "$left" -eq 0 ] || fail "full: $left bytes of a torn record were left"
+  cmp -s "$csv" "$work/before.csv" || fail "full: the file changed ($(wc -c <"$csv") bytes): a torn record was left"
 else
   echo "read-only and full disk: skipped (needs root and tmpfs mounts)"
 fi
