@@ -97,6 +97,23 @@ TZ=Asia/Bangkok session "$d" ""
 [ "$(grep -c "^1," "$file")" -eq 2 ] || fail "append: not two records"
 [ "$(grep -c format, "$file")" -eq 1 ] || fail "append: the header came twice"
 
+# Recording changes no screen: the menu and the results screen are the same
+# pixels with it and with it switched off.
+for mode in on off; do
+  d=$work/screen-$mode
+  new_folder "$d"
+  [ "$mode" = off ] && printf 'results =\n' >"$d/KHOSOB.INI"
+  "$runner" --dir "$d" --shots "$work/shots-$mode" \
+    --keys "shot:menu Enter Ctrl-C y shot:results Enter Esc Esc" >/dev/null 2>&1 ||
+    fail "screens $mode: exit code $?"
+done
+for shot in menu results; do
+  cmp -s "$work/shots-on/$shot.png" "$work/shots-off/$shot.png" ||
+    fail "screens: $shot.png differs with recording on"
+done
+[ -d "$work/screen-on/RESULTS" ] && [ ! -e "$work/screen-off/RESULTS" ] ||
+  fail "screens: recording on and off did not write and not write"
+
 # --- KHOSOB.INI: the student number, another folder, recording off -------------
 d=$work/settings
 new_folder "$d"
