@@ -23,15 +23,28 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// A value as the teacher wrote it, for a message: cut when it is long.
+// A value as the teacher wrote it, for a message: cut when it is long, and
+// with control characters shown as \xNN, so that none reaches the terminal.
 std::string Quoted(std::string_view value) {
   constexpr size_t kShown = 40;
-  if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
-  // Cut in front of a character, never inside one.
-  size_t cut = kShown;
-  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  const std::string shown = std::string(value.substr(0, cut)) + "...";
-  return "\"" + shown + "\"";
+  size_t cut = value.size();
+  if (cut > kShown) {
+    // Cut in front of a character, never inside one.
+    cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string shown = "\"";
+  for (char c : value.substr(0, cut)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown + (cut < value.size() ? "...\"" : "\"");
 }
 
 // yes or no, in any case.

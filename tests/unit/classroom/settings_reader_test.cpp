@@ -128,6 +128,14 @@ TEST(SettingsMessages, SayWhatToWriteInstead) {
   EXPECT_NE(r.problems[2].message.find("student-id, results, time-limit"), std::string::npos);
 }
 
+TEST(SettingsMessages, ControlCharactersAreShownNotSent) {
+  const SettingsReading r = ReadSettingsText("\x1b[2Jkey\x07 = 1\n");
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_NE(r.problems[0].message.find("\"\\x1B[2Jkey\\x07\""), std::string::npos)
+      << r.problems[0].message;
+  for (char c : r.problems[0].message) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+}
+
 TEST(SettingsMessages, ALongValueIsCutWithoutSplittingACharacter) {
   std::string value;
   for (int i = 0; i < 30; ++i) value += "ก";  // three bytes each
