@@ -13,7 +13,9 @@
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
+#include "testengine/result_record.h"
 #include "testengine/results.h"
+#include "testengine/student_id.h"
 #include "testengine/testfile.h"
 #include "testengine/texts.h"
 
@@ -129,6 +131,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
+  if (!AskStudentId()) return;
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
   // With a time limit the panel is one line taller and says it.
@@ -186,5 +189,6 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   LenString<120> elapsedText;
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
   ShowResults(count, right, shortTimeLabel, elapsedText);
+  KeepResultRecord(name, count, right, elapsed);
   WaitForEnter();
 }

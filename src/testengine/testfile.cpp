@@ -51,6 +51,11 @@ KeyNumber KeyNumberOf(uint8_t b) {
   return kNoKey;
 }
 
+int FileAnswerPlace(int position, int shown) {
+  if (position < 1 || position > kMaxQuestions || shown < 1 || shown > kMaxAnswers) return shown;
+  return testAnswerOrigin[position][shown];
+}
+
 const QuestionRecord& BankRecord(int r) {
   return bankRecords[r >= 1 && r <= kMaxBank ? r : 0];
 }

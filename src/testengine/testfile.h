@@ -99,6 +99,10 @@ KeyNumber KeyNumberOf(uint8_t keyByte);
 // True for the bytes the loader drops wherever they occur.
 bool IsSkippedByte(uint8_t c);
 
+// The place in the file (1 to 5) of the answer shown at place `shown` of
+// position l; `shown` itself when it is no answer place (0: unanswered).
+int FileAnswerPlace(int position, int shown);
+
 // Record r (1 to testBankSize) as the last load read it, in the file's
 // order: valid after a load with a draw (`questions = N`), whose records wait
 // in a bank of their own.

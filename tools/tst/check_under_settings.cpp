@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "classroom/settings_reader.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
 #include "testengine/answer_order.h"
 #include "testengine/questionpage.h"
 #include "testengine/testfile.h"
+#include "tst_files.h"
 
 namespace tst {
 
@@ -17,12 +19,6 @@ namespace {
 
 std::string Str(int n) {
   return std::to_string(n);
-}
-
-// The settings file's reader. Until the program's own reader of KHOSOB.INI
-// is in place, a folder's settings read as the defaults.
-bool ReadSettingsFile(const std::string& /*iniPath*/, ClassroomSettings& /*settings*/) {
-  return false;
 }
 
 // Where each record of the bank begins, and where the loader stopped.
@@ -120,7 +116,11 @@ ClassroomSettings SettingsBeside(const std::string& testPath) {
   const std::filesystem::path folder = std::filesystem::path(testPath).parent_path();
   const std::string ini = ResolveName(((folder.empty() ? "." : folder) / "KHOSOB.INI").string());
   std::error_code error;
-  if (std::filesystem::is_regular_file(ini, error)) ReadSettingsFile(ini, settings);
+  std::string text, readError;
+  // Read by the program's own reader; what it leaves out, the check of the
+  // settings file itself names.
+  if (std::filesystem::is_regular_file(ini, error) && ReadWhole(ini, text, readError))
+    settings = ReadSettingsText(text).settings;
   return settings;
 }
 

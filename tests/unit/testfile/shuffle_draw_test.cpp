@@ -15,8 +15,8 @@
 #include "platform/host.h"
 #include "screen/displaycode.h"
 #include "testengine/answer_order.h"
-#include "testengine/file_order.h"
 #include "testengine/questionpage.h"
+#include "testengine/result_columns.h"
 #include "testengine/testfile.h"
 
 namespace fs = std::filesystem;
@@ -202,7 +202,7 @@ TEST_F(SettingsLoadTest, ShuffledAnswersKeepTheirKeysAndTheirPlacesInTheFile) {
         EXPECT_EQ(FileAnswerPlace(l, testKeys[l]), 3);
       }
     }
-    EXPECT_EQ(KeysInFileOrder(), "333333333323") << "the file's own keys";
+    EXPECT_EQ(BuildResultColumns(0).keys, "333333333323") << "the file's own keys";
   }
   EXPECT_GT(orders.size(), 16u) << "of the 24 orders most come up";
 }
@@ -223,7 +223,7 @@ TEST_F(SettingsLoadTest, WithTheSettingsOffAFileLoadsAsItIsWritten) {
     givenAnswers[l] = static_cast<int16_t>(testOrigin[l] % 5);
   std::string expected;
   for (int r = 1; r <= kMaxQuestions; ++r) expected += r % 5 == 0 ? '-' : char('0' + r % 5);
-  EXPECT_EQ(AnswersInFileOrder(kMaxQuestions), expected);
+  EXPECT_EQ(BuildResultColumns(kMaxQuestions).answers, expected);
   // A blank line where a record should begin still ends the file as empty.
   EXPECT_EQ(Load(PlainQuestion("Q1", "A") + "\r\n"), -1);
 }
@@ -248,7 +248,7 @@ TEST_F(SettingsLoadTest, TwentyDrawnFromTwoHundredOverManySessions) {
     }
     everDrawn.insert(drawn.begin(), drawn.end());
     // The record's columns: the answer at its file place, dots elsewhere.
-    const std::string answers = AnswersInFileOrder(20);
+    const std::string answers = BuildResultColumns(20).answers;
     ASSERT_EQ(answers.size(), 200u);
     for (int r = 1; r <= 200; ++r) {
       char expected = '.';
@@ -256,7 +256,7 @@ TEST_F(SettingsLoadTest, TwentyDrawnFromTwoHundredOverManySessions) {
         if (testOrigin[l] == r) expected = l % 2 ? '4' : '-';
       EXPECT_EQ(answers[r - 1], expected) << r;
     }
-    const std::string keys = KeysInFileOrder();
+    const std::string keys = BuildResultColumns(0).keys;
     ASSERT_EQ(keys.size(), 200u);
     EXPECT_EQ(keys[6], '-');
     EXPECT_EQ(keys[7], '2');
@@ -270,7 +270,7 @@ TEST_F(SettingsLoadTest, ABankIsReadToItsLimitAndASmallOneTakenWhole) {
   for (int q = 1; q <= kMaxBank + 5; ++q) file += PlainQuestion("Q" + std::to_string(q), "A");
   ASSERT_EQ(Load(file), 50);
   EXPECT_EQ(testBankSize, kMaxBank);
-  EXPECT_EQ(AnswersInFileOrder(0), std::string(kMaxBank, '.'));
+  EXPECT_EQ(BuildResultColumns(0).answers, std::string(kMaxBank, '.'));
 
   Use(false, 20);
   std::string small;
@@ -279,7 +279,7 @@ TEST_F(SettingsLoadTest, ABankIsReadToItsLimitAndASmallOneTakenWhole) {
   std::set<int> all;
   for (int l = 1; l <= 12; ++l) all.insert(testOrigin[l]);
   EXPECT_EQ(all.size(), 12u);
-  EXPECT_EQ(KeysInFileOrder(), "111111111111");
+  EXPECT_EQ(BuildResultColumns(0).keys, "111111111111");
 
   // The help file is read as ever, whatever the settings.
   Use(true, 5);
