@@ -32,9 +32,12 @@ new_folder() {
   cat >"$work/d/KHOSOB.INI"
 }
 
+# In virtual time a wait that polls instead of sleeping never sees the clock
+# move: such a run would go on for ever, so each is cut off after a minute.
 run() {
-  "$runner" --dir "$work/d" --trace "$work/trace" --keys "$1" >"$work/out" 2>"$work/err"
+  timeout 60 "$runner" --dir "$work/d" --trace "$work/trace" --keys "$1" >"$work/out" 2>"$work/err"
   code=$?
+  [ "$code" -ne 124 ] || echo "the program was still running after a minute" >>"$work/err"
 }
 
 # The trace's events without the time: "text X Y COLOUR TEXT", "sound HZ", ...
@@ -86,10 +89,14 @@ line=$(records | tail -1)
 answers=$(field "$line" 14)
 [ "${#answers}" -eq 3 ] && [ "$(echo "$answers" | tr -d -- -)" = 1 ] ||
   fail "time-out: the record's answers: $line"
-# Six virtual minutes of waiting cost no real work.
+# Six virtual minutes of waiting cost no more real work than a session ended
+# at once, beside which it is measured (with room for a busy machine).
+{ time run "Enter Right Ctrl-C y Enter Esc Esc"; } 2>"$work/cpu-quick"
 read -r user sys <"$work/cpu"
-awk -v u="$user" -v s="$sys" 'BEGIN { exit !(u + s < 2.0) }' ||
-  fail "time-out: the run took $user s user and $sys s system time"
+read -r quick_user quick_sys <"$work/cpu-quick"
+awk -v u="$user" -v s="$sys" -v qu="$quick_user" -v qs="$quick_sys" \
+  'BEGIN { exit !(u + s <= 4 * (qu + qs) + 0.5) }' ||
+  fail "time-out: the run took $user s user and $sys s system time, a quick one $quick_user s and $quick_sys s"
 
 # --- Shuffled answers: the record tells the file's places --------------------
 new_folder 5 <<<"shuffle-answers = yes"
