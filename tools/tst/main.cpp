@@ -5,6 +5,7 @@
 //   khosob-tst check FILE...              what the program will make of a test
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
+//   khosob-tst report RESULTS...          the teacher's report on the results records
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "aiken.h"
 #include "check.h"
 #include "codec.h"
+#include "report.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ const char kUsage[] =
     "       khosob-tst check FILE...              what the program will make of a test\n"
     "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
     "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
+    "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+    "                         [--html REPORT.html] RESULTS...\n"
+    "                                             class results and item analysis\n"
     "Where IN or OUT is left out or is -, standard input or output is used.\n"
     "An output is never written over its input, and a failed run changes nothing.\n";
 
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
   if (command == "check") return tst::RunCheck(args);
   if (command == "from-aiken") return tst::RunFromAiken(args);
   if (command == "to-aiken") return tst::RunToAiken(args);
+  if (command == "report") return tst::RunReport(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -1,0 +1,228 @@
+#include "report_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tst {
+
+namespace {
+
+// a.right / a.questions > b.right / b.questions, without rounding.
+bool HigherScore(const ResultRecord& a, const ResultRecord& b) {
+  return static_cast<int64_t>(a.right) * b.questions > static_cast<int64_t>(b.right) * a.questions;
+}
+
+bool RanksBefore(const ResultRecord* a, const ResultRecord* b) {
+  if (HigherScore(*a, *b)) return true;
+  if (HigherScore(*b, *a)) return false;
+  if (a->ended != b->ended) return a->ended < b->ended;
+  if (a->source != b->source) return a->source < b->source;
+  return a->line < b->line;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The answer at place i of a record, '.' where its record is shorter.
+char AnswerAt(const ResultRecord& record, size_t i) {
+  return i < record.answers.size() ? record.answers[i] : '.';
+}
+
+void AddNotes(ItemAnalysis& item, int records) {
+  if (item.drawn == 0) {
+    item.notes.push_back({ItemFlag::kNobodyDrew});
+    return;
+  }
+  if (item.key == '-') {
+    item.notes.push_back({ItemFlag::kNoKey});
+  } else {
+    const int key = item.key - '0';
+    for (int c = 1; c <= 5; ++c)
+      if (c != key && item.upperChoices[c] > item.upperChoices[key])
+        item.notes.push_back({ItemFlag::kCheckKey, c});
+    if (item.p < kHardBelow) item.notes.push_back({ItemFlag::kTooHard});
+    if (item.p > kEasyAbove) item.notes.push_back({ItemFlag::kTooEasy});
+    if (item.r < 0)
+      item.notes.push_back({ItemFlag::kNegativeR});
+    else if (item.r < kWeakBelow)
+      item.notes.push_back({ItemFlag::kWeakR});
+    for (int c = 1; c <= item.answersOffered && c <= 5; ++c)
+      if (c != key && item.choices[c] == 0) item.notes.push_back({ItemFlag::kUnchosen, c});
+  }
+  if (item.drawn < records) item.notes.push_back({ItemFlag::kPartlyDrawn, 0, item.drawn});
+}
+
+}  // namespace
+
+int GroupSize(int n) {
+  return std::max(1, (27 * n + 50) / 100);
+}
+
+double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
+  if (test.questionsEach > 0) return record.right;
+  return 100.0 * record.right / record.questions;
+}
+
+TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
+                     const std::vector<int>& answersOffered) {
+  TestAnalysis t;
+  t.records = static_cast<int>(records.size());
+  if (records.empty()) return t;
+  t.testFile = records.front()->testFile;
+  t.sha256 = records.front()->testSha256;
+
+  // The keys come from the record that holds the most questions: a record
+  // of the same content read without a draw may hold fewer.
+  const ResultRecord* longest = records.front();
+  bool everyQuestion = true;
+  t.questionsEach = records.front()->questions;
+  for (const ResultRecord* r : records) {
+    if (r->keys.size() > longest->keys.size()) longest = r;
+    if (r->questions != t.questionsEach) t.questionsEach = 0;
+  }
+  const size_t places = longest->keys.size();
+  for (const ResultRecord* r : records)
+    if (r->answers.size() != places || r->answers.find('.') != std::string::npos)
+      everyQuestion = false;
+
+  // Class figures.
+  std::vector<double> scores;
+  scores.reserve(records.size());
+  double sum = 0;
+  for (const ResultRecord* r : records) {
+    const double s = ScoreOf(*r, t);
+    scores.push_back(s);
+    sum += s;
+    t.bands[r->band]++;
+  }
+  const double n = static_cast<double>(records.size());
+  t.mean = sum / n;
+  double squares = 0;
+  for (double s : scores) squares += (s - t.mean) * (s - t.mean);
+  const double variance = squares / n;
+  t.sd = std::sqrt(variance);
+  t.median = Median(scores);
+  t.lowest = *std::min_element(scores.begin(), scores.end());
+  t.highest = *std::max_element(scores.begin(), scores.end());
+
+  t.ranking = records;
+  std::sort(t.ranking.begin(), t.ranking.end(), RanksBefore);
+
+  // Each question over the records that drew it, its groups taken from the
+  // ranking in order.
+  t.items.resize(places);
+  std::vector<const ResultRecord*> drew;
+  drew.reserve(records.size());
+  for (size_t i = 0; i < places; ++i) {
+    ItemAnalysis& item = t.items[i];
+    item.question = static_cast<int>(i) + 1;
+    item.key = longest->keys[i];
+    drew.clear();
+    for (const ResultRecord* r : t.ranking)
+      if (AnswerAt(*r, i) != '.') drew.push_back(r);
+    item.drawn = static_cast<int>(drew.size());
+    int highest = item.key == '-' ? 0 : item.key - '0';
+    for (const ResultRecord* r : drew) {
+      const char a = r->answers[i];
+      if (a == '-') {
+        item.unanswered++;
+      } else {
+        item.choices[a - '0']++;
+        highest = std::max(highest, a - '0');
+      }
+      if (a == item.key) item.right++;
+    }
+    item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
+    if (item.drawn > 0) {
+      item.group = GroupSize(item.drawn);
+      for (int g = 0; g < item.group; ++g) {
+        const char upper = drew[g]->answers[i];
+        const char lower = drew[item.drawn - 1 - g]->answers[i];
+        if (upper != '-') item.upperChoices[upper - '0']++;
+        if (upper == item.key) item.upperRight++;
+        if (lower == item.key) item.lowerRight++;
+      }
+    }
+    if (item.key != '-' && item.drawn > 0) {
+      item.hasFigures = true;
+      item.p = static_cast<double>(item.right) / item.drawn;
+      item.r = static_cast<double>(item.upperRight - item.lowerRight) / item.group;
+    }
+    AddNotes(item, t.records);
+  }
+
+  // KR-20 over the questions with a key: one without can never be right
+  // and adds nothing to the scores.
+  double pq = 0;
+  for (const ItemAnalysis& item : t.items) {
+    if (item.key == '-') continue;
+    t.keyedQuestions++;
+    pq += item.p * (1 - item.p);
+  }
+  if (!everyQuestion)
+    t.kr20Gap = Kr20Gap::kPartlyDrawn;
+  else if (t.records < 2)
+    t.kr20Gap = Kr20Gap::kFewRecords;
+  else if (t.keyedQuestions < 2)
+    t.kr20Gap = Kr20Gap::kFewKeyed;
+  else if (variance <= 0)
+    t.kr20Gap = Kr20Gap::kSameScores;
+  else
+    t.kr20 = t.keyedQuestions / (t.keyedQuestions - 1.0) * (1 - pq / variance);
+  return t;
+}
+
+std::string NoteThai(const ItemNote& note) {
+  const std::string choice = std::to_string(note.choice);
+  switch (note.flag) {
+    case ItemFlag::kCheckKey:
+      return "กลุ่มสูงเลือกตัวเลือกที่ " + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
+    case ItemFlag::kNoKey:
+      return "ไม่มีเฉลย จึงไม่มีผู้ใดตอบถูก";
+    case ItemFlag::kNobodyDrew:
+      return "ไม่มีผู้ใดได้ทำข้อนี้";
+    case ItemFlag::kTooHard:
+      return "ยากเกินไป";
+    case ItemFlag::kTooEasy:
+      return "ง่ายเกินไป";
+    case ItemFlag::kNegativeR:
+      return "อำนาจจำแนกติดลบ (กลุ่มต่ำตอบถูกมากกว่ากลุ่มสูง)";
+    case ItemFlag::kWeakR:
+      return "อำนาจจำแนกต่ำ";
+    case ItemFlag::kUnchosen:
+      return "ตัวลวงที่ " + choice + " ไม่มีผู้ใดเลือก";
+    case ItemFlag::kPartlyDrawn:
+      return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
+  }
+  return "";
+}
+
+std::string NotesThai(const ItemAnalysis& item) {
+  // The notes of one kind on several answers are said once:
+  // "ตัวลวงที่ 1, 2 และ 3 ไม่มีผู้ใดเลือก".
+  std::string text;
+  for (size_t i = 0; i < item.notes.size();) {
+    size_t j = i + 1;
+    while (j < item.notes.size() && item.notes[j].flag == item.notes[i].flag) ++j;
+    std::string note = NoteThai(item.notes[i]);
+    if (j - i > 1) {
+      std::string choices;
+      for (size_t k = i; k < j; ++k)
+        choices += (k == i       ? ""
+                    : k + 1 == j ? " และ "
+                                 : ", ") +
+                   std::to_string(item.notes[k].choice);
+      const std::string one = std::to_string(item.notes[i].choice);
+      note.replace(note.find("ที่ " + one) + std::string("ที่ ").size(), one.size(), choices);
+    }
+    if (!text.empty()) text += "; ";
+    text += note;
+    i = j;
+  }
+  return text;
+}
+
+}  // namespace tst

@@ -1,0 +1,27 @@
+// CSV text read record by record with libcsv (RFC 4180 quoting, line ends
+// inside quotes), each record with the line it begins on.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tst {
+
+struct CsvRecordSink {
+  virtual ~CsvRecordSink() = default;
+  // One record: its fields and the lines it stands on, from 1. Returns
+  // false when the record is damaged; a damaged record that ran over several
+  // lines is read again from the line after its first, so that a quote left
+  // open by a line cut short swallows no record after it.
+  virtual bool Record(std::span<const std::string> fields, int firstLine, int lastLine) = 0;
+  // A record that is not sound CSV (a stray quote): reading goes on at the
+  // line after `line`, its first.
+  virtual void Broken(int line) = 0;
+};
+
+// Reads the whole text; a byte-order mark at its start is skipped. Empty
+// lines are no records.
+void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink);
+
+}  // namespace tst

@@ -1,0 +1,105 @@
+// What the text, the CSV and the page share: figures, times, band words and
+// the order of the class list.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "report.h"
+
+namespace tst {
+
+namespace {
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Student numbers of digits by their value (shorter without leading zeros
+// first), the others after them as text.
+bool NumberBefore(const std::string& a, const std::string& b) {
+  const bool da = AllDigits(a), db = AllDigits(b);
+  if (da != db) return da;
+  if (da) {
+    const std::string sa = a.substr(std::min(a.find_first_not_of('0'), a.size()));
+    const std::string sb = b.substr(std::min(b.find_first_not_of('0'), b.size()));
+    if (sa.size() != sb.size()) return sa.size() < sb.size();
+    if (sa != sb) return sa < sb;
+  }
+  return a < b;
+}
+
+}  // namespace
+
+std::string Fixed2(double value) {
+  const double hundredths = std::floor(std::fabs(value) * 100 + 0.5 + 1e-9);
+  const long long whole = static_cast<long long>(hundredths);
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 && whole != 0 ? "-" : "", whole / 100,
+                whole % 100);
+  return text;
+}
+
+std::string Short2(double value) {
+  std::string text = Fixed2(value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string Duration(int64_t seconds) {
+  char text[48];
+  if (seconds >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+  return text;
+}
+
+const char* BandWord(int band) {
+  static const char* const kWords[] = {"", "ดีเยี่ยม", "ดีมาก", "ดีพอใช้", "ผ่าน", "ไม่ผ่าน"};
+  return band >= 1 && band <= 5 ? kWords[band] : "";
+}
+
+std::string ShownTime(const std::string& timestamp) {
+  if (timestamp.size() < 16) return timestamp;
+  return timestamp.substr(0, 10) + " " + timestamp.substr(11, 5);
+}
+
+std::string Kr20GapThai(Kr20Gap gap) {
+  switch (gap) {
+    case Kr20Gap::kNone:
+      return "";
+    case Kr20Gap::kPartlyDrawn:
+      return "ไม่คำนวณ KR-20 เพราะผู้สอบแต่ละคนได้ข้อสอบไม่ครบทุกข้อ (สุ่มข้อจากคลังข้อสอบ)";
+    case Kr20Gap::kFewRecords:
+      return "ไม่คำนวณ KR-20 เพราะมีผู้สอบไม่ถึง 2 คน";
+    case Kr20Gap::kFewKeyed:
+      return "ไม่คำนวณ KR-20 เพราะมีข้อที่มีเฉลยไม่ถึง 2 ข้อ";
+    case Kr20Gap::kSameScores:
+      return "ไม่คำนวณ KR-20 เพราะผู้สอบทุกคนได้คะแนนเท่ากัน";
+  }
+  return "";
+}
+
+std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) {
+  std::vector<ClassRow> rows;
+  rows.reserve(test.ranking.size());
+  for (const ResultRecord* r : test.ranking) rows.push_back({r, roster.Find(r->studentId)});
+  std::stable_sort(rows.begin(), rows.end(), [](const ClassRow& a, const ClassRow& b) {
+    const std::string& ia = a.record->studentId;
+    const std::string& ib = b.record->studentId;
+    if (ia.empty() != ib.empty()) return !ia.empty();
+    if (!ia.empty() && ia != ib) return NumberBefore(ia, ib);
+    if (a.record->started != b.record->started) return a.record->started < b.record->started;
+    if (a.record->source != b.record->source) return a.record->source < b.record->source;
+    return a.record->line < b.record->line;
+  });
+  return rows;
+}
+
+}  // namespace tst

@@ -1,0 +1,243 @@
+#include "report_records.h"
+
+#include <charconv>
+
+#include "report_csv_read.h"
+
+namespace tst {
+
+namespace {
+
+bool WholeNumber(std::string_view text, int64_t& value, int64_t low, int64_t high) {
+  if (text.empty() || text.size() > 12) return false;
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+bool SmallNumber(std::string_view text, int& value, int low, int high) {
+  int64_t v = 0;
+  if (!WholeNumber(text, v, low, high)) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool Digits(std::string_view text, size_t at, size_t n, int& value) {
+  int64_t v = 0;
+  if (!WholeNumber(text.substr(at, n), v, 0, 9999) || text.substr(at, n).size() != n) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool LeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+bool HexHash(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+class ResultsSink : public CsvRecordSink {
+ public:
+  ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
+      : source_(source), records_(records) {}
+
+  bool Record(std::span<const std::string> f, int firstLine, int) override {
+    if (!headerSeen_) {
+      headerSeen_ = true;
+      header_ = IsHeader(f);
+      if (!header_) otherHeader_ = !f.empty() && f[0] == "format";
+      return true;
+    }
+    if (!header_ && !otherHeader_) return true;
+    // A later format is told by its first column alone: what follows it
+    // may be laid out otherwise.
+    int64_t format = 0;
+    if (!f.empty() && WholeNumber(f[0], format, 0, 1000000) && format > kResultsFormat) {
+      if (format > laterFormat_) laterFormat_ = static_cast<int>(format);
+      return true;
+    }
+    if (!header_) return true;
+    std::string problem;
+    ResultRecord record;
+    if (Parse(f, record, problem)) {
+      record.source = source_;
+      record.line = firstLine;
+      records_.push_back(std::move(record));
+      return true;
+    }
+    notes_.push_back({source_, firstLine, problem});
+    return false;
+  }
+
+  void Broken(int line) override {
+    if (!header_) {
+      if (!headerSeen_) headerSeen_ = true;
+      return;
+    }
+    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+  }
+
+  bool header_ = false;
+  bool headerSeen_ = false;
+  bool otherHeader_ = false;
+  int laterFormat_ = 0;
+  std::vector<ReadNote> notes_;
+
+ private:
+  static bool IsHeader(std::span<const std::string> f) {
+    if (f.size() != kResultsColumnCount) return false;
+    for (int i = 0; i < kResultsColumnCount; ++i)
+      if (f[i] != kResultsColumns[i]) return false;
+    return true;
+  }
+
+  static bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
+    if (f.size() != kResultsColumnCount) {
+      problem = std::to_string(f.size()) + " fields where a record has " +
+                std::to_string(kResultsColumnCount) +
+                (f.size() < kResultsColumnCount ? " (a line cut short?)" : "");
+      return false;
+    }
+    auto bad = [&](const char* column, const std::string& value, const char* what) {
+      problem = std::string(column) + " \"" + value.substr(0, 40) + "\" is not " + what;
+      return false;
+    };
+    int format = 0;
+    if (!SmallNumber(f[0], format, kResultsFormat, kResultsFormat))
+      return bad("format", f[0], "a format number");
+    if (!ParseTimestamp(f[1], r.started)) return bad("started", f[1], "a time");
+    if (!ParseTimestamp(f[2], r.ended)) return bad("ended", f[2], "a time");
+    r.startedText = f[1];
+    r.endedText = f[2];
+    r.computer = f[3];
+    r.user = f[4];
+    r.studentId = f[5];
+    r.testFile = f[6];
+    if (r.testFile.empty()) return bad("test_file", f[6], "a file name");
+    if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
+    r.testSha256 = Lower(f[7]);
+    if (!SmallNumber(f[8], r.questions, 1, 1000))
+      return bad("questions", f[8], "a number of questions");
+    if (!SmallNumber(f[9], r.right, 0, r.questions))
+      return bad("right", f[9], "a count of right answers");
+    if (!SmallNumber(f[10], r.percent, 0, 100)) return bad("percent", f[10], "a percent");
+    if (!SmallNumber(f[11], r.band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
+    if (!WholeNumber(f[12], r.seconds, 0, 100000000))
+      return bad("seconds", f[12], "a number of seconds");
+    r.answers = f[13];
+    r.keys = f[14];
+    if (r.answers.empty() || r.answers.size() != r.keys.size()) {
+      problem = "answers and keys of different lengths (" + std::to_string(r.answers.size()) +
+                " and " + std::to_string(r.keys.size()) + ")";
+      return false;
+    }
+    if (r.keys.size() > 1000) {
+      problem = "more than 1000 questions";
+      return false;
+    }
+    int drawn = 0, right = 0;
+    for (size_t i = 0; i < r.keys.size(); ++i) {
+      const char a = r.answers[i], k = r.keys[i];
+      if (!((k >= '1' && k <= '5') || k == '-'))
+        return bad("keys", f[14], "keys (1 to 5 or - for each question)");
+      if (!((a >= '1' && a <= '5') || a == '-' || a == '.'))
+        return bad("answers", f[13], "answers (1 to 5, - or . for each question)");
+      if (a != '.') ++drawn;
+      if (a == k && a != '-') ++right;
+    }
+    if (drawn != r.questions) {
+      problem = "answers hold " + std::to_string(drawn) + " questions where questions says " +
+                std::to_string(r.questions);
+      return false;
+    }
+    if (right != r.right) {
+      problem = "answers and keys give " + std::to_string(right) + " right where right says " +
+                std::to_string(r.right);
+      return false;
+    }
+    return true;
+  }
+
+  const std::string& source_;
+  std::vector<ResultRecord>& records_;
+};
+
+}  // namespace
+
+std::string NoteText(const ReadNote& note) {
+  if (note.line == 0) return note.source + ": " + note.message;
+  return note.source + ":" + std::to_string(note.line) + ": " + note.message;
+}
+
+bool ParseTimestamp(std::string_view t, int64_t& utcSeconds) {
+  // 2026-01-05T09:00:12+07:00
+  if (t.size() != 25 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
+      t[16] != ':' || (t[19] != '+' && t[19] != '-') || t[22] != ':')
+    return false;
+  int y, mo, d, h, mi, s, oh, om;
+  if (!Digits(t, 0, 4, y) || !Digits(t, 5, 2, mo) || !Digits(t, 8, 2, d) || !Digits(t, 11, 2, h) ||
+      !Digits(t, 14, 2, mi) || !Digits(t, 17, 2, s) || !Digits(t, 20, 2, oh) ||
+      !Digits(t, 23, 2, om))
+    return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mo < 1 || mo > 12 || d < 1) return false;
+  if (d > kDays[mo - 1] + (mo == 2 && LeapYear(y) ? 1 : 0)) return false;
+  if (h > 23 || mi > 59 || s > 60 || oh > 23 || om > 59) return false;
+  const int offset = (oh * 60 + om) * 60 * (t[19] == '-' ? -1 : 1);
+  utcSeconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
+  return true;
+}
+
+void ReadResults(std::string_view bytes, const std::string& source,
+                 std::vector<ResultRecord>& records, std::vector<ReadNote>& notes) {
+  const size_t before = records.size();
+  ResultsSink sink(source, records);
+  ReadCsvRecords(bytes, sink);
+  if (!sink.headerSeen_) {
+    notes.push_back({source, 0, "empty: no results in it"});
+    return;
+  }
+  if (!sink.header_ && sink.laterFormat_ == 0) {
+    notes.push_back({source, 0,
+                     sink.otherHeader_
+                         ? "its header line is not the one of format 1; left out"
+                         : "not a results file of khosob (its first line is not the header "
+                           "format,started,...,keys); left out"});
+    return;
+  }
+  if (sink.laterFormat_ != 0) {
+    records.resize(before);
+    notes.push_back({source, 0,
+                     "results of format " + std::to_string(sink.laterFormat_) +
+                         ", newer than this khosob-tst reads (format 1); the file is left out"});
+    return;
+  }
+  notes.insert(notes.end(), sink.notes_.begin(), sink.notes_.end());
+}
+
+}  // namespace tst
