@@ -19,6 +19,7 @@ struct Reader {
   int line = 1;         // the physical line being fed
   int recordStart = 1;  // the line the record being read began on
   int restartAt = 0;    // a refused record: read again from this line
+  bool between = true;  // no record begun: the next line that holds text begins one
 };
 
 void OnField(void* data, size_t len, void* state) {
@@ -41,7 +42,8 @@ void OnRecordEnd(int terminator, void* state) {
   r.count = 0;
   // A carriage return alone inside a line ends a record too; the next one
   // then begins on the same line.
-  r.recordStart = terminator == '\n' ? r.line + 1 : r.line;
+  r.between = terminator == '\n' || terminator == -1;
+  r.recordStart = r.line;
 }
 
 class Parser {
@@ -82,6 +84,10 @@ void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
           found != nullptr ? static_cast<const char*>(found) - bytes.data() : bytes.size();
       size_t len = end - pos;
       if (len > 0 && bytes[pos + len - 1] == '\r') --len;
+      if (r.between && len > 0) {
+        r.recordStart = r.line;
+        r.between = false;
+      }
       broken = !parser.Feed(bytes.data() + pos, len, r) || !parser.Feed("\n", 1, r);
       pos = end < bytes.size() ? end + 1 : end;
       if (r.line == static_cast<int>(lineStarts.size())) lineStarts.push_back(pos);
@@ -101,6 +107,7 @@ void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
     if (r.restartAt > static_cast<int>(lineStarts.size())) break;
     r.line = r.restartAt;
     r.recordStart = r.restartAt;
+    r.between = true;
     pos = lineStarts[r.restartAt - 1];
     r.restartAt = 0;
     r.count = 0;
