@@ -146,6 +146,15 @@ const std::string& ChosenVersion(const TestFileGroup& group) {
   return *best;
 }
 
+// True when `path` names one of the files read (another spelling of it
+// too): a report is never written over its records, roster or test.
+bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) {
+  std::error_code error;
+  for (const std::string& input : inputs)
+    if (fs::equivalent(path, input, error)) return true;
+  return false;
+}
+
 bool WriteOutput(const std::string& path, const std::string& bytes) {
   std::string error;
   if (WriteWhole(path, bytes, "", error)) return true;
@@ -161,7 +170,15 @@ int RunReport(const std::vector<std::string>& args) {
 
   std::vector<ReadNote> notes;
   std::vector<ResultRecord> records;
-  for (const std::string& file : ResultsFiles(o.results, notes)) {
+  std::vector<std::string> inputs = ResultsFiles(o.results, notes);
+  for (const std::string* other : {&o.roster, &o.test})
+    if (!other->empty()) inputs.push_back(*other);
+  for (const std::string* output : {&o.csv, &o.html})
+    if (!output->empty() && IsAnInput(*output, inputs))
+      return UsageError(*output + " is a file the report reads; name another file to write");
+  if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
+  for (const std::string& file : inputs) {
+    if (file == o.roster || file == o.test) continue;
     std::string bytes, error;
     if (!ReadWhole(file, bytes, error)) {
       notes.push_back({ShownName(file), 0, error});
