@@ -101,6 +101,24 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
   return files;
 }
 
+// A results file read whole in one go: a district's records run to tens of
+// megabytes. Standard input and what is no plain file go the common way.
+bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
+  std::error_code code;
+  const auto size = fs::file_size(path, code);
+  if (code || !fs::is_regular_file(path, code) || size == 0) return ReadWhole(path, bytes, error);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return ReadWhole(path, bytes, error);
+  bytes.resize(size);
+  const size_t got = std::fread(bytes.data(), 1, size, f);
+  const bool more = std::fgetc(f) != EOF;
+  std::fclose(f);
+  // A file that grew or shrank while it was read (a lab still writing)
+  // is read again the common way.
+  if (got != size || more) return ReadWhole(path, bytes, error);
+  return true;
+}
+
 std::string Sha256Hex(const std::string& bytes) {
   sha256_ctx ctx;
   sha256_init(&ctx);
@@ -180,7 +198,7 @@ int RunReport(const std::vector<std::string>& args) {
   for (const std::string& file : inputs) {
     if (file == o.roster || file == o.test) continue;
     std::string bytes, error;
-    if (!ReadWhole(file, bytes, error)) {
+    if (!ReadAll(file, bytes, error)) {
       notes.push_back({ShownName(file), 0, error});
       continue;
     }

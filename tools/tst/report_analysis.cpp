@@ -26,11 +26,6 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The answer at place i of a record, '.' where its record is shorter.
-char AnswerAt(const ResultRecord& record, size_t i) {
-  return i < record.answers.size() ? record.answers[i] : '.';
-}
-
 void AddNotes(ItemAnalysis& item, int records) {
   if (item.drawn == 0) {
     item.notes.push_back({ItemFlag::kNobodyDrew});
@@ -98,51 +93,88 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     sum += s;
     t.bands[r->band]++;
   }
-  const double n = static_cast<double>(records.size());
-  t.mean = sum / n;
+  const double count = static_cast<double>(records.size());
+  t.mean = sum / count;
   double squares = 0;
   for (double s : scores) squares += (s - t.mean) * (s - t.mean);
-  const double variance = squares / n;
+  const double variance = squares / count;
   t.sd = std::sqrt(variance);
   t.median = Median(scores);
   t.lowest = *std::min_element(scores.begin(), scores.end());
   t.highest = *std::max_element(scores.begin(), scores.end());
 
-  t.ranking = records;
-  std::sort(t.ranking.begin(), t.ranking.end(), RanksBefore);
+  // The ranking sorted on keys held in line, the record itself looked at
+  // only on a tie of score and end.
+  struct Rank {
+    int right, questions;
+    int64_t ended;
+    const ResultRecord* record;
+  };
+  std::vector<Rank> ranks;
+  ranks.reserve(records.size());
+  for (const ResultRecord* r : records) ranks.push_back({r->right, r->questions, r->ended, r});
+  std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+    const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
+    const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
+    if (sa != sb) return sa > sb;
+    if (a.ended != b.ended) return a.ended < b.ended;
+    return RanksBefore(a.record, b.record);
+  });
+  t.ranking.clear();
+  t.ranking.reserve(ranks.size());
+  for (const Rank& r : ranks) t.ranking.push_back(r.record);
 
-  // Each question over the records that drew it, its groups taken from the
-  // ranking in order.
+  // The answers once more in the ranking's order, one row of `places` per
+  // record: the questions are then counted in one pass over memory that
+  // lies in line.
+  const size_t n = t.ranking.size();
+  std::vector<char> rows(n * places, '.');
+  for (size_t k = 0; k < n; ++k) {
+    const std::string& a = t.ranking[k]->answers;
+    std::copy(a.begin(), a.begin() + std::min(a.size(), places), rows.begin() + k * places);
+  }
+  // counts[i * 8 + c]: '-' counts at 0, answers 1 to 5 at their number, '.' at 6.
+  std::vector<int> counts(places * 8, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const char* row = rows.data() + k * places;
+    for (size_t i = 0; i < places; ++i) {
+      const char a = row[i];
+      counts[i * 8 + (a == '-' ? 0 : a == '.' ? 6 : a - '0')]++;
+    }
+  }
+
+  // Each question over the records that drew it, its groups the first and
+  // the last `group` of them in the ranking.
   t.items.resize(places);
-  std::vector<const ResultRecord*> drew;
-  drew.reserve(records.size());
   for (size_t i = 0; i < places; ++i) {
     ItemAnalysis& item = t.items[i];
     item.question = static_cast<int>(i) + 1;
     item.key = longest->keys[i];
-    drew.clear();
-    for (const ResultRecord* r : t.ranking)
-      if (AnswerAt(*r, i) != '.') drew.push_back(r);
-    item.drawn = static_cast<int>(drew.size());
+    const int* c = counts.data() + i * 8;
+    item.drawn = static_cast<int>(n) - c[6];
+    item.unanswered = c[0];
     int highest = item.key == '-' ? 0 : item.key - '0';
-    for (const ResultRecord* r : drew) {
-      const char a = r->answers[i];
-      if (a == '-') {
-        item.unanswered++;
-      } else {
-        item.choices[a - '0']++;
-        highest = std::max(highest, a - '0');
-      }
-      if (a == item.key) item.right++;
+    for (int a = 1; a <= 5; ++a) {
+      item.choices[a] = c[a];
+      if (c[a] > 0) highest = std::max(highest, a);
     }
+    if (item.key != '-') item.right = c[item.key - '0'];
     item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
     if (item.drawn > 0) {
       item.group = GroupSize(item.drawn);
-      for (int g = 0; g < item.group; ++g) {
-        const char upper = drew[g]->answers[i];
-        const char lower = drew[item.drawn - 1 - g]->answers[i];
+      int taken = 0;
+      for (size_t k = 0; k < n && taken < item.group; ++k) {
+        const char upper = rows[k * places + i];
+        if (upper == '.') continue;
+        ++taken;
         if (upper != '-') item.upperChoices[upper - '0']++;
         if (upper == item.key) item.upperRight++;
+      }
+      taken = 0;
+      for (size_t k = n; k-- > 0 && taken < item.group;) {
+        const char lower = rows[k * places + i];
+        if (lower == '.') continue;
+        ++taken;
         if (lower == item.key) item.lowerRight++;
       }
     }

@@ -69,13 +69,14 @@ class Parser {
 
 }  // namespace
 
-void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // lineStarts[k] is where line k + 1 begins.
   std::vector<size_t> lineStarts{0};
   Reader r{sink};
   Parser parser;
   size_t pos = 0;
+  bool closed = true;
   for (;;) {
     bool broken = false;
     while (pos < bytes.size() && !broken && r.restartAt == 0) {
@@ -96,6 +97,7 @@ void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
     if (!broken && r.restartAt == 0) {
       --r.line;  // the record left open at the end began and ended there
       broken = !parser.Finish(r);
+      closed = closed && !broken;
       ++r.line;
     }
     if (broken) {
@@ -113,6 +115,7 @@ void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
     r.count = 0;
     parser.Restart();
   }
+  return closed;
 }
 
 }  // namespace tst

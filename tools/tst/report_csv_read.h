@@ -21,7 +21,9 @@ struct CsvRecordSink {
 };
 
 // Reads the whole text; a byte-order mark at its start is skipped. Empty
-// lines are no records.
-void ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink);
+// lines are no records. False when a quote was left open at the end of the
+// text (the last record then went to Broken): a piece of a larger text cut
+// there would have read on into the next piece.
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink);
 
 }  // namespace tst

@@ -17,20 +17,6 @@ bool AllDigits(const std::string& s) {
   return true;
 }
 
-// Student numbers of digits by their value (shorter without leading zeros
-// first), the others after them as text.
-bool NumberBefore(const std::string& a, const std::string& b) {
-  const bool da = AllDigits(a), db = AllDigits(b);
-  if (da != db) return da;
-  if (da) {
-    const std::string sa = a.substr(std::min(a.find_first_not_of('0'), a.size()));
-    const std::string sb = b.substr(std::min(b.find_first_not_of('0'), b.size()));
-    if (sa.size() != sb.size()) return sa.size() < sb.size();
-    if (sa != sb) return sa < sb;
-  }
-  return a < b;
-}
-
 }  // namespace
 
 std::string Fixed2(double value) {
@@ -87,18 +73,40 @@ std::string Kr20GapThai(Kr20Gap gap) {
 }
 
 std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) {
-  std::vector<ClassRow> rows;
-  rows.reserve(test.ranking.size());
-  for (const ResultRecord* r : test.ranking) rows.push_back({r, roster.Find(r->studentId)});
-  std::stable_sort(rows.begin(), rows.end(), [](const ClassRow& a, const ClassRow& b) {
-    const std::string& ia = a.record->studentId;
-    const std::string& ib = b.record->studentId;
-    if (ia.empty() != ib.empty()) return !ia.empty();
-    if (!ia.empty() && ia != ib) return NumberBefore(ia, ib);
-    if (a.record->started != b.record->started) return a.record->started < b.record->started;
+  // The order's keys worked out once per record, the sort then on them.
+  struct Key {
+    int kind = 0;        // 0 a number of digits, 1 another number, 2 none
+    uint64_t value = 0;  // of a number of digits (up to 19 of them)
+    int64_t started = 0;
+    const ResultRecord* record = nullptr;
+  };
+  std::vector<Key> keys;
+  keys.reserve(test.ranking.size());
+  for (const ResultRecord* r : test.ranking) {
+    Key k;
+    const std::string& id = r->studentId;
+    k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
+    if (k.kind == 0)
+      for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
+    k.started = r->started;
+    k.record = r;
+    keys.push_back(k);
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.value != b.value) return a.value < b.value;
+    if (a.kind != 2) {
+      const std::string& ia = a.record->studentId;
+      const std::string& ib = b.record->studentId;
+      if (ia != ib) return ia < ib;
+    }
+    if (a.started != b.started) return a.started < b.started;
     if (a.record->source != b.record->source) return a.record->source < b.record->source;
     return a.record->line < b.record->line;
   });
+  std::vector<ClassRow> rows;
+  rows.reserve(keys.size());
+  for (const Key& k : keys) rows.push_back({k.record, roster.Find(k.record->studentId)});
   return rows;
 }
 

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "report.h"
 
@@ -274,7 +275,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
                        const std::vector<std::string>& skipped) {
   const ResultRecord* first = t.ranking.front();
   const ResultRecord* last = t.ranking.front();
-  std::set<std::string> computers;
+  std::unordered_set<std::string_view> computers;
   for (const ResultRecord* r : t.ranking) {
     if (r->started < first->started) first = r;
     if (r->ended > last->ended) last = r;

@@ -1,6 +1,8 @@
 #include "report_records.h"
 
-#include <charconv>
+#include <algorithm>
+#include <memory>
+#include <thread>
 
 #include "report_csv_read.h"
 
@@ -65,6 +67,12 @@ class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
       : source_(source), records_(records) {}
+  // A sink for a piece of a file after its first: the header came before.
+  static ResultsSink AfterHeader(const std::string& source, std::vector<ResultRecord>& records) {
+    ResultsSink sink(source, records);
+    sink.headerSeen_ = sink.header_ = true;
+    return sink;
+  }
 
   bool Record(std::span<const std::string> f, int firstLine, int) override {
     if (!headerSeen_) {
@@ -213,16 +221,86 @@ bool ParseTimestamp(std::string_view t, int64_t& utcSeconds) {
   return true;
 }
 
+namespace {
+
+// A large file is read in pieces at once, each cut at a line end, one
+// thread each. A piece that ends inside a quote would have read on into
+// the next: then the whole file is read again in one piece.
+constexpr size_t kPieceBytes = 4 << 20;
+
+struct Piece {
+  std::string_view bytes;
+  std::vector<ResultRecord> records;
+  int lines = 0;  // the line ends in it
+  bool closed = true;
+  ResultsSink sink;
+  Piece(std::string_view b, const std::string& source, bool first)
+      : bytes(b),
+        sink(first ? ResultsSink(source, records) : ResultsSink::AfterHeader(source, records)) {}
+};
+
+// The pieces' records and notes, their lines counted from the file's
+// start; false when the file must be read in one piece.
+bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink& whole,
+                  std::vector<ResultRecord>& records) {
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const size_t count = std::min<size_t>(threads, bytes.size() / kPieceBytes);
+  if (count < 2) return false;
+  std::vector<std::unique_ptr<Piece>> pieces;
+  size_t start = 0;
+  for (size_t k = 0; k < count && start < bytes.size(); ++k) {
+    size_t end = k + 1 == count ? bytes.size() : bytes.size() * (k + 1) / count;
+    const size_t lineEnd = bytes.find('\n', std::max(end, start));
+    end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+    pieces.push_back(std::make_unique<Piece>(bytes.substr(start, end - start), source, k == 0));
+    start = end;
+  }
+  std::vector<std::thread> running;
+  for (auto& p : pieces)
+    running.emplace_back([&piece = *p] {
+      piece.closed = ReadCsvRecords(piece.bytes, piece.sink);
+      piece.lines = static_cast<int>(std::count(piece.bytes.begin(), piece.bytes.end(), '\n'));
+    });
+  for (std::thread& t : running) t.join();
+  if (!pieces[0]->sink.headerSeen_) return false;
+  for (size_t k = 0; k + 1 < pieces.size(); ++k)
+    if (!pieces[k]->closed) return false;
+
+  whole.headerSeen_ = pieces[0]->sink.headerSeen_;
+  whole.header_ = pieces[0]->sink.header_;
+  whole.otherHeader_ = pieces[0]->sink.otherHeader_;
+  size_t total = records.size();
+  for (auto& p : pieces) total += p->records.size();
+  records.reserve(total);
+  int base = 0;
+  for (auto& p : pieces) {
+    whole.laterFormat_ = std::max(whole.laterFormat_, p->sink.laterFormat_);
+    for (ResultRecord& r : p->records) {
+      r.line += base;
+      records.push_back(std::move(r));
+    }
+    for (ReadNote& n : p->sink.notes_) {
+      n.line += base;
+      whole.notes_.push_back(std::move(n));
+    }
+    base += p->lines;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ReadResults(std::string_view bytes, const std::string& source,
                  std::vector<ResultRecord>& records, std::vector<ReadNote>& notes) {
   const size_t before = records.size();
   ResultsSink sink(source, records);
-  ReadCsvRecords(bytes, sink);
+  if (!ReadInPieces(bytes, source, sink, records)) ReadCsvRecords(bytes, sink);
   if (!sink.headerSeen_) {
     notes.push_back({source, 0, "empty: no results in it"});
     return;
   }
   if (!sink.header_ && sink.laterFormat_ == 0) {
+    records.resize(before);
     notes.push_back({source, 0,
                      sink.otherHeader_
                          ? "its header line is not the one of format 1; left out"

@@ -62,7 +62,7 @@ class RosterSink : public CsvRecordSink {
 }  // namespace
 
 const RosterEntry* Roster::Find(const std::string& studentId) const {
-  if (studentId.empty()) return nullptr;
+  if (studentId.empty() || byId.empty()) return nullptr;
   const auto found = byId.find(Key(studentId));
   return found == byId.end() ? nullptr : &found->second;
 }

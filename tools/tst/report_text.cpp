@@ -1,7 +1,9 @@
 // The report on standard output: the class figures, the class list and one
 // line per question, in columns that line up in a terminal.
+#include <charconv>
 #include <cstdint>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "report.h"
 
@@ -11,7 +13,10 @@ namespace {
 
 // The columns a UTF-8 text takes in a terminal: Thai vowels and tone marks
 // above and below a letter take none.
-int Width(const std::string& text) {
+int Width(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+  if (ascii) return static_cast<int>(text.size());
   int width = 0;
   for (size_t i = 0; i < text.size();) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
@@ -26,6 +31,20 @@ int Width(const std::string& text) {
     i += len;
   }
   return width;
+}
+
+// Appends `text` to `out`, filled with blanks to `width` columns on the
+// right (PutLeft) or on the left (PutRight).
+void PutLeft(std::string& out, std::string_view text, int width) {
+  out += text;
+  const int w = Width(text);
+  if (w < width) out.append(width - w, ' ');
+}
+
+void PutRight(std::string& out, std::string_view text, int width) {
+  const int w = Width(text);
+  if (w < width) out.append(width - w, ' ');
+  out += text;
 }
 
 std::string Left(const std::string& text, int width) {
@@ -52,7 +71,7 @@ std::string Score(double value, const TestAnalysis& test) {
 void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out) {
   const ResultRecord* first = t.ranking.front();
   const ResultRecord* last = t.ranking.front();
-  std::set<std::string> computers;
+  std::unordered_set<std::string_view> computers;
   for (const ResultRecord* r : t.ranking) {
     if (r->started < first->started) first = r;
     if (r->ended > last->ended) last = r;
@@ -86,16 +105,26 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   Line(out, "รายชื่อผู้สอบ");
   Line(out, Left("เลขประจำตัว", 12) + Left("ชื่อ", 28) + Left("ห้อง", 8) + Right("คะแนน", 7) +
                 Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เวลา", 8));
+  std::string rows;
+  rows.reserve(t.ranking.size() * 80);
+  char number[32];
   for (const ClassRow& row : ClassList(t, roster)) {
     const ResultRecord& r = *row.record;
-    const std::string id = r.studentId.empty() ? "-" : r.studentId;
-    const std::string name = row.entry ? row.entry->name : "";
-    const std::string cls = row.entry ? row.entry->className : "";
-    Line(out, Left(id, 12) + Left(name, 28) + Left(cls, 8) +
-                  Right(std::to_string(r.right) + "/" + std::to_string(r.questions), 7) +
-                  Right(std::to_string(r.percent), 8) + "  " + Left(BandWord(r.band), 9) +
-                  Right(Duration(r.seconds), 8));
+    PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, 12);
+    PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
+    PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
+    char* end = std::to_chars(number, number + 12, r.right).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, end + 12, r.questions).ptr;
+    PutRight(rows, std::string_view(number, end - number), 7);
+    end = std::to_chars(number, number + 12, r.percent).ptr;
+    PutRight(rows, std::string_view(number, end - number), 8);
+    rows += "  ";
+    PutLeft(rows, BandWord(r.band), 9);
+    PutRight(rows, Duration(r.seconds), 8);
+    rows += '\n';
   }
+  std::fwrite(rows.data(), 1, rows.size(), out);
 
   Line(out, "");
   const int group = t.items.empty() ? 0 : GroupSize(t.records);
