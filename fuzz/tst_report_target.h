@@ -19,7 +19,7 @@ inline int FuzzTstReport(const uint8_t* data, size_t size) {
   tst::ReadResults(bytes, "R.csv", records, notes);
   int lastLine = 0;
   for (const tst::ResultRecord& r : records) {
-    FUZZ_CHECK(r.line > lastLine);
+    FUZZ_CHECK(r.line >= lastLine);  // a lone carriage return ends a record inside a line
     lastLine = r.line;
     FUZZ_CHECK(!r.answers.empty() && r.answers.size() == r.keys.size());
     FUZZ_CHECK(r.right >= 0 && r.right <= r.questions && r.band >= 1 && r.band <= 5);

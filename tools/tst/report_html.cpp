@@ -47,7 +47,8 @@ std::string Num(double v) {
 }
 
 const char kStyle[] = R"(
-@page { size: A4; margin: 14mm 13mm 15mm; }
+@page { size: A4; margin: 14mm 13mm 15mm;
+  @bottom-right { content: "หน้า " counter(page) " / " counter(pages); font-size: 8pt; color: #6b7483; } }
 * { box-sizing: border-box; }
 html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { margin: 0 auto; max-width: 184mm; padding: 8mm 0; color: #1d2433; background: #fff;
@@ -85,6 +86,7 @@ svg text { font-family: inherit; }
 .chart { break-inside: avoid; margin: 4pt 0; }
 .legend { font-size: 9pt; color: #4a5466; margin: 2pt 0 0; }
 .sw { display: inline-block; width: 9pt; height: 9pt; vertical-align: -1pt; margin: 0 2pt 0 8pt; }
+h3 { font-size: 10.5pt; margin: 10pt 0 3pt; color: #173f73; break-after: avoid; }
 .explain { font-size: 9.5pt; columns: 2; column-gap: 12pt; }
 .explain p { margin: 0 0 5pt; break-inside: avoid; }
 .skipped { font-size: 8.5pt; color: #4a5466; font-family: monospace; white-space: pre-wrap; }
@@ -350,13 +352,28 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
          ": ยากหรือง่ายเกินไป หรือจำแนกผู้เก่งกับผู้อ่อนได้น้อย</p>";
   if (!unchosen.empty())
     h += "<p class=\"note\">ข้อที่มีตัวลวงซึ่งไม่มีผู้ใดเลือก: " + QuestionList(unchosen) + "</p>";
-  h += "<div class=\"chart\">" + ItemChart(t) + "</div>\n";
+  h += "<h3>อ่านค่าอย่างไร</h3>\n<div class=\"explain\">";
+  h += "<p><b>p ค่าความยากง่าย</b> คือสัดส่วนของผู้สอบที่ตอบข้อนั้นถูก ข้อที่ดีมีค่า p ระหว่าง 0.20 "
+       "ถึง 0.80 ต่ำกว่า 0.20 คือยากเกินไป สูงกว่า 0.80 คือง่ายเกินไป</p>";
+  h += "<p><b>r ค่าอำนาจจำแนก</b> คือ p ของกลุ่มสูงลบด้วย p ของกลุ่มต่ำ (ผู้ได้คะแนนรวมสูงสุดและต่ำสุด"
+       "อย่างละร้อยละ 27) ข้อที่ดีมีค่า r ตั้งแต่ 0.20 ขึ้นไป ค่าติดลบแปลว่าผู้อ่อนตอบถูกมากกว่าผู้เก่ง "
+       "ให้ตรวจเฉลยและถ้อยคำของข้อนั้น</p>";
+  h += "<p><b>ตัวลวง</b> คือตัวเลือกที่ผิด ตัวลวงที่ดีมีผู้เลือกบ้าง และกลุ่มต่ำเลือกมากกว่ากลุ่มสูง "
+       "ถ้ากลุ่มสูงเลือกตัวลวงใดมากกว่าเฉลย เฉลยอาจผิด</p>";
+  h += "<p><b>KR-20 ค่าความเชื่อมั่น</b> บอกว่าข้อสอบทั้งฉบับวัดได้คงเส้นคงวาเพียงใด ตั้งแต่ 0 ถึง 1 "
+       "ยิ่งสูงยิ่งดี ข้อสอบในชั้นเรียนมักได้ 0.60 ถึง 0.80 ข้อที่ไม่มีเฉลยไม่นับ</p>";
+  h += "<p><b>ผู้ที่ได้คะแนนเท่ากัน</b> ที่เส้นแบ่งกลุ่ม เรียงตามเวลาที่ส่งคำตอบ ผู้ที่ส่งก่อนอยู่ก่อน "
+       "รายงานจึงได้กลุ่มเดิมทุกครั้ง</p>";
+  h += "</div>\n";
+
+  h += "<div class=\"chart\"><h3>ค่า p และ r ของแต่ละข้อ เทียบกับเกณฑ์</h3>" + ItemChart(t) + "</div>\n";
   h += "<p class=\"legend\"><span class=\"sw\" style=\"background:#e7f3e7\"></span>ช่วงที่ดี"
        "<span class=\"sw\" style=\"background:#4d7cc0\"></span>อยู่ในเกณฑ์"
        "<span class=\"sw\" style=\"background:#e09a2c\"></span>นอกเกณฑ์"
        "<span class=\"sw\" style=\"background:#b3261e\"></span>ควรตรวจเฉลย หรือ r ติดลบ</p>\n";
 
   const int group = GroupSize(t.records);
+  h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละตัวเลือก</h3>\n";
   h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th><th>1</th><th>2</th>"
        "<th>3</th><th>4</th><th>5</th><th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
   for (const ItemAnalysis& item : t.items) {
@@ -378,20 +395,6 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +
        std::to_string(group) + " คน (ร้อยละ 27 ของผู้สอบ)</p>\n";
-
-  h += "<h2>อ่านค่าอย่างไร</h2>\n<div class=\"explain\">";
-  h += "<p><b>p ค่าความยากง่าย</b> คือสัดส่วนของผู้สอบที่ตอบข้อนั้นถูก ข้อที่ดีมีค่า p ระหว่าง 0.20 "
-       "ถึง 0.80 ต่ำกว่า 0.20 คือยากเกินไป สูงกว่า 0.80 คือง่ายเกินไป</p>";
-  h += "<p><b>r ค่าอำนาจจำแนก</b> คือ p ของกลุ่มสูงลบด้วย p ของกลุ่มต่ำ (ผู้ได้คะแนนรวมสูงสุดและต่ำสุด"
-       "อย่างละร้อยละ 27) ข้อที่ดีมีค่า r ตั้งแต่ 0.20 ขึ้นไป ค่าติดลบแปลว่าผู้อ่อนตอบถูกมากกว่าผู้เก่ง "
-       "ให้ตรวจเฉลยและถ้อยคำของข้อนั้น</p>";
-  h += "<p><b>ตัวลวง</b> คือตัวเลือกที่ผิด ตัวลวงที่ดีมีผู้เลือกบ้าง และกลุ่มต่ำเลือกมากกว่ากลุ่มสูง "
-       "ถ้ากลุ่มสูงเลือกตัวลวงใดมากกว่าเฉลย เฉลยอาจผิด</p>";
-  h += "<p><b>KR-20 ค่าความเชื่อมั่น</b> บอกว่าข้อสอบทั้งฉบับวัดได้คงเส้นคงวาเพียงใด ตั้งแต่ 0 ถึง 1 "
-       "ยิ่งสูงยิ่งดี ข้อสอบในชั้นเรียนมักได้ 0.60 ถึง 0.80 ข้อที่ไม่มีเฉลยไม่นับ</p>";
-  h += "<p><b>ผู้ที่ได้คะแนนเท่ากัน</b> ที่เส้นแบ่งกลุ่ม เรียงตามเวลาที่ส่งคำตอบ ผู้ที่ส่งก่อนอยู่ก่อน "
-       "รายงานจึงได้กลุ่มเดิมทุกครั้ง</p>";
-  h += "</div>\n";
 
   // The class list.
   h += "<div class=\"list\"><h2>รายชื่อผู้สอบและคะแนน</h2>\n";
