@@ -236,9 +236,9 @@ int RunReport(const std::vector<std::string>& args) {
   // program finds it), then by content.
   std::map<std::string, TestFileGroup> tests;
   for (const ResultRecord& r : records) {
-    TestFileGroup& group = tests[Upper(r.testFile)];
+    TestFileGroup& group = tests[Upper(std::string(r.testFile))];
     if (group.shownName.empty()) group.shownName = r.testFile;
-    group.versions[r.testSha256].push_back(&r);
+    group.versions[std::string(r.testSha256)].push_back(&r);
   }
   for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
 

@@ -32,8 +32,6 @@ std::string Short2(double value);
 std::string Duration(int64_t seconds);
 // The grade word of band 1 to 5, as the results screen shows it.
 const char* BandWord(int band);
-// The time of a record's text as "2026-01-05 09:00".
-std::string ShownTime(const std::string& timestamp);
 
 // Why KR-20 is not given, in Thai; "" when it is.
 std::string Kr20GapThai(Kr20Gap gap);

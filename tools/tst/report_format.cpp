@@ -51,11 +51,6 @@ const char* BandWord(int band) {
   return band >= 1 && band <= 5 ? kWords[band] : "";
 }
 
-std::string ShownTime(const std::string& timestamp) {
-  if (timestamp.size() < 16) return timestamp;
-  return timestamp.substr(0, 10) + " " + timestamp.substr(11, 5);
-}
-
 std::string Kr20GapThai(Kr20Gap gap) {
   switch (gap) {
     case Kr20Gap::kNone:

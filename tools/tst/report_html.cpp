@@ -292,8 +292,9 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
 
   h += "<div class=\"head\"><h1>รายงานผลการสอบและการวิเคราะห์ข้อสอบรายข้อ</h1>";
   h += "<p class=\"sub\">ไฟล์ข้อสอบ <b>" + Esc(t.testFile) + "</b> &nbsp;·&nbsp; สอบระหว่าง " +
-       Esc(ShownTime(first->startedText)) + " ถึง " + Esc(ShownTime(last->endedText)) +
-       " &nbsp;·&nbsp; จาก " + std::to_string(computers.size()) + " เครื่อง</p>";
+       Esc(LocalTime(first->started, first->startedOffset)) + " ถึง " +
+       Esc(LocalTime(last->ended, last->endedOffset)) + " &nbsp;·&nbsp; จาก " +
+       std::to_string(computers.size()) + " เครื่อง</p>";
   h += "<p class=\"sub\" style=\"font-size:8.5pt\">ฉบับของไฟล์ (sha256) " + Esc(t.sha256) +
        "</p></div>\n";
   if (t.otherVersionRecords > 0)

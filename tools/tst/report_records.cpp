@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "report_csv_read.h"
 
@@ -63,6 +65,33 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The texts that records share, in one pool for the run (the readers of
+// several pieces of a file fill it at once).
+struct TextPool {
+  std::mutex lock;
+  std::unordered_set<std::string> texts;
+};
+
+TextPool& Pool() {
+  static TextPool pool;
+  return pool;
+}
+
+// The last shared text of one column, so that a run of records of one test
+// asks the pool only once.
+struct LastShared {
+  std::string raw;
+  std::string_view shared;
+  template <typename Make>
+  std::string_view Of(std::string_view field, Make&& make) {
+    if (!shared.data() || field != raw) {
+      raw.assign(field);
+      shared = SharedText(make(field));
+    }
+    return shared;
+  }
+};
+
 class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
@@ -93,7 +122,7 @@ class ResultsSink : public CsvRecordSink {
     std::string problem;
     ResultRecord record;
     if (Parse(f, record, problem)) {
-      record.source = source_;
+      record.source = SharedText(source_);
       record.line = firstLine;
       records_.push_back(std::move(record));
       return true;
@@ -124,7 +153,7 @@ class ResultsSink : public CsvRecordSink {
     return true;
   }
 
-  static bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
+  bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
     if (f.size() != kResultsColumnCount) {
       problem = std::to_string(f.size()) + " fields where a record has " +
                 std::to_string(kResultsColumnCount) +
@@ -138,17 +167,15 @@ class ResultsSink : public CsvRecordSink {
     int format = 0;
     if (!SmallNumber(f[0], format, kResultsFormat, kResultsFormat))
       return bad("format", f[0], "a format number");
-    if (!ParseTimestamp(f[1], r.started)) return bad("started", f[1], "a time");
-    if (!ParseTimestamp(f[2], r.ended)) return bad("ended", f[2], "a time");
-    r.startedText = f[1];
-    r.endedText = f[2];
+    if (!ParseTimestamp(f[1], r.started, r.startedOffset)) return bad("started", f[1], "a time");
+    if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
     r.computer = f[3];
     r.user = f[4];
     r.studentId = f[5];
-    r.testFile = f[6];
-    if (r.testFile.empty()) return bad("test_file", f[6], "a file name");
+    if (f[6].empty()) return bad("test_file", f[6], "a file name");
+    r.testFile = file_.Of(f[6], [](std::string_view v) { return std::string(v); });
     if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
-    r.testSha256 = Lower(f[7]);
+    r.testSha256 = sha_.Of(f[7], [](std::string_view v) { return Lower(std::string(v)); });
     if (!SmallNumber(f[8], r.questions, 1, 1000))
       return bad("questions", f[8], "a number of questions");
     if (!SmallNumber(f[9], r.right, 0, r.questions))
@@ -158,19 +185,19 @@ class ResultsSink : public CsvRecordSink {
     if (!WholeNumber(f[12], r.seconds, 0, 100000000))
       return bad("seconds", f[12], "a number of seconds");
     r.answers = f[13];
-    r.keys = f[14];
-    if (r.answers.empty() || r.answers.size() != r.keys.size()) {
+    const std::string& keys = f[14];
+    if (r.answers.empty() || r.answers.size() != keys.size()) {
       problem = "answers and keys of different lengths (" + std::to_string(r.answers.size()) +
-                " and " + std::to_string(r.keys.size()) + ")";
+                " and " + std::to_string(keys.size()) + ")";
       return false;
     }
-    if (r.keys.size() > 1000) {
+    if (keys.size() > 1000) {
       problem = "more than 1000 questions";
       return false;
     }
     int drawn = 0, right = 0;
-    for (size_t i = 0; i < r.keys.size(); ++i) {
-      const char a = r.answers[i], k = r.keys[i];
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const char a = r.answers[i], k = keys[i];
       if (!((k >= '1' && k <= '5') || k == '-'))
         return bad("keys", f[14], "keys (1 to 5 or - for each question)");
       if (!((a >= '1' && a <= '5') || a == '-' || a == '.'))
@@ -188,8 +215,11 @@ class ResultsSink : public CsvRecordSink {
                 std::to_string(r.right);
       return false;
     }
+    r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
     return true;
   }
+
+  LastShared file_, sha_, keys_;
 
   const std::string& source_;
   std::vector<ResultRecord>& records_;
@@ -197,12 +227,47 @@ class ResultsSink : public CsvRecordSink {
 
 }  // namespace
 
+std::string_view SharedText(std::string_view text) {
+  TextPool& pool = Pool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return *pool.texts.emplace(text).first;
+}
+
+std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {
+  const int64_t t = utcSeconds + offsetSeconds;
+  int64_t days = t / 86400, rest = t % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // The civil date of a day count from 1970-01-01.
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld", static_cast<long long>(y),
+                static_cast<long long>(m), static_cast<long long>(d),
+                static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60));
+  return text;
+}
+
 std::string NoteText(const ReadNote& note) {
   if (note.line == 0) return note.source + ": " + note.message;
   return note.source + ":" + std::to_string(note.line) + ": " + note.message;
 }
 
 bool ParseTimestamp(std::string_view t, int64_t& utcSeconds) {
+  int offset = 0;
+  return ParseTimestamp(t, utcSeconds, offset);
+}
+
+bool ParseTimestamp(std::string_view t, int64_t& utcSeconds, int& offsetSeconds) {
   // 2026-01-05T09:00:12+07:00
   if (t.size() != 25 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
       t[16] != ':' || (t[19] != '+' && t[19] != '-') || t[22] != ':')
@@ -218,6 +283,7 @@ bool ParseTimestamp(std::string_view t, int64_t& utcSeconds) {
   if (h > 23 || mi > 59 || s > 60 || oh > 23 || om > 59) return false;
   const int offset = (oh * 60 + om) * 60 * (t[19] == '-' ? -1 : 1);
   utcSeconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
+  offsetSeconds = offset;
   return true;
 }
 

@@ -24,21 +24,25 @@ inline constexpr int kResultsColumnCount = 15;
 // The format of the records this tool reads.
 inline constexpr int kResultsFormat = 1;
 
+// A text that many records share (the file, the test, its keys), kept once
+// for the whole run.
+std::string_view SharedText(std::string_view text);
+
 struct ResultRecord {
-  std::string source;   // the file it came from, as a message names it
-  int line = 0;         // the line it begins on, from 1 (the header is line 1)
-  int64_t started = 0;  // seconds since 1970-01-01 UTC
+  std::string_view source;  // shared: the file it came from, as a message names it
+  int line = 0;             // the line it begins on, from 1 (the header is line 1)
+  int64_t started = 0;      // seconds since 1970-01-01 UTC
   int64_t ended = 0;
-  std::string startedText;  // as written, with the local offset
-  std::string endedText;
+  int startedOffset = 0;  // the local time's offset from UTC, in seconds
+  int endedOffset = 0;
   std::string computer, user, studentId;
-  std::string testFile, testSha256;  // the hash in small hex letters
+  std::string_view testFile, testSha256;  // shared; the hash in small hex letters
   int questions = 0, right = 0, percent = 0, band = 0;
   int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
   std::string answers;
-  std::string keys;  // '1' to '5' the key, '-' a question without one
+  std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
 };
 
 // Something in a file that the report leaves out: line 0 stands for the
@@ -60,5 +64,8 @@ void ReadResults(std::string_view bytes, const std::string& source,
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.
 bool ParseTimestamp(std::string_view text, int64_t& utcSeconds);
+bool ParseTimestamp(std::string_view text, int64_t& utcSeconds, int& offsetSeconds);
+// Local time as "2026-01-05 09:00".
+std::string LocalTime(int64_t utcSeconds, int offsetSeconds);
 
 }  // namespace tst

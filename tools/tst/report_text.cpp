@@ -79,7 +79,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   }
   Line(out, "รายงานผลการสอบ " + t.testFile);
   Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " +
-                ShownTime(first->startedText) + " ถึง " + ShownTime(last->endedText) + " จาก " +
+                LocalTime(first->started, first->startedOffset) + " ถึง " +
+                LocalTime(last->ended, last->endedOffset) + " จาก " +
                 std::to_string(computers.size()) + " เครื่อง");
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
