@@ -2,7 +2,11 @@
 //                   [--html REPORT.html] RESULTS...
 #include "report.h"
 
+#include <fcntl.h>
 #include <nettle/sha2.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,23 +105,39 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
   return files;
 }
 
-// A results file read whole in one go: a district's records run to tens of
-// megabytes. Standard input and what is no plain file go the common way.
-bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
-  std::error_code code;
-  const auto size = fs::file_size(path, code);
-  if (code || !fs::is_regular_file(path, code) || size == 0) return ReadWhole(path, bytes, error);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return ReadWhole(path, bytes, error);
-  bytes.resize(size);
-  const size_t got = std::fread(bytes.data(), 1, size, f);
-  const bool more = std::fgetc(f) != EOF;
-  std::fclose(f);
-  // A file that grew or shrank while it was read (a lab still writing)
-  // is read again the common way.
-  if (got != size || more) return ReadWhole(path, bytes, error);
-  return true;
-}
+// A results file mapped into memory rather than copied: a district's
+// records run to tens of megabytes. Standard input, an empty file and what
+// is no plain file are read the common way.
+class ResultsBytes {
+ public:
+  bool Open(const std::string& path, std::string& error) {
+    struct stat st {};
+    const int fd = IsStandardStream(path) ? -1 : ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      ::close(fd);
+      if (at != MAP_FAILED) {
+        map_ = at;
+        size_ = static_cast<size_t>(st.st_size);
+        return true;
+      }
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
+    return ReadWhole(path, copy_, error);
+  }
+  ~ResultsBytes() {
+    if (map_ != nullptr) ::munmap(map_, size_);
+  }
+  std::string_view View() const {
+    return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
+  }
+
+ private:
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::string copy_;
+};
 
 std::string Sha256Hex(const std::string& bytes) {
   sha256_ctx ctx;
@@ -187,7 +207,7 @@ int RunReport(const std::vector<std::string>& args) {
   if (const int code = ReadOptions(args, o); code != 0) return code;
 
   std::vector<ReadNote> notes;
-  std::vector<ResultRecord> records;
+  std::vector<std::vector<ResultRecord>> batches;
   std::vector<std::string> inputs = ResultsFiles(o.results, notes);
   for (const std::string* other : {&o.roster, &o.test})
     if (!other->empty()) inputs.push_back(*other);
@@ -197,12 +217,13 @@ int RunReport(const std::vector<std::string>& args) {
   if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
   for (const std::string& file : inputs) {
     if (file == o.roster || file == o.test) continue;
-    std::string bytes, error;
-    if (!ReadAll(file, bytes, error)) {
+    ResultsBytes bytes;
+    std::string error;
+    if (!bytes.Open(file, error)) {
       notes.push_back({ShownName(file), 0, error});
       continue;
     }
-    ReadResults(bytes, ShownName(file), records, notes);
+    ReadResultsBatches(bytes.View(), ShownName(file), batches, notes);
   }
 
   Roster roster;
@@ -235,10 +256,22 @@ int RunReport(const std::vector<std::string>& args) {
   // Records grouped by test file (its name without regard to case, as the
   // program finds it), then by content.
   std::map<std::string, TestFileGroup> tests;
-  for (const ResultRecord& r : records) {
-    TestFileGroup& group = tests[Upper(std::string(r.testFile))];
-    if (group.shownName.empty()) group.shownName = r.testFile;
-    group.versions[std::string(r.testSha256)].push_back(&r);
+  // Records of one test follow each other: their shared texts are the very
+  // same, and the group is looked up once for the run of them.
+  const char* lastFile = nullptr;
+  const char* lastSha = nullptr;
+  std::vector<const ResultRecord*>* lastVersion = nullptr;
+  for (const std::vector<ResultRecord>& batch : batches) {
+    for (const ResultRecord& r : batch) {
+      if (r.testFile.data() != lastFile || r.testSha256.data() != lastSha) {
+        TestFileGroup& group = tests[Upper(std::string(r.testFile))];
+        if (group.shownName.empty()) group.shownName = r.testFile;
+        lastVersion = &group.versions[std::string(r.testSha256)];
+        lastFile = r.testFile.data();
+        lastSha = r.testSha256.data();
+      }
+      lastVersion->push_back(&r);
+    }
   }
   for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
 

@@ -95,7 +95,7 @@ struct LastShared {
 class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
-      : source_(source), records_(records) {}
+      : source_(source), sharedSource_(SharedText(source)), records_(records) {}
   // A sink for a piece of a file after its first: the header came before.
   static ResultsSink AfterHeader(const std::string& source, std::vector<ResultRecord>& records) {
     ResultsSink sink(source, records);
@@ -122,7 +122,7 @@ class ResultsSink : public CsvRecordSink {
     std::string problem;
     ResultRecord record;
     if (Parse(f, record, problem)) {
-      record.source = SharedText(source_);
+      record.source = sharedSource_;
       record.line = firstLine;
       records_.push_back(std::move(record));
       return true;
@@ -222,6 +222,7 @@ class ResultsSink : public CsvRecordSink {
   LastShared file_, sha_, keys_;
 
   const std::string& source_;
+  std::string_view sharedSource_;
   std::vector<ResultRecord>& records_;
 };
 
@@ -308,7 +309,7 @@ struct Piece {
 // The pieces' records and notes, their lines counted from the file's
 // start; false when the file must be read in one piece.
 bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink& whole,
-                  std::vector<ResultRecord>& records) {
+                  std::vector<std::vector<ResultRecord>>& batches) {
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   const size_t count = std::min<size_t>(threads, bytes.size() / kPieceBytes);
   if (count < 2) return false;
@@ -335,16 +336,11 @@ bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink
   whole.headerSeen_ = pieces[0]->sink.headerSeen_;
   whole.header_ = pieces[0]->sink.header_;
   whole.otherHeader_ = pieces[0]->sink.otherHeader_;
-  size_t total = records.size();
-  for (auto& p : pieces) total += p->records.size();
-  records.reserve(total);
   int base = 0;
   for (auto& p : pieces) {
     whole.laterFormat_ = std::max(whole.laterFormat_, p->sink.laterFormat_);
-    for (ResultRecord& r : p->records) {
-      r.line += base;
-      records.push_back(std::move(r));
-    }
+    for (ResultRecord& r : p->records) r.line += base;
+    batches.push_back(std::move(p->records));
     for (ReadNote& n : p->sink.notes_) {
       n.line += base;
       whole.notes_.push_back(std::move(n));
@@ -356,17 +352,23 @@ bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink
 
 }  // namespace
 
-void ReadResults(std::string_view bytes, const std::string& source,
-                 std::vector<ResultRecord>& records, std::vector<ReadNote>& notes) {
-  const size_t before = records.size();
-  ResultsSink sink(source, records);
-  if (!ReadInPieces(bytes, source, sink, records)) ReadCsvRecords(bytes, sink);
+void ReadResultsBatches(std::string_view bytes, const std::string& source,
+                        std::vector<std::vector<ResultRecord>>& batches,
+                        std::vector<ReadNote>& notes) {
+  const size_t before = batches.size();
+  std::vector<ResultRecord> whole;
+  ResultsSink sink(source, whole);
+  if (!ReadInPieces(bytes, source, sink, batches)) {
+    ReadCsvRecords(bytes, sink);
+    batches.push_back(std::move(whole));
+  }
   if (!sink.headerSeen_) {
+    batches.resize(before);
     notes.push_back({source, 0, "empty: no results in it"});
     return;
   }
   if (!sink.header_ && sink.laterFormat_ == 0) {
-    records.resize(before);
+    batches.resize(before);
     notes.push_back({source, 0,
                      sink.otherHeader_
                          ? "its header line is not the one of format 1; left out"
@@ -375,13 +377,21 @@ void ReadResults(std::string_view bytes, const std::string& source,
     return;
   }
   if (sink.laterFormat_ != 0) {
-    records.resize(before);
+    batches.resize(before);
     notes.push_back({source, 0,
                      "results of format " + std::to_string(sink.laterFormat_) +
                          ", newer than this khosob-tst reads (format 1); the file is left out"});
     return;
   }
   notes.insert(notes.end(), sink.notes_.begin(), sink.notes_.end());
+}
+
+void ReadResults(std::string_view bytes, const std::string& source,
+                 std::vector<ResultRecord>& records, std::vector<ReadNote>& notes) {
+  std::vector<std::vector<ResultRecord>> batches;
+  ReadResultsBatches(bytes, source, batches, notes);
+  for (auto& batch : batches)
+    for (ResultRecord& r : batch) records.push_back(std::move(r));
 }
 
 }  // namespace tst

@@ -60,6 +60,11 @@ std::string NoteText(const ReadNote& note);
 // `notes`. A file of a later format is named in one note and gives no record.
 void ReadResults(std::string_view bytes, const std::string& source,
                  std::vector<ResultRecord>& records, std::vector<ReadNote>& notes);
+// The same in batches, as a large file is read: in pieces at once, one
+// batch each, in the order of the file.
+void ReadResultsBatches(std::string_view bytes, const std::string& source,
+                        std::vector<std::vector<ResultRecord>>& batches,
+                        std::vector<ReadNote>& notes);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.
