@@ -21,9 +21,11 @@ bool RanksBefore(const ResultRecord* a, const ResultRecord* b) {
 }
 
 double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
   const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+  const double upper = v[n / 2];
+  if (n % 2) return upper;
+  return (*std::max_element(v.begin(), v.begin() + n / 2) + upper) / 2;
 }
 
 void AddNotes(ItemAnalysis& item, int records) {

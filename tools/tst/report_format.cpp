@@ -1,6 +1,7 @@
 // What the text, the CSV and the page share: figures, times, band words and
 // the order of the class list.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,15 @@ std::string Short2(double value) {
 }
 
 std::string Duration(int64_t seconds) {
+  if (seconds >= 0 && seconds < 3600) {
+    // The common case, without printf: "M:SS".
+    char text[8];
+    char* end = std::to_chars(text, text + 3, seconds / 60).ptr;
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + seconds % 60 / 10);
+    *end++ = static_cast<char>('0' + seconds % 10);
+    return std::string(text, end);
+  }
   char text[48];
   if (seconds >= 3600)
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),

@@ -293,7 +293,7 @@ namespace {
 // A large file is read in pieces at once, each cut at a line end, one
 // thread each. A piece that ends inside a quote would have read on into
 // the next: then the whole file is read again in one piece.
-constexpr size_t kPieceBytes = 4 << 20;
+constexpr size_t kPieceBytes = 1 << 20;
 
 struct Piece {
   std::string_view bytes;

@@ -108,6 +108,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
                 Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เวลา", 8));
   std::string rows;
   rows.reserve(t.ranking.size() * 80);
+  std::string bandCells[6];
+  for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
   char number[32];
   for (const ClassRow& row : ClassList(t, roster)) {
     const ResultRecord& r = *row.record;
@@ -121,7 +123,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
     end = std::to_chars(number, number + 12, r.percent).ptr;
     PutRight(rows, std::string_view(number, end - number), 8);
     rows += "  ";
-    PutLeft(rows, BandWord(r.band), 9);
+    rows += bandCells[r.band];
     PutRight(rows, Duration(r.seconds), 8);
     rows += '\n';
   }
