@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
 
 namespace tst {
 
@@ -84,6 +87,27 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   for (const ResultRecord* r : records)
     if (r->answers.size() != places || r->answers.find('.') != std::string::npos)
       everyQuestion = false;
+
+  // The class list's order and the sessions' span, beside the figures: a
+  // district's records are sorted twice, once on each core.
+  auto classSide = [&t, &records] {
+    t.classOrder = ClassOrder(records);
+    std::unordered_set<std::string_view> computers;
+    t.firstStarted = t.lastEnded = records.front();
+    std::string_view lastComputer;
+    for (const ResultRecord* r : records) {
+      if (r->started < t.firstStarted->started) t.firstStarted = r;
+      if (r->ended > t.lastEnded->ended) t.lastEnded = r;
+      if (r->computer != lastComputer) computers.insert(r->computer);
+      lastComputer = r->computer;
+    }
+    t.computers = static_cast<int>(computers.size());
+  };
+  std::thread beside;
+  if (records.size() >= 10000)
+    beside = std::thread(classSide);
+  else
+    classSide();
 
   // Class figures.
   std::vector<double> scores;
@@ -206,6 +230,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     t.kr20Gap = Kr20Gap::kSameScores;
   else
     t.kr20 = t.keyedQuestions / (t.keyedQuestions - 1.0) * (1 - pq / variance);
+  if (beside.joinable()) beside.join();
   return t;
 }
 

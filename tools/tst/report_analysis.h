@@ -76,8 +76,13 @@ struct TestAnalysis {
   // by the earlier end of the session, then by file and line: the order
   // that the upper and lower groups are taken from.
   std::vector<const ResultRecord*> ranking;
-  int otherVersions = 0;        // other contents of the same test file
-  int otherVersionRecords = 0;  // their records, kept apart
+  // The class list's order: by student number, then by start (ClassOrder).
+  std::vector<const ResultRecord*> classOrder;
+  const ResultRecord* firstStarted = nullptr;  // the session that began first
+  const ResultRecord* lastEnded = nullptr;     // and the one that ended last
+  int computers = 0;                           // the computers they ran on
+  int otherVersions = 0;                       // other contents of the same test file
+  int otherVersionRecords = 0;                 // their records, kept apart
 };
 
 // The score of a record as the class figures count it: right answers, or
@@ -90,6 +95,11 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test);
 // least as many as the highest answer chosen or keyed.
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered);
+
+// The records in the order of the class list: by student number (numbers
+// of digits by their value), then the records without one by the time they
+// began; then by file and line.
+std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records);
 
 // The group size for n candidates: 27 % of n rounded half up, at least 1.
 int GroupSize(int n);

@@ -78,6 +78,13 @@ std::string Kr20GapThai(Kr20Gap gap) {
 }
 
 std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) {
+  std::vector<ClassRow> rows;
+  rows.reserve(test.classOrder.size());
+  for (const ResultRecord* r : test.classOrder) rows.push_back({r, roster.Find(r->studentId)});
+  return rows;
+}
+
+std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records) {
   // The order's keys worked out once per record, the sort then on them.
   struct Key {
     int kind = 0;        // 0 a number of digits, 1 another number, 2 none
@@ -86,8 +93,8 @@ std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) 
     const ResultRecord* record = nullptr;
   };
   std::vector<Key> keys;
-  keys.reserve(test.ranking.size());
-  for (const ResultRecord* r : test.ranking) {
+  keys.reserve(records.size());
+  for (const ResultRecord* r : records) {
     Key k;
     const std::string& id = r->studentId;
     k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
@@ -109,10 +116,10 @@ std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) 
     if (a.record->source != b.record->source) return a.record->source < b.record->source;
     return a.record->line < b.record->line;
   });
-  std::vector<ClassRow> rows;
-  rows.reserve(keys.size());
-  for (const Key& k : keys) rows.push_back({k.record, roster.Find(k.record->studentId)});
-  return rows;
+  std::vector<const ResultRecord*> order;
+  order.reserve(keys.size());
+  for (const Key& k : keys) order.push_back(k.record);
+  return order;
 }
 
 }  // namespace tst

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <ctime>
 #include <string_view>
-#include <unordered_set>
 
 #include "report.h"
 
@@ -275,14 +274,8 @@ std::string QuestionList(const std::vector<int>& questions) {
 
 std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
                        const std::vector<std::string>& skipped) {
-  const ResultRecord* first = t.ranking.front();
-  const ResultRecord* last = t.ranking.front();
-  std::unordered_set<std::string_view> computers;
-  for (const ResultRecord* r : t.ranking) {
-    if (r->started < first->started) first = r;
-    if (r->ended > last->ended) last = r;
-    computers.insert(r->computer);
-  }
+  const ResultRecord* first = t.firstStarted;
+  const ResultRecord* last = t.lastEnded;
   std::string h;
   h.reserve(200000);
   h += "<!DOCTYPE html>\n<html lang=\"th\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -294,7 +287,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
   h += "<p class=\"sub\">ไฟล์ข้อสอบ <b>" + Esc(t.testFile) + "</b> &nbsp;·&nbsp; สอบระหว่าง " +
        Esc(LocalTime(first->started, first->startedOffset)) + " ถึง " +
        Esc(LocalTime(last->ended, last->endedOffset)) + " &nbsp;·&nbsp; จาก " +
-       std::to_string(computers.size()) + " เครื่อง</p>";
+       std::to_string(t.computers) + " เครื่อง</p>";
   h += "<p class=\"sub\" style=\"font-size:8.5pt\">ฉบับของไฟล์ (sha256) " + Esc(t.sha256) +
        "</p></div>\n";
   if (t.otherVersionRecords > 0)

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 
 #include "report.h"
 
@@ -69,19 +68,13 @@ std::string Score(double value, const TestAnalysis& test) {
 }  // namespace
 
 void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out) {
-  const ResultRecord* first = t.ranking.front();
-  const ResultRecord* last = t.ranking.front();
-  std::unordered_set<std::string_view> computers;
-  for (const ResultRecord* r : t.ranking) {
-    if (r->started < first->started) first = r;
-    if (r->ended > last->ended) last = r;
-    computers.insert(r->computer);
-  }
+  const ResultRecord* first = t.firstStarted;
+  const ResultRecord* last = t.lastEnded;
   Line(out, "รายงานผลการสอบ " + t.testFile);
   Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " +
                 LocalTime(first->started, first->startedOffset) + " ถึง " +
-                LocalTime(last->ended, last->endedOffset) + " จาก " +
-                std::to_string(computers.size()) + " เครื่อง");
+                LocalTime(last->ended, last->endedOffset) + " จาก " + std::to_string(t.computers) +
+                " เครื่อง");
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
