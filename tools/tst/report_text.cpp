@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "report.h"
 
@@ -99,28 +101,41 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   Line(out, "รายชื่อผู้สอบ");
   Line(out, Left("เลขประจำตัว", 12) + Left("ชื่อ", 28) + Left("ห้อง", 8) + Right("คะแนน", 7) +
                 Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เวลา", 8));
-  std::string rows;
-  rows.reserve(t.ranking.size() * 80);
-  std::string bandCells[6];
-  for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
-  char number[32];
-  for (const ClassRow& row : ClassList(t, roster)) {
-    const ResultRecord& r = *row.record;
-    PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, 12);
-    PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
-    PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
-    char* end = std::to_chars(number, number + 12, r.right).ptr;
-    *end++ = '/';
-    end = std::to_chars(end, end + 12, r.questions).ptr;
-    PutRight(rows, std::string_view(number, end - number), 7);
-    end = std::to_chars(number, number + 12, r.percent).ptr;
-    PutRight(rows, std::string_view(number, end - number), 8);
-    rows += "  ";
-    rows += bandCells[r.band];
-    PutRight(rows, Duration(r.seconds), 8);
-    rows += '\n';
-  }
-  std::fwrite(rows.data(), 1, rows.size(), out);
+  // A district's list is written by several cores at once, each a run of
+  // lines into a text of its own, then printed in order.
+  const std::vector<ClassRow> list = ClassList(t, roster);
+  const size_t parts = list.size() >= 20000 ? 4 : 1;
+  std::vector<std::string> texts(parts);
+  auto write = [&list, &texts, parts](size_t part) {
+    std::string& rows = texts[part];
+    const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
+    rows.reserve((to - from) * 80);
+    std::string bandCells[6];
+    for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
+    char number[32];
+    for (size_t i = from; i < to; ++i) {
+      const ClassRow& row = list[i];
+      const ResultRecord& r = *row.record;
+      PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, 12);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
+      char* end = std::to_chars(number, number + 12, r.right).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, end + 12, r.questions).ptr;
+      PutRight(rows, std::string_view(number, end - number), 7);
+      end = std::to_chars(number, number + 12, r.percent).ptr;
+      PutRight(rows, std::string_view(number, end - number), 8);
+      rows += "  ";
+      rows += bandCells[r.band];
+      PutRight(rows, Duration(r.seconds), 8);
+      rows += '\n';
+    }
+  };
+  std::vector<std::thread> writers;
+  for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
+  write(0);
+  for (std::thread& w : writers) w.join();
+  for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
 
   Line(out, "");
   const int group = t.items.empty() ? 0 : GroupSize(t.records);
