@@ -150,24 +150,46 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   t.ranking.reserve(ranks.size());
   for (const Rank& r : ranks) t.ranking.push_back(r.record);
 
-  // The answers once more in the ranking's order, one row of `places` per
-  // record: the questions are then counted in one pass over memory that
-  // lies in line.
+  // Every answer counted in the order the records were read (their
+  // memory lies in that order). counts[i * 8 + c]: '-' at 0, answers 1 to
+  // 5 at their number, '.' (or no place: a shorter record) at 6.
   const size_t n = t.ranking.size();
-  std::vector<char> rows(n * places, '.');
-  for (size_t k = 0; k < n; ++k) {
-    const std::string& a = t.ranking[k]->answers;
-    std::copy(a.begin(), a.begin() + std::min(a.size(), places), rows.begin() + k * places);
-  }
-  // counts[i * 8 + c]: '-' counts at 0, answers 1 to 5 at their number, '.' at 6.
   std::vector<int> counts(places * 8, 0);
-  for (size_t k = 0; k < n; ++k) {
-    const char* row = rows.data() + k * places;
-    for (size_t i = 0; i < places; ++i) {
-      const char a = row[i];
-      counts[i * 8 + (a == '-' ? 0 : a == '.' ? 6 : a - '0')]++;
+  for (const ResultRecord* r : records) {
+    const std::string& a = r->answers;
+    const size_t held = std::min(a.size(), places);
+    for (size_t i = 0; i < held; ++i) {
+      const char c = a[i];
+      counts[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
     }
+    for (size_t i = held; i < places; ++i) counts[i * 8 + 6]++;
   }
+  std::vector<int> groups(places, 0);
+  for (size_t i = 0; i < places; ++i) {
+    const int drawn = static_cast<int>(n) - counts[i * 8 + 6];
+    groups[i] = drawn > 0 ? GroupSize(drawn) : 0;
+  }
+  // The upper group of each question: the first `group` records of the
+  // ranking that drew it; the lower group the last. One walk from each end
+  // of the ranking serves every question.
+  std::vector<int> upper(places * 8, 0), lower(places * 8, 0);
+  auto walk = [&](bool fromTop, std::vector<int>& into) {
+    std::vector<int> taken(places, 0);
+    size_t open = 0;
+    for (size_t i = 0; i < places; ++i) open += groups[i] > 0;
+    for (size_t step = 0; step < n && open > 0; ++step) {
+      const std::string& a = t.ranking[fromTop ? step : n - 1 - step]->answers;
+      const size_t held = std::min(a.size(), places);
+      for (size_t i = 0; i < held; ++i) {
+        const char c = a[i];
+        if (c == '.' || taken[i] == groups[i]) continue;
+        into[i * 8 + (c == '-' ? 0 : c - '0')]++;
+        if (++taken[i] == groups[i]) --open;
+      }
+    }
+  };
+  walk(true, upper);
+  walk(false, lower);
 
   // Each question over the records that drew it, its groups the first and
   // the last `group` of them in the ranking.
@@ -186,23 +208,11 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     }
     if (item.key != '-') item.right = c[item.key - '0'];
     item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
-    if (item.drawn > 0) {
-      item.group = GroupSize(item.drawn);
-      int taken = 0;
-      for (size_t k = 0; k < n && taken < item.group; ++k) {
-        const char upper = rows[k * places + i];
-        if (upper == '.') continue;
-        ++taken;
-        if (upper != '-') item.upperChoices[upper - '0']++;
-        if (upper == item.key) item.upperRight++;
-      }
-      taken = 0;
-      for (size_t k = n; k-- > 0 && taken < item.group;) {
-        const char lower = rows[k * places + i];
-        if (lower == '.') continue;
-        ++taken;
-        if (lower == item.key) item.lowerRight++;
-      }
+    item.group = groups[i];
+    for (int a = 1; a <= 5; ++a) item.upperChoices[a] = upper[i * 8 + a];
+    if (item.key != '-') {
+      item.upperRight = upper[i * 8 + (item.key - '0')];
+      item.lowerRight = lower[i * 8 + (item.key - '0')];
     }
     if (item.key != '-' && item.drawn > 0) {
       item.hasFigures = true;

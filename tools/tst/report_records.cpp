@@ -161,7 +161,7 @@ class ResultsSink : public CsvRecordSink {
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
-      problem = std::string(column) + " \"" + value.substr(0, 40) + "\" is not " + what;
+      problem = std::string(column) + " \"" + Printable(value.substr(0, 40)) + "\" is not " + what;
       return false;
     };
     int format = 0;
@@ -171,9 +171,9 @@ class ResultsSink : public CsvRecordSink {
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
     r.computer = f[3];
     r.user = f[4];
-    r.studentId = f[5];
+    r.studentId = Printable(f[5]);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
-    r.testFile = file_.Of(f[6], [](std::string_view v) { return std::string(v); });
+    r.testFile = file_.Of(f[6], [](std::string_view v) { return Printable(v); });
     if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
     r.testSha256 = sha_.Of(f[7], [](std::string_view v) { return Lower(std::string(v)); });
     if (!SmallNumber(f[8], r.questions, 1, 1000))
@@ -227,6 +227,13 @@ class ResultsSink : public CsvRecordSink {
 };
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown;
+}
 
 std::string_view SharedText(std::string_view text) {
   TextPool& pool = Pool();

@@ -53,6 +53,10 @@ struct ReadNote {
   std::string message;
 };
 
+// `text` with every control character (a line end, an escape that a
+// terminal would act on) shown as '?': what the report prints of a file.
+std::string Printable(std::string_view text);
+
 // "FILE:LINE: message", or "FILE: message" for the whole file.
 std::string NoteText(const ReadNote& note);
 

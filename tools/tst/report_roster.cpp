@@ -45,7 +45,7 @@ class RosterSink : public CsvRecordSink {
            "student number " + f[0] + " stands in the roster twice; the first is kept"});
       return true;
     }
-    roster_.byId[key] = RosterEntry{f[1], f.size() == 3 ? f[2] : ""};
+    roster_.byId[key] = RosterEntry{Printable(f[1]), f.size() == 3 ? Printable(f[2]) : ""};
     return true;
   }
   void Broken(int line) override {

@@ -166,3 +166,19 @@ TEST(ReportRoster, NamesAreFoundByStudentNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the report prints of a file never carries a control character that
+// a terminal would act on.
+TEST(ReportRecords, ControlCharactersAreShownAsQuestionMarks) {
+  std::string line = Line(kGood);
+  line.replace(line.find(",student,1,"), 11, ",student,\"\x1b[2J\",");
+  const Read read(kHeader + line);
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].studentId, "?[2J");
+  EXPECT_EQ(tst::Printable("a\tb\x7f"), "a?b?");
+  EXPECT_EQ(tst::Printable("ม.3/1"), "ม.3/1");
+}
+
+}  // namespace
