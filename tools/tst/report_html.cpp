@@ -234,7 +234,7 @@ std::string ItemPanel(const TestAnalysis& t, bool discrimination, double top, do
   s += "<text x=\"10\" y=\"" + Num(mid) +
        "\" font-size=\"9\" font-weight=\"600\" text-anchor=\"middle\" fill=\"#173f73\" "
        "transform=\"rotate(-90 10 " +
-       Num(mid) + ")\">" + (discrimination ? "r อำนาจจำแนก" : "p ความยาก") + "</text>";
+       Num(mid) + ")\">" + (discrimination ? "r อำนาจจำแนก" : "p ความยากง่าย") + "</text>";
   return s;
 }
 
