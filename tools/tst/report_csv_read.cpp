@@ -69,7 +69,7 @@ class Parser {
 
 }  // namespace
 
-bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // lineStarts[k] is where line k + 1 begins.
   std::vector<size_t> lineStarts{0};
@@ -115,6 +115,7 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink) {
     r.count = 0;
     parser.Restart();
   }
+  if (lines != nullptr) *lines = static_cast<int>(lineStarts.size()) - 1;
   return closed;
 }
 

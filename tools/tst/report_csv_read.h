@@ -24,6 +24,8 @@ struct CsvRecordSink {
 // lines are no records. False when a quote was left open at the end of the
 // text (the last record then went to Broken): a piece of a larger text cut
 // there would have read on into the next piece.
-bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink);
+// `lines`, when given, gets the number of lines read (a last line without
+// its line end counted too).
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines = nullptr);
 
 }  // namespace tst

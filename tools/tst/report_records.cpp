@@ -331,10 +331,8 @@ bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink
   }
   std::vector<std::thread> running;
   for (auto& p : pieces)
-    running.emplace_back([&piece = *p] {
-      piece.closed = ReadCsvRecords(piece.bytes, piece.sink);
-      piece.lines = static_cast<int>(std::count(piece.bytes.begin(), piece.bytes.end(), '\n'));
-    });
+    running.emplace_back(
+        [&piece = *p] { piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines); });
   for (std::thread& t : running) t.join();
   if (!pieces[0]->sink.headerSeen_) return false;
   for (size_t k = 0; k + 1 < pieces.size(); ++k)

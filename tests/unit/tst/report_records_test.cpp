@@ -2,6 +2,8 @@
 // ones named and skipped, files of a later format left out, and the roster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report_fixture.h"
 #include "report_roster.h"
 
@@ -179,6 +181,39 @@ TEST(ReportRecords, ControlCharactersAreShownAsQuestionMarks) {
   EXPECT_EQ(read.records[0].studentId, "?[2J");
   EXPECT_EQ(tst::Printable("a\tb\x7f"), "a?b?");
   EXPECT_EQ(tst::Printable("ม.3/1"), "ม.3/1");
+}
+
+}  // namespace
+
+namespace {
+
+// A district's file is read in pieces at once: the lines of its damaged
+// records are counted from the file's start all the same, and a quote left
+// open in one piece swallows nothing of the next.
+TEST(ReportRecords, ALargeFileReadsAsASmallOneDoes) {
+  const std::string good = Line(kGood);
+  const int lines = 60000;  // some 9 MB: several pieces
+  // Cut-short records, one of them (29999) in an opened quote.
+  for (const std::vector<int>& damaged : {std::vector<int>{7, 12345, 30000, 45678, lines},
+                                          std::vector<int>{7, 12345, 29999, 30000, lines}}) {
+    std::string text = kHeader;
+    for (int line = 2; line <= lines; ++line) {
+      if (std::find(damaged.begin(), damaged.end(), line) != damaged.end())
+        text += line == 29999 ? "1,\"2026-01-05T09:0\n" : "1,2026-01-05T09:00:00+07:00\n";
+      else
+        text += good;
+    }
+    const Read read(text);
+    EXPECT_EQ(read.records.size(), static_cast<size_t>(lines - 1 - damaged.size()));
+    std::vector<int> noted;
+    for (const tst::ReadNote& n : read.notes) noted.push_back(n.line);
+    EXPECT_EQ(noted, damaged);
+    int last = 1;
+    for (const tst::ResultRecord& r : read.records) {
+      ASSERT_GT(r.line, last);
+      last = r.line;
+    }
+  }
 }
 
 }  // namespace
