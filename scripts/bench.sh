@@ -11,6 +11,9 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   results record     wall time of ten such tests that each append their
+#                      record (and flush it to the disk), as a ratio to ten
+#                      with recording switched off in the same folder
 #   report / wc -l     khosob-tst report on a district's year of results
 #                      (100,000 records of 50 questions, made up by
 #                      scripts/make-results.py) against wc -l on the same
@@ -167,6 +170,25 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# The same test ten times with its results record and ten times without
+# (KHOSOB.INI: results =), in folders side by side on the same disk.
+mkdir "$work/recorded" "$work/unrecorded"
+for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
+  if [ -e "$f" ]; then cp "$f" "$work/recorded/" && cp "$f" "$work/unrecorded/"; fi
+done
+printf 'results =\n' >"$work/unrecorded/KHOSOB.INI"
+ten_runs() {
+  local start=$EPOCHREALTIME
+  for _ in $(seq 10); do
+    "$build/khosob-headless" --dir "$1" --keys "$script" >/dev/null 2>&1 || return 1
+  done
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/recorded") || {
+  echo "bench: a recorded or unrecorded test failed" >&2
+  exit 1
+}
+
 # The teacher's report on a district's records, as a ratio to wc -l.
 /usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
 best_of_five() {
@@ -184,7 +206,8 @@ report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" -v wc="$wc_time" -v report="$report_time" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
+  -v wc="$wc_time" -v report="$report_time" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -204,6 +227,7 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   ratio = report / wc
   row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
