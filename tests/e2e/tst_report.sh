@@ -3,7 +3,7 @@
 # apart, the roster joined, damaged lines named, the item CSV, the exit
 # codes, and the page opened in headless Chromium with its figures in it.
 set -euo pipefail
-build=$1
+build=$1 source=$2
 tool=$build/khosob-tst
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -110,4 +110,13 @@ for want in "รายงานผลการสอบและการวิ�
   "ม.3/1" "ความเชื่อมั่น KR-20" "<svg" "0.60" "บรรทัดที่ข้ามไป" "LAB-01.csv:5"; do
   grep -qF "$want" "$work/dom.html" || fail "the page as Chromium shows it lacks \"$want\""
 done
+# Records that khosob itself wrote, two sessions of the shipped test.
+mkdir "$work/lab"
+cp "$source/data/MAIN.TST" "$source/data/HELP.TXT" "$source/data/TITLE.VUD" "$work/lab/"
+keys="wait:8000 Enter Right PgDn Right Right PgDn Ctrl-C y Enter Esc Esc"
+for _ in 1 2; do "$build/khosob-headless" --dir "$work/lab" --keys "$keys" >/dev/null 2>&1 || true; done
+run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
+grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
+  fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"
+[ ! -s "$work/err" ] || fail "the program's own records gave notes: $(cat "$work/err")"
 echo "tst report: ok"
