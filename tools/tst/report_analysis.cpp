@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -129,17 +131,50 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   t.lowest = *std::min_element(scores.begin(), scores.end());
   t.highest = *std::max_element(scores.begin(), scores.end());
 
+  // Every answer counted in the order the records were read (their
+  // memory lies in that order), beside the ranking. counts[i * 8 + c]: '-'
+  // at 0, answers 1 to 5 at their number, '.' (or no place: a shorter
+  // record) at 6.
+  std::vector<int> counts(places * 8, 0);
+  auto countAll = [&counts, &records, places] {
+    for (const ResultRecord* r : records) {
+      const std::string& a = r->answers;
+      const size_t held = std::min(a.size(), places);
+      for (size_t i = 0; i < held; ++i) {
+        const char c = a[i];
+        counts[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
+      }
+      for (size_t i = held; i < places; ++i) counts[i * 8 + 6]++;
+    }
+  };
+  std::thread countSide;
+  if (records.size() >= 10000)
+    countSide = std::thread(countAll);
+  else
+    countAll();
+
   // The ranking sorted on keys held in line, the record itself looked at
   // only on a tie of score and end.
   struct Rank {
+    uint64_t key;  // with one number of questions for all: fewer right, then a later end
     int right, questions;
     int64_t ended;
     const ResultRecord* record;
   };
+  int64_t firstEnd = records.front()->ended;
+  for (const ResultRecord* r : records) firstEnd = std::min(firstEnd, r->ended);
   std::vector<Rank> ranks;
   ranks.reserve(records.size());
-  for (const ResultRecord* r : records) ranks.push_back({r->right, r->questions, r->ended, r});
+  for (const ResultRecord* r : records) {
+    // Ends lie within 10,000 years, less than 2^39 seconds apart.
+    const uint64_t key = t.questionsEach > 0
+                             ? static_cast<uint64_t>(t.questionsEach - r->right) << 44 |
+                                   static_cast<uint64_t>(r->ended - firstEnd)
+                             : 0;
+    ranks.push_back({key, r->right, r->questions, r->ended, r});
+  }
   std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+    if (a.key != b.key) return a.key < b.key;
     const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
     const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
     if (sa != sb) return sa > sb;
@@ -150,20 +185,8 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   t.ranking.reserve(ranks.size());
   for (const Rank& r : ranks) t.ranking.push_back(r.record);
 
-  // Every answer counted in the order the records were read (their
-  // memory lies in that order). counts[i * 8 + c]: '-' at 0, answers 1 to
-  // 5 at their number, '.' (or no place: a shorter record) at 6.
   const size_t n = t.ranking.size();
-  std::vector<int> counts(places * 8, 0);
-  for (const ResultRecord* r : records) {
-    const std::string& a = r->answers;
-    const size_t held = std::min(a.size(), places);
-    for (size_t i = 0; i < held; ++i) {
-      const char c = a[i];
-      counts[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
-    }
-    for (size_t i = held; i < places; ++i) counts[i * 8 + 6]++;
-  }
+  if (countSide.joinable()) countSide.join();
   std::vector<int> groups(places, 0);
   for (size_t i = 0; i < places; ++i) {
     const int drawn = static_cast<int>(n) - counts[i * 8 + 6];
@@ -188,8 +211,13 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
       }
     }
   };
-  walk(true, upper);
+  std::thread upperSide;
+  if (n >= 10000)
+    upperSide = std::thread(walk, true, std::ref(upper));
+  else
+    walk(true, upper);
   walk(false, lower);
+  if (upperSide.joinable()) upperSide.join();
 
   // Each question over the records that drew it, its groups the first and
   // the last `group` of them in the ranking.

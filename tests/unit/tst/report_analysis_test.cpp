@@ -267,3 +267,44 @@ TEST(ReportFormat, FiguresTimesAndTheClassListOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A district's records are counted and sorted on several cores: the same
+// class a thousand and two hundred times over gives the same shares.
+TEST(ReportAnalysis, ALargeClassGivesTheFiguresOfItsSmallPattern) {
+  std::vector<Rec> many;
+  for (int copy = 0; copy < 1200; ++copy)
+    for (Rec r : TenCandidates()) {
+      r.endedMinute = copy % 60;
+      many.push_back(r);
+    }
+  const Read read(reportfixture::File(many));
+  ASSERT_EQ(read.records.size(), 12000u);
+  const tst::TestAnalysis big = tst::Analyse(read.All(), {});
+  const Read small(reportfixture::File(TenCandidates()));
+  const tst::TestAnalysis t = tst::Analyse(small.All(), {});
+  EXPECT_NEAR(big.mean, t.mean, 1e-9);
+  EXPECT_NEAR(big.sd, t.sd, 1e-9);
+  EXPECT_NEAR(big.kr20, t.kr20, 1e-9);
+  EXPECT_EQ(big.classOrder.size(), 12000u);
+  EXPECT_EQ(big.computers, 1);
+  for (size_t i = 0; i < t.items.size(); ++i) {
+    EXPECT_NEAR(big.items[i].p, t.items[i].p, 1e-9);
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(big.items[i].choices[c], 1200 * t.items[i].choices[c]);
+    EXPECT_EQ(big.items[i].group, 3240);
+    int upper = 0;
+    for (int c = 1; c <= 5; ++c) upper += big.items[i].upperChoices[c];
+    EXPECT_LE(upper, 3240);
+  }
+  // The ranking runs from the highest score down, ties by the earlier end.
+  for (size_t k = 1; k < big.ranking.size(); ++k) {
+    const tst::ResultRecord& a = *big.ranking[k - 1];
+    const tst::ResultRecord& b = *big.ranking[k];
+    ASSERT_TRUE(a.right > b.right || (a.right == b.right && a.ended <= b.ended)) << k;
+  }
+  // The upper group of q1 is the 1200 of score 4 and 2040 of score 3.
+  EXPECT_EQ(big.items[0].upperRight, 3240);
+}
+
+}  // namespace
