@@ -3,7 +3,6 @@
 #include "report.h"
 
 #include <fcntl.h>
-#include <nettle/sha2.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "classroom/sha256.h"
 #include "loaded_test.h"
 #include "testengine/questionpage.h"
 #include "tst_files.h"
@@ -138,21 +138,6 @@ class ResultsBytes {
   size_t size_ = 0;
   std::string copy_;
 };
-
-std::string Sha256Hex(const std::string& bytes) {
-  sha256_ctx ctx;
-  sha256_init(&ctx);
-  sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
-  uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&ctx, sizeof digest, digest);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t b : digest) {
-    hex += kHex[b >> 4];
-    hex += kHex[b & 15];
-  }
-  return hex;
-}
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
