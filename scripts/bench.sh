@@ -11,6 +11,11 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   Thai reading       character error rate of an OCR engine on help pages
+#                      of ordinary Thai sentences (scripts/thai-pages), beside
+#                      the same lines in the etl16-thai bitmap font
+#                      (skipped without thai_ocr.py, tesseract with its Thai
+#                      model and xfonts-thai)             goal <= 0.75 of it
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -30,7 +35,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -163,9 +168,41 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+
+# Thai reading: each sentence file is cut into help pages of nine lines; the
+# OCR tool reads the yellow lines of each page's shot and the same lines drawn
+# in the yardstick font, and prints both error rates per line.
+ocr_tool=${THAI_OCR:-}
+for candidate in "$root/../shared/tools/thai_ocr.py" "$root/../../shared/tools/thai_ocr.py"; do
+  [ -z "$ocr_tool" ] && [ -f "$candidate" ] && ocr_tool=$candidate
+done
+reading=""
+if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/null &&
+  tesseract --list-langs 2>/dev/null | grep -qx tha &&
+  [ -f /usr/share/fonts/X11/misc/etl16-thai.pcf.gz ] &&
+  /usr/bin/python3 -c "import PIL" 2>/dev/null; then
+  for set in tuned check; do
+    pages=$work/ocr-$set
+    mkdir -p "$pages"
+    split -l 9 "scripts/thai-pages/$set.txt" "$pages/page."
+    for page in "$pages"/page.*; do
+      mkdir "$page.d"
+      cp data/TITLE.VUD data/MAIN.TST "$page.d/"
+      "$build/khosob-tst" encode "$page" "$page.d/HELP.TXT"
+      "$build/khosob-headless" --dir "$page.d" --shots "$page.d" --trace "$page.d/trace.txt" \
+        --keys 'wait:12000 F1 shot:help' >/dev/null 2>&1 || true
+      /usr/bin/python3 "$ocr_tool" "$page.d/help.png" "$page.d/trace.txt" 4 >>"$pages/read.txt"
+    done
+    # Per line: "ours% etl% text"; weighted by the characters of the line.
+    reading+=$(awk -v set="$set" '$1 ~ /%$/ && $2 ~ /%$/ {
+      text = ""; for (i = 3; i <= NF; i++) text = text $i
+      n = length(text); k += $1 * n; e += $2 * n; total += n }
+      END { if (total > 0) printf "%s %.1f %.1f;", set, k / total, e / total }' "$pages/read.txt")
+  done
+fi
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" 'BEGIN {
+  -v questions="$questions" -v reading="$reading" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -185,6 +222,17 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
+  else {
+    n = split(reading, sets, ";")
+    for (i = 1; i < n; i++) {
+      split(sets[i], s, " ")
+      ratio = s[3] > 0 ? s[2] / s[3] : 0
+      row("Thai reading, " s[1] " pages", sprintf("CER %.1f%% / %.1f%% = %.2f", s[2], s[3], ratio),
+          "<= 0.75 of etl16-thai")
+      if (ratio > 0.75) missed = 1
+    }
+  }
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }
