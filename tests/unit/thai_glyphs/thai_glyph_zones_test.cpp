@@ -34,7 +34,7 @@ TEST(ThaiGlyphZones, LettersAndVowelsStandOnTheLatinBaseline) {
       {U"ะาเแฯ๐๑๓", 5, 11},
       {U"ปฝฟฬ", 2, 11},  // tall strokes
       {U"โใไ", 2, 11},
-      {U"ชซศสฮ", 3, 11},     // the flag above the right stem
+      {U"ชซศสฮ", 4, 11},     // the flag above the right stem
       {U"ญฎฏฐฤฦๅๆ", 5, 13},  // tails below the line
       {U"ำ", 1, 11},         // the ring stands where upper vowels do
   };
