@@ -8,21 +8,29 @@
 //   their x-height. Column 0 stays clear as the gap between letters.
 // - The tall strokes of ป ฝ ฟ rise to row 2 in column 7 alone, so that upper
 //   vowels beside them keep a clear column; ฬ's hook and the heads of โ ใ ไ
-//   also reach row 2. The flags of ช ซ ศ ส stand on row 4, just above the
-//   body. The tails of ฎ ฏ ฐ ญ ฤ ฦ, ๅ and ๆ reach down to row 13.
-// - Vertical strokes are two pixels wide where the letter has room, as in the
-//   Latin letters; loops are rings one pixel wide.
-// - ำ carries the ring of ํ on rows 1 to 3 at the top left of its own cell.
+//   also reach row 2. The flags of ช ซ ศ ส ฮ stand on row 4, just above the
+//   body, and bend left over column 6. The tails of ฎ ฏ ฐ ญ hang on rows 12
+//   and 13 in columns 1 and 2, clear of a lower vowel; ฤ ฦ, ๅ and ๆ reach
+//   row 13 too.
+// - Vertical strokes are two pixels wide, as in the Latin letters; loops are
+//   rings one pixel wide.
+// - Where a letter has a tall stroke (ป ฝ ฟ) its stem runs straight up from
+//   row 5; the plain letters round the top of the stem off, so that the two
+//   differ by the whole stroke.
+// - ำ is the stroke of า in its own cell; its routine adds the ring of ํ
+//   over the letter before it, where an upper vowel stands.
 //
 // The marks are nine columns wide from the x of the previous cell: columns 0
 // to 7 are that cell, column 8 the first column of the cell in hand (left
-// empty here). Upper vowels and signs keep to rows 0 to 3 and columns 0 to 5,
-// clear of the body (row 4 stays empty) and of the tall strokes in column 7.
-// Tone marks sit on rows 1 to 3, right of the middle of the letter; after an
-// upper vowel the renderer draws them 5 rows higher, above the vowel, and
-// after ำ one cell further left as well, over the letter before ำ. The lower
-// vowels hang under the right half of the letter on rows 12 to 14; row 15
-// stays empty, off the line below.
+// empty here). Marks above keep to rows 0 to 3 and columns 1 to 5, clear of
+// the body (row 4 stays empty), of the gap column and of the tall strokes in
+// column 7; column 5 only on rows 0 to 2, over the bend of a flag. Upper
+// vowels stand on row 3; tone marks sit on rows 0 to 2, over the right half
+// of the letter. After an upper vowel the renderer draws a tone 5 rows
+// higher, above the vowel, and after ำ one cell further left as well, just
+// above the ring. The lower vowels hang under the right half of the letter
+// on rows 12 and 13; row 14 belongs to the underline and row 15 stays empty,
+// off the line below.
 #include "screen/glyphs.h"
 
 namespace {
