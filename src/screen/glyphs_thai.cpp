@@ -24,7 +24,8 @@
 // to 7 are that cell, column 8 the first column of the cell in hand (left
 // empty here). Marks above keep to rows 0 to 3 and columns 1 to 5, clear of
 // the body (row 4 stays empty), of the gap column and of the tall strokes in
-// column 7; column 5 only on rows 0 to 2, over the bend of a flag. Upper
+// column 7; column 5 only on rows 0 to 2, over the bend of a flag, and
+// column 6 only on row 0, where the tip of ั rises. Upper
 // vowels stand on row 3; tone marks sit on rows 0 to 2, over the right half
 // of the letter. After an upper vowel the renderer draws a tone 5 rows
 // higher, above the vowel, and after ำ one cell further left as well, just
@@ -1445,7 +1446,7 @@ const GlyphArt kOverlayArt[] = {
             ".........",
             "........."}},
     // ◌ั ไม้หันอากาศ
-    {0xD9, {".........",
+    {0xD9, {"......#..",
             ".#...#...",
             "..#.#....",
             "..##.....",

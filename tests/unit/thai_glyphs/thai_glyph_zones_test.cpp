@@ -78,7 +78,10 @@ TEST(ThaiGlyphZones, MarksAboveStayOverTheLetterClearOfItsBody) {
     EXPECT_LE(Bottom(p), 3);  // row 4 stays empty above the body
     for (auto [c, r] : p) {
       EXPECT_GE(c, 1) << "column 0 is the gap before the letter";
-      EXPECT_LE(c, 5) << "columns 6 and 7 belong to tall strokes";
+      // Tall strokes start on row 2 in column 7: a mark reaches column 6 on
+      // row 0 at most, and column 5 above the bend of a flag.
+      EXPECT_LE(c, r == 0 ? 6 : 5) << "columns 6 and 7 belong to tall strokes";
+      if (c == 5) EXPECT_LE(r, 2) << "the flags of ช ซ ศ ส bend left over column 6 on row 4";
     }
   }
 }
