@@ -11,6 +11,13 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   results record     wall time of ten such tests that each append their
+#                      record (and flush it to the disk), as a ratio to ten
+#                      with recording switched off in the same folder
+#   report / wc -l     khosob-tst report on a district's year of results
+#                      (100,000 records of 50 questions, made up by
+#                      scripts/make-results.py) against wc -l on the same
+#                      file, best of five runs each      goal <= 15 times
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font
@@ -168,6 +175,39 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# The same test ten times with its results record and ten times without
+# (KHOSOB.INI: results =), in folders side by side on the same disk.
+mkdir "$work/recorded" "$work/unrecorded"
+for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
+  if [ -e "$f" ]; then cp "$f" "$work/recorded/" && cp "$f" "$work/unrecorded/"; fi
+done
+printf 'results =\n' >"$work/unrecorded/KHOSOB.INI"
+ten_runs() {
+  local start=$EPOCHREALTIME
+  for _ in $(seq 10); do
+    "$build/khosob-headless" --dir "$1" --keys "$script" >/dev/null 2>&1 || return 1
+  done
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/recorded") || {
+  echo "bench: a recorded or unrecorded test failed" >&2
+  exit 1
+}
+
+# The teacher's report on a district's records, as a ratio to wc -l.
+/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
+best_of_five() {
+  local best="" start took
+  for _ in 1 2 3 4 5; do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || { echo "bench: $* failed" >&2; exit 1; }
+    took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$took; fi
+  done
+  echo "$best"
+}
+wc_time=$(best_of_five wc -l "$work/district.csv")
+report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn
@@ -202,7 +242,8 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
 fi
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" -v reading="$reading" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
+  -v wc="$wc_time" -v report="$report_time" -v reading="$reading" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -222,6 +263,10 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
+  ratio = report / wc
+  row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
+  if (ratio > 15) missed = 1
   if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
   else {
     n = split(reading, sets, ";")
