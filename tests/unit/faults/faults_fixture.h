@@ -140,6 +140,7 @@ inline const std::string kNameNotFound = "หาไฟล์ข้อสอบ�
 inline const std::string kDriveLine = "พบปัญหาของดิสก์ที่ไดรฟ์ C";
 inline const std::string kListHeading = "รายชื่อไฟล์ข้อสอบที่มีในไดเรกทอรีปัจจุบัน";
 inline const std::string kExitLine1 = "ขอบคุณที่ใช้โปรแกรมข้อสอบ";
+inline const std::string kFolderNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้";
 }  // namespace shown
 
 class FaultTest : public ::testing::Test {
