@@ -9,6 +9,7 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
+#include "testengine/blankline.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
 #include "testengine/results.h"
@@ -120,9 +121,16 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   }
   int16_t count = 0;
   testEmpty = false;
-  LoadTest(f, name, count);
+  int blankLine = 0;
+  LoadTestNamingBlankLine(f, name, count, blankLine);
   if (testEmpty) {
-    MessageBox(120, kEmptyLine, 145, nullptr);
+    // Questions came before the blank line that refused them: say where it
+    // is, in the taller box of two lines.
+    const LenString<160> advice = BlankLineAdvice(blankLine);
+    if (blankLine > 0)
+      MessageBox(100, kEmptyLine, 125, &advice);
+    else
+      MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
 
