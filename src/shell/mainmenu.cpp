@@ -8,11 +8,11 @@
 #include "screen/graphics.h"
 #include "screen/segclock.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
 #include "shell/startup.h"
 #include "shell/startupsteps.h"
-#include "screen/textcells.h"
 
 namespace {
 
@@ -181,6 +181,41 @@ void DrawF1Button() {
   DrawText(588, 295, "-Help");
 }
 
+// The weekday and date as the menu shows them, so that they can be drawn
+// again when the day changes while the menu waits.
+struct ShownDate {
+  uint16_t year = 0, month = 0, day = 0;
+  LenString<160> dayText, dateText;
+};
+ShownDate shownDate;
+
+void DrawDate() {
+  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
+  GetDate(year, month, day, dayOfWeek);
+  ShownDate now{year, month, day, {}, {}};
+  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
+             static_cast<int16_t>(dayOfWeek), now.dateText, now.dayText);
+  SetDrawColor(10);
+  DrawText(10, 277, now.dayText);
+  SetDrawColor(13);
+  DrawText(10, 295, now.dateText);
+  shownDate = now;
+}
+
+// At midnight the clock rolls over: the old weekday and date are erased by
+// drawing them again in colour 0, and the new ones are drawn.
+void RenewDate() {
+  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
+  GetDate(year, month, day, dayOfWeek);
+  if (year == shownDate.year && month == shownDate.month && day == shownDate.day) return;
+  const int colour = GetColor();
+  SetDrawColor(0);
+  DrawText(10, 277, shownDate.dayText);
+  DrawText(10, 295, shownDate.dateText);
+  DrawDate();
+  SetDrawColor(colour);
+}
+
 }  // namespace
 
 void FormatDate(int16_t year, int16_t month, int16_t day, int16_t dayOfWeek,
@@ -233,15 +268,7 @@ void DrawMenuScreen() {
   SetDrawColor(7);
   DrawDoubleRect(0, 66, 639, 347);
 
-  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
-  GetDate(year, month, day, dayOfWeek);
-  LenString<160> dateText, dayText;
-  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
-             static_cast<int16_t>(dayOfWeek), dateText, dayText);
-  SetDrawColor(10);
-  DrawText(10, 277, dayText);
-  SetDrawColor(13);
-  DrawText(10, 295, dateText);
+  DrawDate();
 
   DrawF1Button();
   DrawItemDescription(menuItem);
@@ -269,7 +296,7 @@ void RunMainMenu(char& choice) {
     // The clock erases its old digits in the colour of the header bar.
     SetDrawColor(kHeaderColour);
     LenString<160> timeText;
-    RunClock(timeText, kClockX, kClockY);
+    RunClock(timeText, kClockX, kClockY, RenewDate);
     ReadBiosKey();
     if (keyScan == kScanF1) {
       choice = ';';
