@@ -28,12 +28,14 @@ static_assert(kProgramCaption.length() == 25);
 static_assert(465 + 8 * CountedCells(kProgramCaption) <= 633);
 
 // The labels of the three buttons, placed by blanks in one text drawn at
-// (2, 46): they begin at the cells 1, 33 and 68 (x = 10, 266 and 546).
-constexpr auto kTakeTestLabel = "ทำแบบทดสอบ"_dc;
-constexpr auto kChooseFileLabel = "เปลี่ยนแบบทดสอบ"_dc;
+// (2, 46): their places begin at the cells 1, 33 and 68 (x = 10, 266 and
+// 546) and are 10, 13 and 10 cells wide. The first label is moved two cells
+// into its place, so that it stands in the middle of its button.
+constexpr auto kTakeTestLabel = "  ทำข้อสอบ"_dc;
+constexpr auto kChooseFileLabel = "เลือกไฟล์ข้อสอบ"_dc;
 constexpr auto kLeaveLabel = "ออกโปรแกรม"_dc;
-static_assert(CountedCells(kTakeTestLabel) == 10 && CountedCells(kChooseFileLabel) == 13 &&
-              CountedCells(kLeaveLabel) == 10);
+static_assert(CountedCells(kTakeTestLabel) <= 10 && CountedCells(kChooseFileLabel) <= 13 &&
+              CountedCells(kLeaveLabel) <= 10);
 
 constexpr int kCaptionsCodes = 82;
 
@@ -54,11 +56,12 @@ constexpr LenString<kCaptionsCodes> BuildItemCaptions() {
 
 constexpr LenString<kCaptionsCodes> kItemCaptions = BuildItemCaptions();
 static_assert(kItemCaptions.length() == kCaptionsCodes);
-static_assert(CountedCells(kItemCaptions) == kCaptionsCodes - 2);  // two marks above
+// Every code fits: the labels' marks above take the place of trailing blanks.
+static_assert(CountedCells(kItemCaptions) >= 68 + CountedCells(kLeaveLabel));
 
 constexpr auto kTakeTestText = "เริ่มทำข้อสอบจากไฟล์ที่แสดงอยู่ด้านบน"_dc;
-constexpr auto kChooseFileText = "เลือกไฟล์แบบทดสอบอื่น จากรายการ หรือพิมพ์ชื่อไฟล์"_dc;
-constexpr auto kLeaveText = "ปิดโปรแกรมนี้ แล้วกลับสู่หน้าจอหลักของคอมพิวเตอร์"_dc;
+constexpr auto kChooseFileText = "เลือกไฟล์ข้อสอบ ด้วยการพิมพ์ชื่อไฟล์ แล้วกด Enter"_dc;
+constexpr auto kLeaveText = "ออกโปรแกรมนี้ และกลับไปที่หน้าจอหลักของเครื่องนี้"_dc;
 static_assert(kTakeTestText.length() == 37 && CountedCells(kTakeTestText) == 28);
 static_assert(kChooseFileText.length() == 49 && CountedCells(kChooseFileText) == 39);
 static_assert(kLeaveText.length() == 49 && CountedCells(kLeaveText) == 38);

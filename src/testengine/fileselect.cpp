@@ -25,7 +25,7 @@ constexpr auto kHowToType =
     "พิมพ์ชื่อไฟล์ข้อสอบยาวไม่เกิน 8 ตัวอักษร แล้วกด Enter ใส่แค่ชื่อ filename(ไม่ต้องพิมพ์ .tst)"_dc;
 constexpr auto kHowToLeave = "ถ้าต้องการกลับสู่เมนูหลักโดยไม่เปลี่ยนไฟล์ ให้พิมพ์ 0"_dc;
 constexpr auto kFieldLabel = "ชื่อข้อสอบ :"_dc;
-constexpr auto kListHeading = "รายชื่อไฟล์ข้อสอบที่มีในไดเรกทอรีปัจจุบัน"_dc;
+constexpr auto kListHeading = "รายชื่อไฟล์ข้อสอบซึ่งมีในโฟลเดอร์ปัจจุบัน"_dc;
 constexpr auto kNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ"_dc;
 constexpr auto kNotFoundAdvice = "โปรดตรวจชื่อแล้วพิมพ์ใหม่"_dc;
 constexpr auto kRetypeHint = "-กลับไปพิมพ์ชื่อใหม่"_dc;

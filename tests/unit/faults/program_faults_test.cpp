@@ -293,7 +293,7 @@ const std::string kAnswerPrompt = "เลือกคำตอบที่ถู
 const std::string kEndQuestion = "ต้องการหยุดทำข้อสอบเดี๋ยวนี้ใช่ไหม";
 const std::string kResultsTitle = "สรุปผลการสอบ";
 const std::string kHelpTitle = "คู่มือวิธีใช้โปรแกรมข้อสอบ";
-const std::string kLeaveQuestion = "ท่านต้องการออกจากโปรแกรมหรือไม่";
+const std::string kLeaveQuestion = "ท่านต้องการออกโปรแกรมเลยหรือไม่";
 
 const CloseCase kCloseCases[] = {
     {"OpeningTune", [](FaultHost& host) { host.AtTone(3, CloseWindow); }, "", "",
