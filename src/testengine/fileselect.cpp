@@ -109,22 +109,30 @@ void WaitForEnter() {
   }
 }
 
+// A box of two centred lines over the middle of the screen, with the Enter
+// button and its hint; waits for Enter. Saves nothing of the screen.
+void ShowEnterBox(const LenString<160>& line1, const LenString<160>& line2,
+                  const LenString<160>& hint) {
+  AlertBeep();
+  DrawPanel(180, 100, 460, 225, 8, 7, 0, 2);
+  SetDrawColor(1);
+  DrawText(CentredTextX(line1), 125, line1);
+  DrawText(CentredTextX(line2), 148, line2);
+  KeyButtonPlace place = kEnterButton;
+  // The monochrome frame starts one pixel higher than the colour button.
+  if (monoMode) --place.y1;
+  DrawKeyButton(place, LenString<160>("Enter"), 2);
+  SetDrawColor(6);
+  DrawText(283, 175, hint);
+  WaitForEnter();
+}
+
 // The folder refused the probe without a device failure (a read-only share,
 // a full disk): the candidate learns why, and goes on to choose a test all
 // the same, since choosing only reads. Drawn over the menu, which the
 // selection screen then replaces.
 void ShowNotWritableBox() {
-  AlertBeep();
-  DrawPanel(180, 100, 460, 225, 8, 7, 0, 2);
-  SetDrawColor(1);
-  DrawText(CentredTextX(kNotWritable), 125, kNotWritable);
-  DrawText(CentredTextX(kNotWritableAdvice), 148, kNotWritableAdvice);
-  KeyButtonPlace place = kEnterButton;
-  if (monoMode) --place.y1;
-  DrawKeyButton(place, LenString<160>("Enter"), 2);
-  SetDrawColor(6);
-  DrawText(283, 175, kGoOnHint);
-  WaitForEnter();
+  ShowEnterBox(kNotWritable, kNotWritableAdvice, kGoOnHint);
   SetColorWhite();
 }
 
@@ -177,20 +185,9 @@ LenString<160> ReadName() {
 }
 
 void ShowNotFoundBox(const LenString<160>& typed) {
-  AlertBeep();
   const uint32_t bufferSize = ImageSize(0, 0, GetMaxX(), 90);
   GetImage(kSavedX1, kSavedY1, kSavedX2, kSavedY2, highlightBuffer, bufferSize);
-  DrawPanel(180, 100, 460, 225, 8, 7, 0, 2);
-  SetDrawColor(1);
-  DrawText(CentredTextX(kNotFound), 125, kNotFound);
-  DrawText(CentredTextX(kNotFoundAdvice), 148, kNotFoundAdvice);
-  KeyButtonPlace place = kEnterButton;
-  // The monochrome frame starts one pixel higher than the colour button.
-  if (monoMode) --place.y1;
-  DrawKeyButton(place, LenString<160>("Enter"), 2);
-  SetDrawColor(6);
-  DrawText(283, 175, kRetypeHint);
-  WaitForEnter();
+  ShowEnterBox(kNotFound, kNotFoundAdvice, kRetypeHint);
   PutImage(kSavedX1, kSavedY1, highlightBuffer, CopyPut, bufferSize);
   EraseTyped(typed);
   SetColorWhite();

@@ -51,6 +51,23 @@ class BlankLineBoxes : public EngineTest {
         return std::vector<std::string>(texts.begin() + static_cast<long>(i), texts.end());
     return {};
   }
+  // The box drawn after the first `from` texts: its first line at y 125 and
+  // the advice naming the line at y 148, or the first line alone at
+  // `aloneY` when no line is named.
+  void ExpectBox(const BlankCase& c, const std::string& firstLine, size_t from, int aloneY) {
+    const std::vector<std::string> box = BoxTexts(firstLine, from);
+    ASSERT_FALSE(box.empty()) << c.what;
+    const std::string first = box[0].substr(box[0].find(' '));
+    if (c.namedLine > 0) {
+      EXPECT_EQ(first, " 125 " + firstLine) << c.what;
+      ASSERT_GE(box.size(), 2u) << c.what;
+      EXPECT_NE(box[1].find(" 148 " + Advice(c.namedLine)), std::string::npos)
+          << c.what << ": " << box[1];
+    } else {
+      EXPECT_EQ(first, " " + std::to_string(aloneY) + " " + firstLine) << c.what;
+      for (const auto& t : box) EXPECT_EQ(t.find("บรรทัด"), std::string::npos) << c.what;
+    }
+  }
   static std::string Advice(int line) {
     return "มีบรรทัดว่างที่บรรทัด " + std::to_string(line) + " โปรดลบออก";
   }
@@ -63,18 +80,9 @@ TEST_F(BlankLineBoxes, TheSessionNamesTheBlankLineWhenQuestionsCameBeforeIt) {
     Keys("Esc x Enter");
     TextFile f;
     RunTestSession(f, LenString<120>(path));
-    const std::vector<std::string> box = BoxTexts(kEmptyTest, from);
-    ASSERT_FALSE(box.empty()) << c.what;
-    if (c.namedLine > 0) {
-      // Two lines in the taller panel, as the missing-file box has them.
-      EXPECT_EQ(box[0].substr(box[0].find(' ')), " 125 " + kEmptyTest) << c.what;
-      ASSERT_GE(box.size(), 2u) << c.what;
-      EXPECT_NE(box[1].find(" 148 " + Advice(c.namedLine)), std::string::npos)
-          << c.what << ": " << box[1];
-    } else {
-      EXPECT_EQ(box[0].substr(box[0].find(' ')), " 145 " + kEmptyTest) << c.what;
-      for (const auto& t : box) EXPECT_EQ(t.find("บรรทัด"), std::string::npos) << c.what;
-    }
+    // One line in the box of the empty test, two in the taller panel that
+    // the missing-file box also has.
+    ExpectBox(c, kEmptyTest, from, 145);
   }
 }
 
@@ -86,16 +94,6 @@ TEST_F(BlankLineBoxes, TheHelpViewerNamesItToo) {
     Keys("Esc x Enter");
     TextFile f;
     ShowHelp(f, LenString<120>("HELP.TXT"));
-    const std::vector<std::string> box = BoxTexts(kEmptyHelp, from);
-    ASSERT_FALSE(box.empty()) << c.what;
-    if (c.namedLine > 0) {
-      EXPECT_EQ(box[0].substr(box[0].find(' ')), " 125 " + kEmptyHelp) << c.what;
-      ASSERT_GE(box.size(), 2u) << c.what;
-      EXPECT_NE(box[1].find(" 148 " + Advice(c.namedLine)), std::string::npos)
-          << c.what << ": " << box[1];
-    } else {
-      EXPECT_EQ(box[0].substr(box[0].find(' ')), " 135 " + kEmptyHelp) << c.what;
-      for (const auto& t : box) EXPECT_EQ(t.find("บรรทัด"), std::string::npos) << c.what;
-    }
+    ExpectBox(c, kEmptyHelp, from, 135);
   }
 }
