@@ -64,7 +64,7 @@ new_folder 3 <<<"time-limit = 6"
 TIMEFORMAT='%U %S'
 { time run "Enter Right wait:400000 Enter Esc Esc"; } 2>"$work/cpu"
 [ "$code" -eq 0 ] || fail "time-out: exit code $code ($(cat "$work/err"))"
-events | grep -qx "text 30 75 0 เวลาสอบ 6 นาที" || fail "time-out: the intro does not tell the limit"
+events | grep -x "text 30 75 0 เวลาสอบ 6 นาที" >/dev/null || fail "time-out: the intro does not tell the limit"
 start=$(first "^text 432 14 0 เหลือเวลา 06:00$")
 five=$(first "^text 432 14 4 เหลือเวลา 05:00$")
 one=$(first "^text 432 14 4 เหลือเวลา 01:00$")
@@ -75,14 +75,14 @@ if [ -n "$start" ] && [ -n "$five" ] && [ -n "$one" ] && [ -n "$zero" ] && [ -n 
   [ -n "$results" ]; then
   [ $(($(ms_at "$five") - $(ms_at "$start"))) -eq 60000 ] || fail "time-out: 05:00 not a minute in"
   [ $(($(ms_at "$zero") - $(ms_at "$start"))) -eq 360000 ] || fail "time-out: 00:00 not at six minutes"
-  sed -n "$((five + 1))p;$((one + 1))p" "$work/trace" | grep -c $'\tsound\t' | grep -qx 2 ||
+  sed -n "$((five + 1))p;$((one + 1))p" "$work/trace" | grep -c $'\tsound\t' | grep -x 2 >/dev/null ||
     fail "time-out: no beep at five and at one minute"
   [ "$zero" -lt "$panel" ] && [ "$panel" -lt "$results" ] || fail "time-out: not panel, then results"
   [ $(($(ms_at "$results") - $(ms_at "$panel"))) -ge 2000 ] || fail "time-out: the panel did not stay"
 else
   fail "time-out: start '$start' five '$five' one '$one' zero '$zero' panel '$panel' results '$results'"
 fi
-events | grep -q "ใช้เวลา.6 นาที 0 วินาที" || fail "time-out: the results do not show the limit"
+events | grep "ใช้เวลา.6 นาที 0 วินาที" >/dev/null || fail "time-out: the results do not show the limit"
 line=$(records | tail -1)
 [ "$(field "$line" 13)" = 360 ] || fail "time-out: the record's seconds: $line"
 # The answer highlighted on the open page counts; the others were never given.
