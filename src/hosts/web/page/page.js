@@ -241,7 +241,7 @@ const khosobPage = (() => {
   });
   function openResult(status, savedAs, headline, details) {
     // 0 kept, 1 a name is needed, 2 refused.
-    message(headline, status === 0 ? "good" : "bad");
+    message(headline, status === 0 ? "good" : status === 1 ? "ask" : "bad");
     $("details").textContent = details;
     $("details").hidden = details === "";
     $("name-form").hidden = status !== 1;
