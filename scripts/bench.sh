@@ -11,6 +11,11 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   web: first frame   headless Chromium, from the start of loading the page
+#                      (from the disk) to the first menu frame  goal < 1000 ms
+#   web: site size     build-web/site/index.html, everything in one file
+#   web: idle CPU      the tab's work at rest on the menu for 10 s
+#                                                            goal < 1% of a core
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -163,7 +168,12 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
-awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
+# The browser: the site built once, its figures from headless Chromium.
+bash scripts/web.sh --build >/dev/null
+site_kb=$(du -k build-web/site/index.html | cut -f1)
+web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
+
+awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" 'BEGIN {
   missed = 0
@@ -185,6 +195,12 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  split(web, w, " ")
+  row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
+  if (w[1] >= 1000) missed = 1
+  row("web: site size", sprintf("%d KB in one file", site_kb), "-")
+  row("web: idle CPU, 10 s on the menu", sprintf("%.2f%% of a core", w[2]), "< 1%")
+  if (w[2] >= 1) missed = 1
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }
