@@ -8,8 +8,7 @@ chromium_flags=(--headless --disable-gpu --no-first-run --disable-background-net
 [ "$(id -u)" -ne 0 ] || chromium_flags+=(--no-sandbox)
 
 # The page at URL in virtual time; its DOM when the budget is spent into FILE.
-# The program's compile runs in real time while virtual time races on, so the
-# budget is generous: a run that ends the program stops early in real time.
+# A run that ends the program leaves nothing to wait for and stops at once.
 dump_dom() {
   local url=$1 out=$2 profile=${3:-}
   local own=""

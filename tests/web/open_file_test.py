@@ -13,7 +13,7 @@ import time
 import cdp
 from pagekeys import press_words
 
-site = sys.argv[1]
+site = os.path.abspath(sys.argv[1])
 here = os.path.dirname(os.path.abspath(__file__))
 work = tempfile.mkdtemp(prefix="khosob-open-")
 failures = []
