@@ -129,10 +129,14 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=30, poll=0.05):
-        """Waits until the page's `expression` is true; returns its value."""
+        """Waits until the page's `expression` is true; returns its value. A
+        page still loading may not have what it names yet: that is not true."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:

@@ -1,7 +1,8 @@
 """The page's keyboard: every key of the program goes to it and the browser's
 own use of it (F1 help, Ctrl-C copy, Backspace, Tab, the arrows, F5) is
 stopped; F11 stays the page's full-screen key; a key typed into a field of the
-page is left to the field."""
+page is left to the field. When the program ends the page offers to start it
+again."""
 
 import os
 import sys
@@ -51,6 +52,18 @@ with cdp.Browser() as b:
     b.press("Backspace", "Backspace")
     if dict(b.evaluate("seen")).get("Backspace") is not False:
         failures.append(f"Backspace in the name field was taken from it: {b.evaluate('seen')}, {b.evaluate('document.activeElement.id')}")
+
+# The end: the page says the program has ended and starts it again, without
+# the automation of its URL.
+with cdp.Browser() as b:
+    b.navigate("file://" + site + "/index.html?keys=Esc%20Esc%20Space")
+    b.wait_for("document.body.dataset.exitCode === '0'", 20)
+    if b.evaluate("document.getElementById('ended').hidden"):
+        failures.append("the end of the program is not shown")
+    b.evaluate("document.getElementById('restart-button').click()")
+    b.wait_for("location.search === '' && document.body.dataset.firstFrameMs", 20)
+    if b.evaluate("document.body.dataset.exitCode"):
+        failures.append("the program did not start again")
 
 for f in failures:
     print("FAIL:", f)

@@ -51,8 +51,7 @@ const khosobPage = (() => {
   document.addEventListener("keyup", (e) => {
     if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
   }, true);
-  // Ctrl-C must not copy, a right click must not open a menu over the test.
-  document.addEventListener("copy", (e) => e.preventDefault());
+  // A right click must not open a menu over the test.
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   // A clicked button hands the keyboard back to the program.
   for (const b of document.querySelectorAll("#bar button")) {
