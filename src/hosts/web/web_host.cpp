@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "hosts/web/opened_file.h"
@@ -182,7 +183,11 @@ void WebHost::WriteText(std::string_view text) {
 }
 
 void WebHost::FileSaved(std::string_view path) {
-  kp_keep(std::string(path).c_str());
+  // Kept under its full path: the page puts it back before the program has
+  // moved into its folder.
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
+  kp_keep((ec ? std::string(path) : full.lexically_normal().string()).c_str());
 }
 
 void WebHost::NoteText(int x, int y, int colour, std::string_view bytes) {
