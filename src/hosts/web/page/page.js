@@ -59,13 +59,10 @@ const khosobPage = (() => {
   }
 
   // --- The screen -------------------------------------------------------------
+  // Only the rows that changed are drawn again: at rest on the menu the
+  // clock's digits change once a second and nothing else does.
+  let last = null, lastPalette = "";
   function show(pixels, width, height, mono, background) {
-    if (canvas.width !== width || canvas.height !== height || !image) {
-      canvas.width = width;
-      canvas.height = height;
-      image = context.createImageData(width, height);
-    }
-    const out = new Uint32Array(image.data.buffer);
     const palette = ega.slice();
     if (mono) {
       palette.fill(ega[15]);
@@ -73,17 +70,39 @@ const khosobPage = (() => {
     } else {
       palette[0] = ega[background & 15];
     }
+    const paletteKey = palette.join();
+    let top = 0, bottom = height - 1;
+    if (canvas.width !== width || canvas.height !== height || !image || !last ||
+        last.length !== pixels.length || paletteKey !== lastPalette) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      last = new Uint8Array(pixels.length);
+      lastPalette = paletteKey;
+    } else {
+      while (top < height && rowSame(pixels, top, width)) top++;
+      if (top === height) return;
+      while (bottom > top && rowSame(pixels, bottom, width)) bottom--;
+    }
+    const out = new Uint32Array(image.data.buffer);
     let lit = false;
-    for (let i = 0; i < pixels.length; i++) {
+    for (let i = top * width, end = (bottom + 1) * width; i < end; i++) {
       out[i] = palette[pixels[i] & 15];
       lit = lit || pixels[i] !== 0;
     }
-    context.putImageData(image, 0, 0);
+    last.set(pixels.subarray(top * width, (bottom + 1) * width), top * width);
+    context.putImageData(image, 0, 0, 0, top, width, bottom - top + 1);
     if (lit && !firstLitFrame) {
       firstLitFrame = true;
       // From the start of the page's loading: the figure of the benchmark.
       document.body.dataset.firstFrameMs = performance.now().toFixed(1);
     }
+  }
+  function rowSame(pixels, y, width) {
+    for (let i = y * width, end = i + width; i < end; i++) {
+      if (pixels[i] !== last[i]) return false;
+    }
+    return true;
   }
 
   function fitBar() {
