@@ -11,6 +11,9 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   results record     wall time of ten such tests that each append their
+#                      record (and flush it to the disk), as a ratio to ten
+#                      with recording switched off in the same folder
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -170,6 +173,25 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# The same test ten times with its results record and ten times without
+# (KHOSOB.INI: results =), in folders side by side on the same disk.
+mkdir "$work/recorded" "$work/unrecorded"
+for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
+  if [ -e "$f" ]; then cp "$f" "$work/recorded/" && cp "$f" "$work/unrecorded/"; fi
+done
+printf 'results =\n' >"$work/unrecorded/KHOSOB.INI"
+ten_runs() {
+  local start=$EPOCHREALTIME
+  for _ in $(seq 10); do
+    "$build/khosob-headless" --dir "$1" --keys "$script" >/dev/null 2>&1 || return 1
+  done
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/recorded") || {
+  echo "bench: a recorded or unrecorded test failed" >&2
+  exit 1
+}
+
 # The browser: the site built once, its figures from headless Chromium.
 bash scripts/web.sh --build >/dev/null
 site_kb=$(du -k build-web/site/index.html | cut -f1)
@@ -177,7 +199,7 @@ web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page di
 
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -197,11 +219,12 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1
   row("web: site size", sprintf("%d KB in one file", site_kb), "-")
-  row("web: idle CPU, the page's work", sprintf("%.2f%% of a core", w[2]), "< 1%")
+  row("web: idle CPU, the page itself", sprintf("%.2f%% of a core", w[2]), "< 1%")
   if (w[2] >= 1) missed = 1
   ratio = w[4] > 0 ? w[3] / w[4] : 0
   row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], ratio), "< 1.5 x")
