@@ -1,19 +1,25 @@
-"""Results kept in the browser's storage: a record the program saves comes
-back into its folder after a reload and in a new session of the browser with
-the same profile, and the download button gives the CSV file whole."""
+"""Results kept in the browser's storage: every finished test leaves its
+record in RESULTS/browser.csv (computer "browser", no user), the records come
+back into the program's folder after a reload and in a new session of the
+browser with the same profile, and the download button gives the CSV file
+whole."""
 
+import csv
+import io
 import os
 import shutil
 import sys
 import tempfile
 
 import cdp
+from pagekeys import press_words
 
 site = os.path.abspath(sys.argv[1])
-url = "file://" + site + "/index.html"
+url = "file://" + site + "/index.html?trace=1"
 profile = tempfile.mkdtemp(prefix="khosob-profile-")
 downloads = tempfile.mkdtemp(prefix="khosob-downloads-")
 failures = []
+RESULTS = "/khosob/RESULTS/browser.csv"
 
 
 def check(ok, what):
@@ -22,30 +28,34 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-# A record as the program appends it: UTF-8 with Thai, CR LF line ends.
-record = ("\ufeffformat,computer,user,test_file\r\n1,browser,,ข้อสอบ.TST\r\n").encode()
-READ = "Array.from(Module.FS.readFile('/khosob/RESULTS/browser.csv'))"
-
-
-def start(b):
-    b.navigate(url)
+def start(b, address=url):
+    b.navigate(address)
     b.wait_for("document.body.dataset.firstFrameMs")
+    press_words(b, "Space")  # ends the opening tune
+    b.wait_for("document.getElementById('trace').textContent.includes('nosound')")
 
 
-def save(b, data):
-    """Appends to the results file in the program's folder, as the records
-    writer does, and tells the page it was saved."""
-    b.evaluate(f"""(() => {{
-        const FS = Module.FS;
-        try {{ FS.mkdir('/khosob/RESULTS'); }} catch (e) {{}}
-        const old = FS.analyzePath('/khosob/RESULTS/browser.csv').exists
-            ? FS.readFile('/khosob/RESULTS/browser.csv') : new Uint8Array(0);
-        const add = new Uint8Array({list(data)});
-        const all = new Uint8Array(old.length + add.length);
-        all.set(old); all.set(add, old.length);
-        FS.writeFile('/khosob/RESULTS/browser.csv', all);
-        khosobPage.keep('/khosob/RESULTS/browser.csv');
-    }})()""")
+def results_file(b):
+    exists = b.evaluate(f"Module.FS.analyzePath({RESULTS!r}).exists")
+    return bytes(b.evaluate(f"Array.from(Module.FS.readFile({RESULTS!r}))")) if exists else None
+
+
+def take_main_test(b, answers):
+    """MAIN.TST from the menu to the results and back to the menu."""
+    b.evaluate("document.getElementById('trace').textContent = ''")
+    press_words(b, "Enter")
+    b.wait_for("document.getElementById('trace').textContent.includes('ข้อ 1')")
+    press_words(b, answers + " Ctrl-C")
+    b.wait_for("document.getElementById('trace').textContent.includes('จบการสอบและส่งคำตอบ')")
+    press_words(b, "y")
+    b.wait_for("document.getElementById('trace').textContent.includes('สรุปผลการสอบ')")
+    press_words(b, "Enter")
+    b.wait_for("document.getElementById('trace').textContent.includes('เริ่มทำข้อสอบจากไฟล์')")
+
+
+def records(data):
+    text = data.decode("utf-8-sig")
+    return list(csv.DictReader(io.StringIO(text)))
 
 
 try:
@@ -54,17 +64,26 @@ try:
         b.evaluate("document.getElementById('download-button').click()")
         check(b.evaluate("document.getElementById('message').textContent") == "ยังไม่มีผลสอบ",
               "no message when there are no results yet")
-        save(b, record)
-        b.navigate(url + "?again=1")
-        b.wait_for("document.body.dataset.firstFrameMs")
-        check(bytes(b.evaluate(READ)) == record, "the record did not come back after a reload")
-        save(b, "1,browser,,MAIN.TST\r\n".encode())
+        take_main_test(b, "Right PgDn")
+        first = results_file(b)
+        check(first is not None, "no results file after a finished test")
+        if first:
+            rows = records(first)
+            check(len(rows) == 1, f"{len(rows)} records after one test")
+            check(rows and rows[0]["computer"] == "browser" and rows[0]["user"] == "",
+                  f"the record's computer and user: {rows[:1]}")
+            check(rows and rows[0]["test_file"] == "MAIN.TST", f"the record's test: {rows[:1]}")
+        # A reload: the record comes back, the next one is added to it.
+        start(b, url + "&again=1")
+        check(results_file(b) == first, "the record did not come back after a reload")
+        take_main_test(b, "Right Right PgDn")
 
     # A new session of the browser on the same profile: the records are there.
     with cdp.Browser(profile) as b:
         start(b)
-        whole = record + "1,browser,,MAIN.TST\r\n".encode()
-        check(bytes(b.evaluate(READ)) == whole, "the records did not outlast the browser")
+        whole = results_file(b)
+        check(whole is not None and len(records(whole)) == 2 and whole.startswith(first or b"-"),
+              "the records did not outlast the browser")
         b.call("Browser.setDownloadBehavior", session=False, behavior="allow",
                downloadPath=downloads, eventsEnabled=True)
         b.evaluate("document.getElementById('download-button').click()")

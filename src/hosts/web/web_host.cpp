@@ -20,7 +20,8 @@ EM_JS(double, kp_now_ms, (), { return khosobPage.nowMs(); });
 EM_JS(void, kp_local_time, (int* fields), {
   const d = new Date();
   const v = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getDay(), d.getHours(),
-             d.getMinutes(), d.getSeconds(), Math.floor(d.getMilliseconds() / 10)];
+             d.getMinutes(), d.getSeconds(), Math.floor(d.getMilliseconds() / 10),
+             -d.getTimezoneOffset()];
   for (let i = 0; i < v.length; i++) HEAP32[(fields >> 2) + i] = v[i];
 });
 // Sleeps until the page has an event for the program, or `ms` pass (no
@@ -100,7 +101,7 @@ uint64_t WebHost::NowMs() {
 }
 
 LocalTime WebHost::Now() {
-  int f[8] = {};
+  int f[9] = {};
   kp_local_time(f);
   LocalTime t;
   t.year = f[0];
@@ -111,6 +112,7 @@ LocalTime WebHost::Now() {
   t.minute = f[5];
   t.second = f[6];
   t.hundredths = f[7];
+  t.utcOffsetMinutes = f[8];
   return t;
 }
 
@@ -188,6 +190,14 @@ void WebHost::FileSaved(std::string_view path) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
   kp_keep((ec ? std::string(path) : full.lexically_normal().string()).c_str());
+}
+
+std::string WebHost::ComputerName() {
+  return "browser";
+}
+
+std::string WebHost::LoginName() {
+  return {};
 }
 
 void WebHost::NoteText(int x, int y, int colour, std::string_view bytes) {

@@ -38,6 +38,10 @@ class WebHost : public Host {
   void StopTone() override;
   void WriteText(std::string_view text) override;
   void FileSaved(std::string_view path) override;
+  // The record's computer is "browser" and its user empty: a page knows
+  // neither the machine's name nor who logged in.
+  std::string ComputerName() override;
+  std::string LoginName() override;
   void NoteText(int x, int y, int colour, std::string_view bytes) override;
   void NoteShowPage(int page) override;
   void Shutdown(int code) override;
