@@ -22,6 +22,7 @@ inline int FuzzWebKeys(const uint8_t* data, size_t size) {
   m.shift = data[0] & 4;
   m.numLock = data[0] & 8;
   m.altGraph = data[0] & 16;
+  m.capsLock = data[0] & 32;
   WebKey k = TranslateWebKey(code, key, m);
   if (k.kind == WebKey::kKey) {
     // A character key's code is printable ASCII or a control code; the

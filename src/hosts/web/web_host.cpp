@@ -66,7 +66,8 @@ EM_JS(void, kp_ended, (int code), { khosobPage.ended(code); });
 
 namespace {
 
-constexpr int kModCtrl = 1, kModAlt = 2, kModShift = 4, kModNumLock = 8, kModAltGraph = 16;
+constexpr int kModCtrl = 1, kModAlt = 2, kModShift = 4, kModNumLock = 8, kModAltGraph = 16,
+              kModCapsLock = 32;
 constexpr int kNameCapacity = 256;
 
 WebModifiers ModifiersOf(int bits) {
@@ -76,6 +77,7 @@ WebModifiers ModifiersOf(int bits) {
   m.shift = (bits & kModShift) != 0;
   m.numLock = (bits & kModNumLock) != 0;
   m.altGraph = (bits & kModAltGraph) != 0;
+  m.capsLock = (bits & kModCapsLock) != 0;
   return m;
 }
 

@@ -76,6 +76,32 @@ char DigitOf(std::string_view code, std::string_view key) {
   return DigitPlace(code);
 }
 
+// The US keyboard's keys that type, by place: without and with Shift.
+struct UsKey {
+  std::string_view code;
+  char plain, shifted;
+};
+constexpr UsKey kUsTypingKeys[] = {
+    {"Digit1", '1', '!'},      {"Digit2", '2', '@'},       {"Digit3", '3', '#'},
+    {"Digit4", '4', '$'},      {"Digit5", '5', '%'},       {"Digit6", '6', '^'},
+    {"Digit7", '7', '&'},      {"Digit8", '8', '*'},       {"Digit9", '9', '('},
+    {"Digit0", '0', ')'},      {"Minus", '-', '_'},        {"Equal", '=', '+'},
+    {"BracketLeft", '[', '{'}, {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'},
+    {"Semicolon", ';', ':'},   {"Quote", '\'', '"'},       {"Backquote", '`', '~'},
+    {"Comma", ',', '<'},       {"Period", '.', '>'},       {"Slash", '/', '?'},
+};
+
+// What the key at `code` types on a US keyboard; 0 for a key that types
+// nothing there.
+char UsCharacterAt(std::string_view code, bool shift, bool capsLock) {
+  if (char c = LetterPlace(code)) {
+    return shift != capsLock ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  for (const UsKey& k : kUsTypingKeys)
+    if (k.code == code) return shift ? k.shifted : k.plain;
+  return 0;
+}
+
 // The cursor block between the main keys and the keypad. With Ctrl the BIOS
 // gives its own codes for six of them; the others (and every Alt
 // combination) exist only on the enhanced service and are dropped here, as
@@ -199,11 +225,10 @@ WebKey TranslateWebKey(std::string_view code, std::string_view key, const WebMod
   BiosKey typed;
   if (char c = AsciiOf(key); c && AsciiKey(c, typed)) return Key(typed);
   if (!TypesOneCharacter(key)) return Ignored();
-  // A character of another script: the letter or digit of the key's place.
-  if (char c = LetterPlace(code)) {
-    if (m.shift) c = static_cast<char>(c - 'a' + 'A');
-    if (AsciiKey(c, typed)) return Key(typed);
+  // A character of another script: what the key's place types on a US
+  // keyboard.
+  if (char c = UsCharacterAt(code, mods.shift, mods.capsLock); c && AsciiKey(c, typed)) {
+    return Key(typed);
   }
-  if (char c = DigitPlace(code); c && AsciiKey(c, typed)) return Key(typed);
   return Ignored();
 }

@@ -5,8 +5,10 @@
 // A press that types is taken from its `key`, so that the character follows
 // the user's layout and Shift; keys that do not type (F1, the arrows, Enter,
 // the keypad, Ctrl and Alt combinations) are taken from `code`, the key's
-// place on the keyboard. On a layout without Latin letters (Thai), a letter
-// or digit key types the letter or digit of its place on a US keyboard.
+// place on the keyboard. A press that types a character that is not ASCII (a
+// letter of a Thai layout) types what its place types on a US keyboard, Shift
+// and Caps Lock taken into account: Y and N answer, and names can be typed,
+// with the Thai layout switched on.
 //
 // Plain C++ with no browser in it: the page hands the event's fields over as
 // strings, and the tests run the same mapping natively.
@@ -21,6 +23,7 @@ struct WebModifiers {
   bool alt = false;
   bool shift = false;
   bool numLock = false;
+  bool capsLock = false;
   bool altGraph = false;  // AltGr: selects characters, is neither Ctrl nor Alt
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kNone = 0, kCtrl = 1, kAlt = 2, kShift = 4, kNum = 8, kAltGr = 16;
+constexpr int kNone = 0, kCtrl = 1, kAlt = 2, kShift = 4, kNum = 8, kAltGr = 16, kCaps = 32;
 
 enum class Outcome { kKey, kIgnored, kFullScreen };
 
@@ -102,6 +102,10 @@ const Press kPresses[] = {
     {"Shift-d on a Thai layout", "KeyD", "ฏ", kShift, K, 'D', 0x20},
     {"y on a Thai layout (Y answers a question)", "KeyY", "ั", kNone, K, 'y', 0x15},
     {"1 on a Thai layout", "Digit1", "ๅ", kNone, K, '1', 0x02},
+    {"Caps Lock d on a Thai layout", "KeyD", "ก", kCaps, K, 'D', 0x20},
+    {"Shift-2 on a Thai layout", "Digit2", "๑", kShift, K, '@', 0x03},
+    {"comma on a Thai layout", "Comma", "ม", kNone, K, ',', 0x33},
+    {"Shift-1 on a Thai layout types its own +", "Digit1", "+", kShift, K, '+', 0x0D},
     // Ctrl-Break, with break checking off an ordinary key (0, 0).
     {"Ctrl-Break", "Pause", "Cancel", kCtrl, K, 0, 0},
     {"Pause alone", "Pause", "Pause", kNone, I},
@@ -141,6 +145,7 @@ Result ThroughPage(const Press& p) {
   m.shift = (p.mods & kShift) != 0;
   m.numLock = (p.mods & kNum) != 0;
   m.altGraph = (p.mods & kAltGr) != 0;
+  m.capsLock = (p.mods & kCaps) != 0;
   WebKey k = TranslateWebKey(p.code, p.key, m);
   switch (k.kind) {
     case WebKey::kKey:
@@ -204,6 +209,7 @@ SDL_Scancode ScancodeOf(std::string_view code) {
       {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
       {"Minus", SDL_SCANCODE_MINUS},
       {"Semicolon", SDL_SCANCODE_SEMICOLON},
+      {"Comma", SDL_SCANCODE_COMMA},
       {"BracketLeft", SDL_SCANCODE_LEFTBRACKET},
       {"Pause", SDL_SCANCODE_PAUSE},
       {"ShiftLeft", SDL_SCANCODE_LSHIFT},
@@ -241,7 +247,8 @@ Result ThroughWindow(const Press& p) {
   bool types = OneCharacter(key);
   SDL_Keycode sym = SDL_SCANCODE_TO_KEYCODE(scancode);
   bool place = std::string_view(p.code).starts_with("Key") ||
-               std::string_view(p.code).starts_with("Digit") || std::string_view(p.code) == "Minus";
+               std::string_view(p.code).starts_with("Digit") ||
+               std::string_view(p.code) == "Minus" || std::string_view(p.code) == "Comma";
   if (types && place) {
     // A letter's label in lower case, a Thai letter's code point; a shifted
     // or AltGr symbol leaves the key code of the place's own character.
@@ -256,6 +263,7 @@ Result ThroughWindow(const Press& p) {
   if (p.mods & kShift) mod |= KMOD_LSHIFT;
   if (p.mods & kNum) mod |= KMOD_NUM;
   if (p.mods & kAltGr) mod |= KMOD_MODE;
+  if (p.mods & kCaps) mod |= KMOD_CAPS;
   KeyDown down = TranslateKeyDown(sym, scancode, mod);
   switch (down.kind) {
     case KeyDown::kKey:

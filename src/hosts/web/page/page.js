@@ -36,7 +36,7 @@ const khosobPage = (() => {
   function modifiers(e) {
     const state = (name) => (e.getModifierState ? e.getModifierState(name) : false);
     return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
-      (state("NumLock") ? 8 : 0) | (state("AltGraph") ? 16 : 0);
+      (state("NumLock") ? 8 : 0) | (state("AltGraph") ? 16 : 0) | (state("CapsLock") ? 32 : 0);
   }
   document.addEventListener("keydown", (e) => {
     unlockAudio();
