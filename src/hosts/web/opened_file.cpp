@@ -83,6 +83,11 @@ std::vector<std::string> FindingLines(const tst::CheckReport& report) {
 
 }  // namespace
 
+OpenOutcome RefuseTooBig(size_t size) {
+  return Refused("ไฟล์ใหญ่เกินไป", {std::to_string(size) + " bytes; a test file has at most " +
+                                 std::to_string(kMaxOpenedBytes) + " bytes"});
+}
+
 std::string TestNameFor(std::string_view fileName) {
   std::string_view base = WithoutFolder(fileName);
   size_t dot = base.rfind('.');

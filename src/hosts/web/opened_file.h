@@ -29,6 +29,10 @@ struct OpenOutcome {
   std::vector<std::string> details;  // the reasons, or what the teacher may mend
 };
 
+// The refusal of a file of `size` bytes, more than kMaxOpenedBytes: the page
+// gives it without reading a file that large.
+OpenOutcome RefuseTooBig(size_t size);
+
 // Opens `bytes`, the contents of the teacher's file `fileName`, into `folder`.
 // `name` is the name the teacher gave when asked (2 to 8 letters or digits,
 // with or without ".TST"); empty: the file's own.

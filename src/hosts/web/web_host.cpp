@@ -41,6 +41,9 @@ EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods), {
   khosobPage.opening = e;
   return 2;
 });
+// The file's size, and the size of what the page read of it (nothing of a
+// file too big to take).
+EM_JS(double, kp_open_file_size, (), { return khosobPage.opening.size; });
 EM_JS(int, kp_open_size, (), { return khosobPage.opening.bytes.length; });
 EM_JS(void, kp_open_take, (uint8_t* bytes, char* name, char* given, int capacity), {
   const e = khosobPage.opening;
@@ -135,10 +138,13 @@ void WebHost::TakePageEvents() {
 }
 
 void WebHost::OpenFile() {
+  const double fileSize = kp_open_file_size();
   std::string bytes(static_cast<size_t>(kp_open_size()), '\0');
   char name[kNameCapacity], given[kNameCapacity];
   kp_open_take(reinterpret_cast<uint8_t*>(bytes.data()), name, given, kNameCapacity);
-  OpenOutcome out = OpenTeacherFile(name, bytes, given, options_.folder);
+  OpenOutcome out = fileSize > static_cast<double>(kMaxOpenedBytes)
+                        ? RefuseTooBig(static_cast<size_t>(fileSize))
+                        : OpenTeacherFile(name, bytes, given, options_.folder);
   std::string details;
   for (const std::string& line : out.details) details += line + "\n";
   kp_open_result(static_cast<int>(out.status), out.savedAs.c_str(), out.headline.c_str(),

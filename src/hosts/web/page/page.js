@@ -239,12 +239,12 @@ const khosobPage = (() => {
     if (!file) return;
     if (file.size > 8 * 1024 * 1024) {
       // Not read at all: the program refuses it by its size alone.
-      post({ kind: "open", name: file.name, bytes: new Uint8Array(8 * 1024 * 1024 + 1) });
+      post({ kind: "open", name: file.name, size: file.size, bytes: new Uint8Array(0) });
       return;
     }
     file.arrayBuffer().then((buffer) => {
-      lastOpened = { name: file.name, bytes: new Uint8Array(buffer) };
-      post({ kind: "open", name: lastOpened.name, bytes: lastOpened.bytes });
+      lastOpened = { name: file.name, size: file.size, bytes: new Uint8Array(buffer) };
+      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes });
     }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
     canvas.focus();
   });
@@ -252,7 +252,7 @@ const khosobPage = (() => {
     e.preventDefault();
     $("name-form").hidden = true;
     if (lastOpened) {
-      post({ kind: "open", name: lastOpened.name, bytes: lastOpened.bytes,
+      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes,
         given: $("name-field").value.trim() });
     }
     canvas.focus();
