@@ -1,8 +1,8 @@
 """The page's keyboard: every key of the program goes to it and the browser's
 own use of it (F1 help, Ctrl-C copy, Backspace, Tab, the arrows, F5) is
 stopped; F11 stays the page's full-screen key; a key typed into a field of the
-page is left to the field. When the program ends the page offers to start it
-again."""
+page is left to the field. The speaker sounds only after a key. When the
+program ends the page offers to start it again."""
 
 import os
 import sys
@@ -52,6 +52,22 @@ with cdp.Browser() as b:
     b.press("Backspace", "Backspace")
     if dict(b.evaluate("seen")).get("Backspace") is not False:
         failures.append(f"Backspace in the name field was taken from it: {b.evaluate('seen')}, {b.evaluate('document.activeElement.id')}")
+
+# The speaker: silent until the first key (browsers allow no sound before),
+# a square wave while the program sounds, the audio device let go soon after.
+with cdp.Browser() as b:
+    b.navigate("file://" + site + "/index.html?trace=1")
+    b.wait_for("document.body.dataset.firstFrameMs")
+    if b.evaluate("khosobPage.speakerState()") != "none":
+        failures.append("the page made sound ready before any key")
+    press_words(b, "Space")
+    b.wait_for("khosobPage.speakerState() !== 'none'", 5)
+    press_words(b, "Esc")  # the leave question beeps
+    try:
+        b.wait_for("khosobPage.speakerState() === 'running sounding'", 5, poll=0.01)
+        b.wait_for("khosobPage.speakerState() === 'suspended'", 10)
+    except TimeoutError as e:
+        failures.append(f"the speaker: {e}")
 
 # The end: the page says the program has ended and starts it again, without
 # the automation of its URL.

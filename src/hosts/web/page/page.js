@@ -313,6 +313,8 @@ const khosobPage = (() => {
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,
+    // For the tests: "none" until a key or click lets the page sound.
+    speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
   };
 })();
 
