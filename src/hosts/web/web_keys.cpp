@@ -102,43 +102,24 @@ char UsCharacterAt(std::string_view code, bool shift, bool capsLock) {
   return 0;
 }
 
-// The cursor block between the main keys and the keypad. With Ctrl the BIOS
-// gives its own codes for six of them; the others (and every Alt
-// combination) exist only on the enhanced service and are dropped here, as
-// function 0 drops them.
+// The cursor block between the main keys and the keypad, by its codes.
 struct CursorKey {
   std::string_view code;
   uint8_t scan;
-  uint8_t ctrlScan;  // 0: none
 };
 constexpr CursorKey kCursorKeys[] = {
-    {"Home", kScanHome, 0x77},      {"ArrowUp", kScanUp, 0},          {"PageUp", kScanPgUp, 0x84},
-    {"ArrowLeft", kScanLeft, 0x73}, {"ArrowRight", kScanRight, 0x74}, {"End", kScanEnd, 0x75},
-    {"ArrowDown", kScanDown, 0},    {"PageDown", kScanPgDn, 0x76},    {"Insert", kScanIns, 0},
-    {"Delete", kScanDel, 0},
+    {"Home", kScanHome},      {"ArrowUp", kScanUp},       {"PageUp", kScanPgUp},
+    {"ArrowLeft", kScanLeft}, {"ArrowRight", kScanRight}, {"End", kScanEnd},
+    {"ArrowDown", kScanDown}, {"PageDown", kScanPgDn},    {"Insert", kScanIns},
+    {"Delete", kScanDel},
 };
 
-WebKey CursorBlock(uint8_t scan, uint8_t ctrlScan, const Mods& m) {
-  if (m.alt) return Ignored();
-  if (m.ctrl) return ctrlScan ? Key(Extended(ctrlScan)) : Ignored();
-  return Key(Extended(scan));
+WebKey Maybe(std::optional<BiosKey> key) {
+  return key ? Key(*key) : Ignored();
 }
 
-// The keypad's digit keys and its point: digits with NumLock on, the cursor
-// block with it off; Shift turns NumLock the other way while held.
 WebKey KeypadKey(int digit, const Mods& m) {
-  bool asDigit = m.numLock != m.shift;
-  bool point = digit < 0;
-  BiosKey nav = point ? Extended(kScanDel) : KeypadDigit(digit, false);
-  if (m.alt) return Ignored();  // Alt with keypad digits composes a code: not supported
-  if (m.ctrl) {
-    for (const CursorKey& k : kCursorKeys) {
-      if (k.scan == nav.scan) return CursorBlock(k.scan, k.ctrlScan, m);
-    }
-    return Ignored();
-  }
-  if (!asDigit) return Key(nav);
-  return Key(point ? BiosKey{'.', kScanDel} : KeypadDigit(digit, true));
+  return Maybe(KeypadBlockKey(digit, m.alt, m.ctrl, m.shift, m.numLock));
 }
 
 int KeypadDigitOf(std::string_view code) {
@@ -207,7 +188,7 @@ WebKey TranslateWebKey(std::string_view code, std::string_view key, const WebMod
     return Key(FunctionKey(n));
   }
   for (const CursorKey& k : kCursorKeys) {
-    if (k.code == code) return CursorBlock(k.scan, k.ctrlScan, m);
+    if (k.code == code) return Maybe(CursorBlockKey(k.scan, m.alt, m.ctrl));
   }
   if (int digit = KeypadDigitOf(code); digit >= 0) return KeypadKey(digit, m);
 
