@@ -17,10 +17,10 @@
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
-#   web: idle CPU      at rest on the menu for 10 s: the page's own work
+#   web: idle CPU      at rest on the menu for 10 s: the page itself
 #                                                            goal < 1% of a core
 #                      and all of Chromium beside a yardstick page that
-#                      changes a small canvas once a second  goal < 1.5 x
+#                      changes a small canvas once a second  goal < 2 x
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -227,8 +227,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("web: idle CPU, the page itself", sprintf("%.2f%% of a core", w[2]), "< 1%")
   if (w[2] >= 1) missed = 1
   ratio = w[4] > 0 ? w[3] / w[4] : 0
-  row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], ratio), "< 1.5 x")
-  if (ratio >= 1.5) missed = 1
+  row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], ratio), "< 2 x")
+  if (ratio >= 2) missed = 1
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }

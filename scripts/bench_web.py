@@ -6,7 +6,9 @@
                     second): the page's own work (its main thread's task time),
                     and the CPU of all of Chromium's processes beside the same
                     measure for a yardstick page that changes a small canvas
-                    once a second, as a share of one core
+                    once a second, as a share of one core; the medians of
+                    three rounds that take turns, so that the load of the
+                    machine falls on both alike
 
 Prints "first_ms page_percent browser_percent yardstick_percent".
 
@@ -24,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import cdp  # noqa: E402
 
 REST_SECONDS = 10
+ROUNDS = 3
 YARDSTICK = """<!DOCTYPE html><html><body style="margin:0;background:#000">
 <canvas id="c" width="640" height="350" style="width:100%;image-rendering:pixelated"></canvas>
 <script>
@@ -79,18 +82,26 @@ with cdp.Browser() as b:
         b.navigate("about:blank")
         b.navigate(f"{url}?load={i}")
         firsts.append(float(b.wait_for("document.body.dataset.firstFrameMs", timeout=20)))
-    # The opening tune played out (a key ends it at once), then the menu.
-    b.press("Space", " ", " ")
-    time.sleep(3)
-    page, browser = rest(b)
 
+pages, browsers, yardsticks = [], [], []
 with tempfile.TemporaryDirectory() as folder:
     with open(os.path.join(folder, "yardstick.html"), "w") as f:
         f.write(YARDSTICK)
-    with cdp.Browser() as b:
-        b.navigate("file://" + folder + "/yardstick.html")
-        b.press("Space", " ", " ")
-        time.sleep(3)
-        _, yardstick = rest(b)
+    for _ in range(ROUNDS):
+        with cdp.Browser() as b:
+            b.navigate(url)
+            b.wait_for("document.body.dataset.firstFrameMs", timeout=20)
+            # The opening tune played out (a key ends it at once), then the menu.
+            b.press("Space", " ", " ")
+            time.sleep(3)
+            page, browser = rest(b)
+            pages.append(page)
+            browsers.append(browser)
+        with cdp.Browser() as b:
+            b.navigate("file://" + folder + "/yardstick.html")
+            b.press("Space", " ", " ")
+            time.sleep(3)
+            yardsticks.append(rest(b)[1])
 
-print(f"{statistics.median(firsts):.1f} {page:.3f} {browser:.3f} {yardstick:.3f}")
+median = statistics.median
+print(f"{median(firsts):.1f} {median(pages):.3f} {median(browsers):.3f} {median(yardsticks):.3f}")
