@@ -14,6 +14,10 @@
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
+#   report / wc -l     khosob-tst report on a district's year of results
+#                      (100,000 records of 50 questions, made up by
+#                      scripts/make-results.py) against wc -l on the same
+#                      file, best of five runs each      goal <= 15 times
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -40,7 +44,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -197,9 +201,25 @@ bash scripts/web.sh --build >/dev/null
 site_kb=$(du -k build-web/site/index.html | cut -f1)
 web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
 
+# The teacher's report on a district's records, as a ratio to wc -l.
+/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
+best_of_five() {
+  local best="" start took
+  for _ in 1 2 3 4 5; do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || { echo "bench: $* failed" >&2; exit 1; }
+    took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$took; fi
+  done
+  echo "$best"
+}
+wc_time=$(best_of_five wc -l "$work/district.csv")
+report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
+
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
+  -v wc="$wc_time" -v report="$report_time" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -220,15 +240,18 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
+  ratio = report / wc
+  row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
+  if (ratio > 15) missed = 1
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1
   row("web: site size", sprintf("%d KB in one file", site_kb), "-")
   row("web: idle CPU, the page itself", sprintf("%.2f%% of a core", w[2]), "< 1%")
   if (w[2] >= 1) missed = 1
-  ratio = w[4] > 0 ? w[3] / w[4] : 0
-  row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], ratio), "< 2 x")
-  if (ratio >= 2) missed = 1
+  webRatio = w[4] > 0 ? w[3] / w[4] : 0
+  row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], webRatio), "< 2 x")
+  if (webRatio >= 2) missed = 1
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }
