@@ -36,6 +36,13 @@ dump_dom "file://$site/index.html?keys=$keys" "$work/dom"
 [ -z "$(trace_of "$work/dom")" ] || fail "a trace without ?trace=1"
 grep -q 'data-exit-code="0"' "$work/dom" || fail "the script did not run without a trace"
 
+# When the script is used up the program goes on as for a person at the
+# keyboard: it waits, it does not end.
+dump_dom "file://$site/index.html?trace=1&keys=Left" "$work/dom"
+trace_of "$work/dom" >"$work/trace"
+grep -qP '\ttext\t168\t326\t0\t' "$work/trace" || fail "the script's key did not move the menu"
+grep -q 'data-exit-code' "$work/dom" && fail "the program ended when its script was used up"
+
 # A script with an unknown word is refused in the page; the program waits
 # for a person.
 dump_dom "file://$site/index.html?trace=1&keys=Enter%20Bogus" "$work/dom"
