@@ -3,6 +3,7 @@
 // key and modifiers). Both must give the BIOS pair of the table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,9 +238,10 @@ bool OneCharacter(std::string_view key) {
   return key.size() == length;
 }
 
-// The press as SDL reports it: the key code is what the layout's key is
-// without Shift (its lower-case letter, its digit, a Thai letter's code
-// point), a text event follows for a key that types.
+// The press as SDL reports it, through the window's own handling of its
+// events: the key-down (its key code is what the layout's key is without
+// Shift: its lower-case letter, its digit, a Thai letter's code point), the
+// text event for a key that types, the key-up.
 Result ThroughWindow(const Press& p) {
   SDL_Scancode scancode = ScancodeOf(p.code);
   EXPECT_NE(scancode, SDL_SCANCODE_UNKNOWN) << p.what << ": no SDL scan code for " << p.code;
@@ -264,38 +266,35 @@ Result ThroughWindow(const Press& p) {
   if (p.mods & kNum) mod |= KMOD_NUM;
   if (p.mods & kAltGr) mod |= KMOD_MODE;
   if (p.mods & kCaps) mod |= KMOD_CAPS;
-  KeyDown down = TranslateKeyDown(sym, scancode, mod);
-  switch (down.kind) {
-    case KeyDown::kKey:
-      return {Outcome::kKey, down.key};
-    case KeyDown::kIgnored:
-      return {Outcome::kIgnored, {}};
-    case KeyDown::kToggleFullScreen:
-      return {Outcome::kFullScreen, {}};
-    case KeyDown::kText:
-      break;
-  }
+  KeyboardState state;
+  KeyboardResult out;
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.sym = sym;
+  down.key.keysym.scancode = scancode;
+  down.key.keysym.mod = mod;
+  TranslateKeyboardEvent(state, down, out);
   // The text event, which SDL sends only for a key that types without Ctrl
   // or Alt (AltGr selects characters and types).
   bool ctrlOrAlt = (p.mods & (kCtrl | kAlt)) != 0 && (p.mods & kAltGr) == 0;
-  if (!types || ctrlOrAlt) return {Outcome::kIgnored, {}};
-  std::vector<BiosKey> keys;
-  TranslateText(key, keys);
-  if (keys.empty()) return {Outcome::kIgnored, {}};
-  return {Outcome::kKey, keys.front()};
-}
-
-// A Thai letter typed without Ctrl or Alt: the window reads it from its
-// text event, which gives the letter and not the key's place.
-bool TypesByPlace(const Press& p) {
-  return (p.mods & (kCtrl | kAlt)) == 0 && static_cast<unsigned char>(p.key[0]) >= 0x80;
+  if (types && !ctrlOrAlt) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", p.key);
+    TranslateKeyboardEvent(state, text, out);
+  }
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym = down.key.keysym;
+  TranslateKeyboardEvent(state, up, out);
+  if (out.toggleFullScreen) return {Outcome::kFullScreen, {}};
+  if (out.keys.empty()) return {Outcome::kIgnored, {}};
+  EXPECT_EQ(out.keys.size(), 1u) << p.what << ": one press, one key";
+  return {Outcome::kKey, out.keys.front()};
 }
 
 TEST(HostKeys, TheWindowGivesTheBiosPairs) {
-  for (const Press& p : kPresses) {
-    if (TypesByPlace(p)) continue;
-    ExpectOutcome(p, ThroughWindow(p), "window");
-  }
+  for (const Press& p : kPresses) ExpectOutcome(p, ThroughWindow(p), "window");
 }
 
 #endif
