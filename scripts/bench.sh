@@ -18,6 +18,13 @@
 #                      (100,000 records of 50 questions, made up by
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
+#   web: first frame   headless Chromium, from the start of loading the page
+#                      (from the disk) to the first menu frame  goal < 1000 ms
+#   web: site size     build-web/site/index.html, everything in one file
+#   web: idle CPU      at rest on the menu for 10 s: the page itself
+#                                                            goal < 1% of a core
+#                      and all of Chromium beside a yardstick page that
+#                      changes a small canvas once a second  goal < 2 x
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font
@@ -194,6 +201,11 @@ unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/reco
   exit 1
 }
 
+# The browser: the site built once, its figures from headless Chromium.
+bash scripts/web.sh --build >/dev/null
+site_kb=$(du -k build-web/site/index.html | cut -f1)
+web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
+
 # The teacher's report on a district's records, as a ratio to wc -l.
 /usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
 best_of_five() {
@@ -240,7 +252,7 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
       END { if (total > 0) printf "%s %.1f %.1f;", set, k / total, e / total }' "$pages/read.txt")
   done
 fi
-awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
+awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
   -v wc="$wc_time" -v report="$report_time" -v reading="$reading" 'BEGIN {
@@ -267,6 +279,15 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   ratio = report / wc
   row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
+  split(web, w, " ")
+  row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
+  if (w[1] >= 1000) missed = 1
+  row("web: site size", sprintf("%d KB in one file", site_kb), "-")
+  row("web: idle CPU, the page itself", sprintf("%.2f%% of a core", w[2]), "< 1%")
+  if (w[2] >= 1) missed = 1
+  webRatio = w[4] > 0 ? w[3] / w[4] : 0
+  row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], webRatio), "< 2 x")
+  if (webRatio >= 2) missed = 1
   if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
   else {
     n = split(reading, sets, ";")

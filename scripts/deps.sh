@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libthai-dev
           libcsv-dev xvfb xauth clang libclang-rt-dev tzdata chromium
-          fonts-thai-tlwg poppler-utils)
+          fonts-thai-tlwg poppler-utils emscripten nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

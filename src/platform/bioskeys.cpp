@@ -130,4 +130,29 @@ BiosKey FunctionKey(int n) {
   return {0, static_cast<uint8_t>(kScanF1 + n - 1)};
 }
 
+std::optional<BiosKey> CursorBlockKey(uint8_t scan, bool alt, bool ctrl) {
+  struct WithCtrl {
+    uint8_t scan, ctrlScan;
+  };
+  static constexpr WithCtrl kCtrlCodes[] = {{kScanHome, 0x77}, {kScanPgUp, 0x84},
+                                            {kScanLeft, 0x73}, {kScanRight, 0x74},
+                                            {kScanEnd, 0x75},  {kScanPgDn, 0x76}};
+  if (alt) return std::nullopt;
+  if (!ctrl) return BiosKey{0, scan};
+  for (const WithCtrl& k : kCtrlCodes)
+    if (k.scan == scan) return BiosKey{0, k.ctrlScan};
+  return std::nullopt;
+}
+
+std::optional<BiosKey> KeypadBlockKey(int digit, bool alt, bool ctrl, bool shift, bool numLock) {
+  const bool point = digit < 0;
+  if (!point && digit > 9) return std::nullopt;
+  const BiosKey nav = point ? BiosKey{0, kScanDel} : KeypadDigit(digit, false);
+  if (alt) return std::nullopt;
+  // With Ctrl the key is its cursor key; the keypad 5 has none.
+  if (ctrl) return nav.scan == kScanKeypad5 ? std::nullopt : CursorBlockKey(nav.scan, false, true);
+  if (numLock == shift) return nav;
+  return point ? BiosKey{'.', kScanDel} : KeypadDigit(digit, true);
+}
+
 }  // namespace bioskeys

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/host.h"
 
@@ -26,4 +27,16 @@ BiosKey AltKey(char c);
 BiosKey KeypadDigit(int digit, bool numLock);
 // F1 to F10.
 BiosKey FunctionKey(int n);
+
+// A key of the cursor block (Home, Up, PgUp, Left, Right, End, Down, PgDn,
+// Ins, Del: its scan code) with the modifiers held. With Ctrl the BIOS gives
+// its own codes for six of them; the others, and every Alt combination,
+// exist only on the enhanced service and give nothing, as function 0 drops
+// them.
+std::optional<BiosKey> CursorBlockKey(uint8_t scan, bool alt, bool ctrl);
+// A digit key of the keypad (0 to 9, or -1 for its point) with the
+// modifiers held: digits with NumLock on, the cursor block with it off;
+// Shift turns NumLock the other way while held. Alt with keypad digits
+// composes a character code, which is not supported: nothing.
+std::optional<BiosKey> KeypadBlockKey(int digit, bool alt, bool ctrl, bool shift, bool numLock);
 }  // namespace bioskeys

@@ -3,10 +3,11 @@
 // The platform layer (graph.h, crt.h, dos.h, files.h) keeps the state of the
 // machine the program was written for: two graphics pages, the keyboard
 // buffer, the speaker, the clock. It reaches the world through exactly one
-// Host, attached once at start (AttachHost). Two hosts exist: the window host
-// (hosts/sdl), and the headless host (hosts/headless) with virtual time,
-// scripted keys, PNG shots and a trace. A reader of this file knows all the
-// program needs of a computer.
+// Host, attached once at start (AttachHost). Three hosts exist: the window
+// host (hosts/sdl), the headless host (hosts/headless) with virtual time,
+// scripted keys, PNG shots and a trace, and the web host (hosts/web), a
+// browser page. A reader of this file knows all the program needs of a
+// computer.
 //
 // Threading: every call comes from the program's one thread.
 #pragma once

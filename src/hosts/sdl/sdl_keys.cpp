@@ -49,44 +49,25 @@ char DigitOf(SDL_Keycode sym, SDL_Scancode scancode) {
   return 0;
 }
 
-// The cursor block between the main keys and the keypad. With Ctrl the BIOS
-// gives its own codes for six of them; the others (and every Alt
-// combination) exist only on the enhanced service and are dropped here, as
-// function 0 drops them.
+// The cursor block between the main keys and the keypad.
 struct CursorKey {
   SDL_Scancode scancode;
   uint8_t scan;
-  uint8_t ctrlScan;  // 0: none
 };
 constexpr CursorKey kCursorKeys[] = {
-    {SDL_SCANCODE_HOME, kScanHome, 0x77},   {SDL_SCANCODE_UP, kScanUp, 0},
-    {SDL_SCANCODE_PAGEUP, kScanPgUp, 0x84}, {SDL_SCANCODE_LEFT, kScanLeft, 0x73},
-    {SDL_SCANCODE_RIGHT, kScanRight, 0x74}, {SDL_SCANCODE_END, kScanEnd, 0x75},
-    {SDL_SCANCODE_DOWN, kScanDown, 0},      {SDL_SCANCODE_PAGEDOWN, kScanPgDn, 0x76},
-    {SDL_SCANCODE_INSERT, kScanIns, 0},     {SDL_SCANCODE_DELETE, kScanDel, 0},
+    {SDL_SCANCODE_HOME, kScanHome},   {SDL_SCANCODE_UP, kScanUp},
+    {SDL_SCANCODE_PAGEUP, kScanPgUp}, {SDL_SCANCODE_LEFT, kScanLeft},
+    {SDL_SCANCODE_RIGHT, kScanRight}, {SDL_SCANCODE_END, kScanEnd},
+    {SDL_SCANCODE_DOWN, kScanDown},   {SDL_SCANCODE_PAGEDOWN, kScanPgDn},
+    {SDL_SCANCODE_INSERT, kScanIns},  {SDL_SCANCODE_DELETE, kScanDel},
 };
 
-KeyDown CursorBlock(uint8_t scan, uint8_t ctrlScan, const Mods& m) {
-  if (m.alt) return Ignored();
-  if (m.ctrl) return ctrlScan ? Key(Extended(ctrlScan)) : Ignored();
-  return Key(Extended(scan));
+KeyDown Maybe(std::optional<BiosKey> key) {
+  return key ? Key(*key) : Ignored();
 }
 
-// The keypad's digit keys and its point: digits with NumLock on, the cursor
-// block with it off; Shift turns NumLock the other way while held.
 KeyDown KeypadKey(int digit, const Mods& m) {
-  bool asDigit = m.numLock != m.shift;
-  bool point = digit < 0;
-  BiosKey nav = point ? Extended(kScanDel) : KeypadDigit(digit, false);
-  if (m.alt) return Ignored();  // Alt with keypad digits composes a code: not supported
-  if (m.ctrl) {
-    for (const CursorKey& k : kCursorKeys) {
-      if (k.scan == nav.scan) return CursorBlock(k.scan, k.ctrlScan, m);
-    }
-    return Ignored();
-  }
-  if (!asDigit) return Key(nav);
-  return Key(point ? BiosKey{'.', kScanDel} : KeypadDigit(digit, true));
+  return Maybe(KeypadBlockKey(digit, m.alt, m.ctrl, m.shift, m.numLock));
 }
 
 int KeypadDigitOf(SDL_Scancode scancode) {
@@ -147,7 +128,7 @@ KeyDown TranslateKeyDown(SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod) {
     return Key(FunctionKey(n + 1));
   }
   for (const CursorKey& k : kCursorKeys) {
-    if (k.scancode == scancode) return CursorBlock(k.scan, k.ctrlScan, m);
+    if (k.scancode == scancode) return Maybe(CursorBlockKey(k.scan, m.alt, m.ctrl));
   }
   if (int digit = KeypadDigitOf(scancode); digit >= 0) return KeypadKey(digit, m);
 

@@ -17,6 +17,8 @@
 #include "../../../fuzz/testfile_target.h"
 #include "../../../fuzz/text_target.h"
 #include "../../../fuzz/tunes_target.h"
+#include "../../../fuzz/web_keys_target.h"
+#include "../../../fuzz/web_open_target.h"
 
 namespace {
 
@@ -72,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Case{"keyscript", fuzzsupport::FuzzKeyScript},
                                            Case{"tunes", fuzzsupport::FuzzTune},
                                            Case{"text", fuzzsupport::FuzzDrawText},
-                                           Case{"settings", fuzzsupport::FuzzSettings}),
+                                           Case{"settings", fuzzsupport::FuzzSettings},
+                                           Case{"web_keys", fuzzsupport::FuzzWebKeys},
+                                           Case{"web_open", fuzzsupport::FuzzWebOpen}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });

@@ -1,0 +1,182 @@
+#include "hosts/web/opened_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "check.h"
+#include "codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The base name in capitals when it is 2 to 8 letters or digits.
+std::string BaseAsTestName(std::string_view base) {
+  if (base.size() < 2 || base.size() > 8) return {};
+  std::string out;
+  for (char c : base) {
+    if (!IsLetterOrDigit(c)) return {};
+    out.push_back(Upper(c));
+  }
+  return out + ".TST";
+}
+
+std::string_view WithoutFolder(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view Extension(std::string_view fileName) {
+  size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? std::string_view{} : fileName.substr(dot);
+}
+
+// Bytes that no test holds: control codes other than the tab, the line ends
+// and the end mark. A picture or a word-processor file has plenty.
+bool LooksBinary(std::string_view bytes) {
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != 0x1A) return true;
+  }
+  return false;
+}
+
+OpenOutcome Refused(std::string headline, std::vector<std::string> details = {}) {
+  OpenOutcome out;
+  out.status = OpenOutcome::kRefused;
+  out.headline = std::move(headline);
+  out.details = std::move(details);
+  return out;
+}
+
+bool WriteWhole(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+std::vector<std::string> FindingLines(const tst::CheckReport& report) {
+  std::vector<std::string> lines;
+  for (const tst::Finding& f : report.findings) {
+    lines.push_back("line " + std::to_string(f.line) + ": " + f.message);
+  }
+  return lines;
+}
+
+}  // namespace
+
+OpenOutcome RefuseTooBig(size_t size) {
+  return Refused("ไฟล์ใหญ่เกินไป", {std::to_string(size) + " bytes; a test file has at most " +
+                                 std::to_string(kMaxOpenedBytes) + " bytes"});
+}
+
+std::string TestNameFor(std::string_view fileName) {
+  std::string_view base = WithoutFolder(fileName);
+  size_t dot = base.rfind('.');
+  if (dot != std::string_view::npos) base = base.substr(0, dot);
+  return BaseAsTestName(base);
+}
+
+OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
+                            std::string_view name, const std::string& folder) {
+  const std::string ext = Lower(Extension(WithoutFolder(fileName)));
+  if (ext != ".tst" && ext != ".txt") {
+    return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt",
+                   {std::string(WithoutFolder(fileName)) +
+                    " is neither a test file (.TST) nor UTF-8 text (.txt)"});
+  }
+  if (bytes.size() > kMaxOpenedBytes) {
+    return Refused("ไฟล์ใหญ่เกินไป",
+                   {std::to_string(bytes.size()) + " bytes; a test file has at most " +
+                    std::to_string(kMaxOpenedBytes) + " bytes"});
+  }
+  if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {"the file has no bytes at all"});
+
+  std::string test;
+  if (ext == ".txt") {
+    // An editor that marks its UTF-8 files puts the mark first: it is no text.
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::vector<displaycode::EncodeError> problems;
+    if (!tst::EncodeAll(text, test, problems)) {
+      std::vector<std::string> details;
+      for (const displaycode::EncodeError& p : problems) {
+        details.push_back("line " + std::to_string(p.line) + ", column " +
+                          std::to_string(p.column) + ": " + tst::DescribeUnencodable(p));
+      }
+      bool malformed = !problems.empty() && problems.front().malformed;
+      return Refused(malformed ? "ไฟล์นี้ไม่ใช่ข้อความ UTF-8" : "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้", details);
+    }
+  } else {
+    test = std::string(bytes);
+  }
+  if (LooksBinary(test)) {
+    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", {"it holds control bytes that no test file has"});
+  }
+
+  if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".tst") name.remove_suffix(4);
+  const std::string target = name.empty() ? TestNameFor(fileName) : BaseAsTestName(name);
+  if (target.empty()) {
+    OpenOutcome out;
+    out.status = OpenOutcome::kNeedsName;
+    out.headline = name.empty() ? "ตั้งชื่อข้อสอบ: ตัวอักษรหรือตัวเลข 2 ถึง 8 ตัว"
+                                : "ชื่อข้อสอบต้องเป็นตัวอักษรหรือตัวเลข 2 ถึง 8 ตัว";
+    return out;
+  }
+
+  // Read it as the program will, from a file of its own beside the folder's
+  // tests, before any of them is touched.
+  std::error_code ec;
+  const fs::path staging = fs::temp_directory_path(ec) / "khosob-opened";
+  fs::create_directories(staging, ec);
+  const fs::path staged = staging / target;
+  if (!WriteWhole(staged, test)) {
+    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + staged.string()});
+  }
+  tst::CheckReport report = tst::CheckTestFile(staged.string());
+  bool anyKey = false;
+  if (report.readable && !report.empty) {
+    tst::LoadedTest loaded = tst::ReadAsProgram(staged.string());
+    for (const tst::LoadedQuestion& q : loaded.questions) anyKey = anyKey || q.key != kNoKey;
+  }
+  if (!report.readable || report.empty || report.questions == 0 || !anyKey) {
+    fs::remove(staged, ec);
+    std::vector<std::string> details = FindingLines(report);
+    if (!report.error.empty()) details.insert(details.begin(), report.error);
+    if (report.readable && !anyKey) {
+      details.insert(details.begin(), "no question has a key line naming its right answer");
+    }
+    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", details);
+  }
+
+  const fs::path kept = fs::path(folder) / target;
+  if (!WriteWhole(kept, test)) {
+    fs::remove(staged, ec);
+    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + kept.string()});
+  }
+  fs::remove(staged, ec);
+  OpenOutcome out;
+  out.status = OpenOutcome::kSaved;
+  out.savedAs = target;
+  out.headline = "เปิดข้อสอบ " + target + " แล้ว: " + std::to_string(report.questions) + " ข้อ";
+  out.details = FindingLines(report);
+  return out;
+}

@@ -1,0 +1,325 @@
+// The page around the program: the canvas, the keyboard, the speaker, the
+// browser's storage for kept results, opening a teacher's test, the full
+// screen and the end. The program (web_host.cpp) calls the methods of
+// khosobPage; everything here waits on events and costs nothing at rest.
+"use strict";
+
+const khosobPage = (() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("canvas");
+  const context = canvas.getContext("2d", { alpha: false });
+  const params = new URLSearchParams(location.search);
+  const startedAt = performance.now();
+  const events = [];
+  let wake = null; // resolves the program's sleep
+  let image = null;
+  let firstLitFrame = false;
+
+  // The standard 16-colour EGA palette, as canvas pixels (ABGR in memory).
+  const ega = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff]
+    .map((c) => (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | (c >> 16)) >>> 0);
+
+  function post(event) {
+    events.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  // --- Keys -------------------------------------------------------------------
+  // Every key goes to the program, so that the browser's own use of F1, Tab,
+  // Backspace, Ctrl-C and the arrows never gets in the way; F11 stays the
+  // full-screen key of the page. A field of the page keeps its keys.
+  function modifiers(e) {
+    const state = (name) => (e.getModifierState ? e.getModifierState(name) : false);
+    return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
+      (state("NumLock") ? 8 : 0) | (state("AltGraph") ? 16 : 0) | (state("CapsLock") ? 32 : 0);
+  }
+  document.addEventListener("keydown", (e) => {
+    unlockAudio();
+    if (e.target instanceof HTMLInputElement) return;
+    e.preventDefault();
+    if (e.code === "F11") {
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    post({ kind: "key", code: e.code || "", key: e.key || "", mods: modifiers(e) });
+  }, true);
+  document.addEventListener("keyup", (e) => {
+    if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
+  }, true);
+  // A right click must not open a menu over the test.
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // A clicked button hands the keyboard back to the program.
+  for (const b of document.querySelectorAll("#bar button")) {
+    b.addEventListener("click", () => b.blur());
+  }
+
+  // --- The screen -------------------------------------------------------------
+  // Only the rows that changed are drawn again: at rest on the menu the
+  // clock's digits change once a second and nothing else does.
+  let last = null, lastPalette = "";
+  function show(pixels, width, height, mono, background) {
+    const palette = ega.slice();
+    if (mono) {
+      palette.fill(ega[15]);
+      palette[0] = ega[0];
+    } else {
+      palette[0] = ega[background & 15];
+    }
+    const paletteKey = palette.join();
+    let top = 0, bottom = height - 1;
+    if (canvas.width !== width || canvas.height !== height || !image || !last ||
+        last.length !== pixels.length || paletteKey !== lastPalette) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      last = new Uint8Array(pixels.length);
+      lastPalette = paletteKey;
+    } else {
+      while (top < height && rowSame(pixels, top, width)) top++;
+      if (top === height) return;
+      while (bottom > top && rowSame(pixels, bottom, width)) bottom--;
+    }
+    const out = new Uint32Array(image.data.buffer);
+    let lit = false;
+    for (let i = top * width, end = (bottom + 1) * width; i < end; i++) {
+      out[i] = palette[pixels[i] & 15];
+      lit = lit || pixels[i] !== 0;
+    }
+    last.set(pixels.subarray(top * width, (bottom + 1) * width), top * width);
+    context.putImageData(image, 0, 0, 0, top, width, bottom - top + 1);
+    if (lit && !firstLitFrame) {
+      firstLitFrame = true;
+      // From the start of the page's loading: the figure of the benchmark.
+      document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+    }
+  }
+  function rowSame(pixels, y, width) {
+    for (let i = y * width, end = i + width; i < end; i++) {
+      if (pixels[i] !== last[i]) return false;
+    }
+    return true;
+  }
+
+  function fitBar() {
+    document.documentElement.style.setProperty("--bar", $("bar").offsetHeight + "px");
+  }
+  window.addEventListener("resize", fitBar);
+  fitBar();
+
+  function toggleFullScreen() {
+    const screen = $("screen");
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (screen.requestFullscreen) {
+      screen.requestFullscreen().catch(() => {});
+    }
+    canvas.focus();
+  }
+  $("fullscreen-button").addEventListener("click", toggleFullScreen);
+
+  // --- The speaker ------------------------------------------------------------
+  // A square wave at a modest volume. Browsers let a page sound only after a
+  // key or a click; the audio device is let go while the speaker is silent.
+  let audio = null, oscillator = null, idleTimer = null;
+  function unlockAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    audio.suspend().catch(() => {});
+  }
+  window.addEventListener("pointerdown", unlockAudio, true);
+  function tone(hz) {
+    if (!audio) return;
+    clearTimeout(idleTimer);
+    if (audio.state !== "running") audio.resume().catch(() => {});
+    if (!oscillator) {
+      oscillator = audio.createOscillator();
+      oscillator.type = "square";
+      const gain = audio.createGain();
+      gain.gain.value = 0.06;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.frequency.value = hz;
+      oscillator.start();
+    } else {
+      oscillator.frequency.setValueAtTime(hz, audio.currentTime);
+    }
+  }
+  function quiet() {
+    if (oscillator) {
+      oscillator.stop();
+      oscillator.disconnect();
+      oscillator = null;
+    }
+    clearTimeout(idleTimer);
+    if (audio) idleTimer = setTimeout(() => audio.suspend().catch(() => {}), 2000);
+  }
+
+  // --- Kept files -------------------------------------------------------------
+  // The results records live in the browser's storage under "khosob:PATH";
+  // they are put back into the program's folder before it starts.
+  const keptPrefix = "khosob:";
+  function storage() {
+    try {
+      return window.localStorage;
+    } catch (e) {
+      return null;
+    }
+  }
+  function keep(path) {
+    const store = storage();
+    if (!store) return;
+    try {
+      const bytes = Module.FS.readFile(path);
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      store.setItem(keptPrefix + path, btoa(text));
+    } catch (e) {
+      message("เก็บผลสอบในเบราว์เซอร์ไม่ได้: " + e, "bad");
+    }
+  }
+  function keptFiles() {
+    const store = storage();
+    const files = [];
+    if (!store) return files;
+    for (let i = 0; i < store.length; i++) {
+      const k = store.key(i);
+      if (!k.startsWith(keptPrefix)) continue;
+      const text = atob(store.getItem(k));
+      const bytes = new Uint8Array(text.length);
+      for (let j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
+      files.push({ path: k.slice(keptPrefix.length), bytes });
+    }
+    return files.sort((a, b) => (a.path < b.path ? -1 : 1));
+  }
+  function restoreKept() {
+    for (const f of keptFiles()) {
+      try {
+        const dir = f.path.slice(0, f.path.lastIndexOf("/"));
+        if (dir) Module.FS.mkdirTree(dir);
+        Module.FS.writeFile(f.path, f.bytes);
+      } catch (e) {
+        message("ไฟล์ผลสอบที่เก็บไว้เปิดไม่ได้: " + f.path, "bad");
+      }
+    }
+  }
+  $("download-button").addEventListener("click", () => {
+    const files = keptFiles().filter((f) => /\.csv$/i.test(f.path));
+    if (!files.length) {
+      message("ยังไม่มีผลสอบ", "bad");
+      return;
+    }
+    for (const f of files) {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([f.bytes], { type: "text/csv" }));
+      link.download = f.path.slice(f.path.lastIndexOf("/") + 1);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }
+    message("ดาวน์โหลดผลสอบแล้ว: " + files.map((f) => f.path.slice(f.path.lastIndexOf("/") + 1))
+      .join(", "), "good");
+  });
+
+  // --- Opening a teacher's test -----------------------------------------------
+  // The file goes to the program, which checks it and keeps it in its folder.
+  let lastOpened = null;
+  $("open-button").addEventListener("click", () => $("open-file").click());
+  $("open-file").addEventListener("change", () => {
+    const file = $("open-file").files[0];
+    $("open-file").value = "";
+    if (!file) return;
+    if (file.size > 8 * 1024 * 1024) {
+      // Not read at all: the program refuses it by its size alone.
+      post({ kind: "open", name: file.name, size: file.size, bytes: new Uint8Array(0) });
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      lastOpened = { name: file.name, size: file.size, bytes: new Uint8Array(buffer) };
+      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes });
+    }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+    canvas.focus();
+  });
+  $("name-form").addEventListener("submit", (e) => {
+    e.preventDefault();
+    $("name-form").hidden = true;
+    if (lastOpened) {
+      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes,
+        given: $("name-field").value.trim() });
+    }
+    canvas.focus();
+  });
+  function openResult(status, savedAs, headline, details) {
+    // 0 kept, 1 a name is needed, 2 refused.
+    message(headline, status === 0 ? "good" : status === 1 ? "ask" : "bad");
+    $("details").textContent = details;
+    $("details").hidden = details === "";
+    $("name-form").hidden = status !== 1;
+    if (status === 1) {
+      $("name-field").value = "";
+      $("name-field").focus();
+    } else if (status === 0) {
+      lastOpened = null;
+    }
+  }
+
+  function message(text, kind) {
+    const m = $("message");
+    m.textContent = text;
+    m.className = kind || "";
+  }
+
+  // --- Automation and the end -------------------------------------------------
+  const tracing = params.get("trace") === "1";
+  function trace(line) {
+    if (tracing) $("trace").appendChild(document.createTextNode(line + "\n"));
+  }
+  function ended(code) {
+    $("ended").hidden = false;
+    document.body.dataset.exitCode = String(code);
+  }
+  $("restart-button").addEventListener("click", () => {
+    // A fresh start, without the automation of the URL.
+    location.href = location.href.split(/[?#]/)[0];
+  });
+  // The program's end unwinds through the browser as an exception of its own.
+  window.addEventListener("unhandledrejection", (e) => {
+    if (e.reason && e.reason.name === "ExitStatus") e.preventDefault();
+  });
+
+  canvas.focus();
+  return {
+    param: (name) => params.get(name) || "",
+    nowMs: () => performance.now() - startedAt,
+    sleep: (ms) => new Promise((resolve) => {
+      if (events.length) {
+        resolve();
+        return;
+      }
+      const timer = ms >= 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
+      wake = () => { clearTimeout(timer); resolve(); };
+    }),
+    nextEvent: () => events.shift(),
+    opening: null,
+    show, tone, quiet, keep, trace, ended, openResult, toggleFullScreen, restoreKept,
+    text: (t) => { $("console").textContent += t; },
+    problem: (t) => message(t, "bad"),
+    keptFiles,
+    // For the tests: "none" until a key or click lets the page sound.
+    speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
+  };
+})();
+
+var Module = {
+  preRun: [() => khosobPage.restoreKept()],
+  print: (t) => khosobPage.text(t + "\n"),
+  printErr: (t) => console.warn(t),
+};
