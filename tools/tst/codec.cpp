@@ -106,7 +106,7 @@ void TellWhatCheckFinds(const std::string& in, const std::string& out, const std
   const bool help = IsHelpFileName(out);
   CheckReport report = CheckLoaded(loaded, help);
   Finding name;
-  const bool badName = !IsStandardStream(out) && TestNameFinding(out, name);
+  const bool badName = TestNameFinding(out, name);
   if (report.findings.empty() && !badName) return;
   const std::string source = ShownName(in);
   if (badName) std::fprintf(stderr, "%s: %s\n", out.c_str(), name.message.c_str());
@@ -120,8 +120,7 @@ void TellWhatCheckFinds(const std::string& in, const std::string& out, const std
   std::fprintf(stderr,
                "khosob-tst: %s was written: the program %s; %s (khosob-tst check tells the "
                "same)\n",
-               IsStandardStream(out) ? "the test" : out.c_str(), shows.c_str(),
-               Plural(found, "finding", "findings").c_str());
+               out.c_str(), shows.c_str(), Plural(found, "finding", "findings").c_str());
 }
 
 int Encode(const std::string& in, const std::string& out, SourceEncoding encoding,
@@ -156,7 +155,9 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
     std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
     return 2;
   }
-  TellWhatCheckFinds(in, out, result);
+  // A test written to a file is told about at once; text piped on is not a
+  // test yet.
+  if (!IsStandardStream(out)) TellWhatCheckFinds(in, out, result);
   return 0;
 }
 
