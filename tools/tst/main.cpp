@@ -1,6 +1,6 @@
 // khosob-tst: the teacher's tool for test files.
 //
-//   khosob-tst encode [--from tis-620] [IN [OUT]]  text into the display code
+//   khosob-tst encode [IN [OUT]]          UTF-8 text into the display code
 //   khosob-tst decode [IN [OUT]]          the display code back into UTF-8
 //   khosob-tst check FILE...              what the program will make of a test
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
@@ -16,14 +16,16 @@
 namespace {
 
 const char kUsage[] =
-    "usage: khosob-tst encode [--from tis-620] [IN [OUT]]  UTF-8 (or TIS-620) text into the\n"
-    "                                             display code\n"
+    "usage: khosob-tst encode [IN [OUT]]          UTF-8 text into the display code\n"
     "       khosob-tst decode [IN [OUT]]          the display code back into UTF-8\n"
     "       khosob-tst check FILE...              what the program will make of a test\n"
     "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
     "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
     "Where IN or OUT is left out or is -, standard input or output is used.\n"
     "An output is never written over its input, and a refused run changes nothing.\n"
+    "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
+    "--from utf-8 before IN says which it is. Writing a test file, it tells at once\n"
+    "what check finds in it.\n"
     "Exit codes: 0 done; 2 a file could not be read or written, or a wrong command line;\n"
     "1 encode, decode: the input was refused and nothing was written;\n"
     "  check: something was found;\n"
