@@ -190,6 +190,7 @@ class Checker {
   // The loader drops a tab as if it were not there: the words on either
   // side run together, and a label loses the blank after its full stop.
   void Tabs() {
+    bool first = true;
     for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
       if (test_.physical[p].empty()) continue;  // never read
       size_t tab = 0;
@@ -198,10 +199,12 @@ class Checker {
       size_t from = tab > 20 ? tab - 20 : 0;
       while (from > 0 && IsOverlayCode(static_cast<uint8_t>(kept[from]))) --from;
       const std::string shown = (from > 0 ? "…" : "") + Quote(std::string_view(kept).substr(from));
-      Add(p,
-          "a tab, which the program drops as if it were not there, so the text on either side "
-          "runs together: this line shows as " +
-              shown + "; write a blank instead of the tab");
+      // Where tabs stand on many lines, the first says it all.
+      Add(p, first ? "a tab, which the program drops as if it were not there, so the text on "
+                     "either side runs together: this line shows as " +
+                         shown + "; write a blank instead of the tab"
+                   : "a tab here too: this line shows as " + shown);
+      first = false;
     }
   }
 
