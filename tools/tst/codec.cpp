@@ -148,6 +148,11 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
                  "khosob-tst: %s: %zu character%s without a display code; nothing was "
                  "written\n",
                  ShownName(in).c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    if (encoding == SourceEncoding::kGuess && !source.fromTis620 && !IsValidUtf8(source.utf8))
+      std::fprintf(stderr,
+                   "khosob-tst: %s is neither UTF-8 nor TIS-620 throughout: save it as UTF-8; "
+                   "for a TIS-620 file with a few other bytes, --from tis-620 names them\n",
+                   ShownName(in).c_str());
     return 1;
   }
   std::string error;
