@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check.h"
+#include "loaded_test.h"
 #include "test_name.h"
 #include "tst_fixture.h"
 
@@ -98,5 +99,19 @@ TEST(CheckMends, NamesATestNameTheSelectionScreenCannotTake) {
       EXPECT_EQ(f.line, 0) << c.path;
       EXPECT_NE(f.message.find(c.says), std::string::npos) << c.path << ": " << f.message;
     }
+  }
+}
+
+TEST(CheckMends, BytesNotYetWrittenAreReadAsTheProgramReadsAFile) {
+  tstfixture::TempDir dir;
+  const std::string bytes = tstfixture::Good() + "\n" + tstfixture::Good();
+  const tst::CheckReport fromBytes = tst::CheckLoaded(tst::ReadBytesAsProgram(bytes), false);
+  const tst::CheckReport fromFile = tst::CheckTestFile(dir.Write("TWO.TST", bytes));
+  ASSERT_TRUE(fromBytes.readable);
+  EXPECT_TRUE(fromBytes.empty);
+  ASSERT_EQ(fromBytes.findings.size(), fromFile.findings.size());
+  for (size_t i = 0; i < fromBytes.findings.size(); ++i) {
+    EXPECT_EQ(fromBytes.findings[i].line, fromFile.findings[i].line);
+    EXPECT_EQ(fromBytes.findings[i].message, fromFile.findings[i].message);
   }
 }
