@@ -120,12 +120,17 @@ int Utf8ThaiLine(const std::string& raw) {
   return firstThai;
 }
 
-// The bytes of physical line `line` (from 1) that the loader keeps, without
-// its line feed, and where the first tab stood in them (npos for none).
-std::string KeptLine(const std::string& raw, int line, size_t& firstTab) {
+// Where physical line `line` (from 1) begins in `raw`.
+size_t LineStart(const std::string& raw, int line) {
   size_t pos = 0;
   for (int l = 1; l < line && pos < raw.size(); ++pos)
     if (raw[pos] == '\n') ++l;
+  return pos;
+}
+
+// The bytes that the loader keeps of the line that begins at `pos`, without
+// its line feed, and where the first tab stood in them (npos for none).
+std::string KeptLine(const std::string& raw, size_t pos, size_t& firstTab) {
   std::string kept;
   firstTab = std::string::npos;
   for (; pos < raw.size() && raw[pos] != '\n'; ++pos) {
@@ -191,11 +196,13 @@ class Checker {
   // side run together, and a label loses the blank after its full stop.
   void Tabs() {
     bool first = true;
+    size_t start = 0;  // of line p
     for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
-      if (test_.physical[p].empty()) continue;  // never read
       size_t tab = 0;
-      const std::string kept = KeptLine(test_.raw, p, tab);
-      if (tab == std::string::npos) continue;
+      const std::string kept = KeptLine(test_.raw, start, tab);
+      start = test_.raw.find('\n', start);
+      start = start == std::string::npos ? test_.raw.size() : start + 1;
+      if (test_.physical[p].empty() || tab == std::string::npos) continue;  // never read, or no tab
       size_t from = tab > 20 ? tab - 20 : 0;
       while (from > 0 && IsOverlayCode(static_cast<uint8_t>(kept[from]))) --from;
       const std::string shown = (from > 0 ? "…" : "") + Quote(std::string_view(kept).substr(from));
@@ -398,7 +405,7 @@ class Checker {
     if (q.key == kNoKey) {
       const uint8_t b = r.Key[0];
       size_t tab = 0;
-      std::string rest = KeptLine(test_.raw, keyLine.physicalLine, tab);
+      std::string rest = KeptLine(test_.raw, LineStart(test_.raw, keyLine.physicalLine), tab);
       while (!rest.empty() && rest.back() == ' ') rest.pop_back();
       const size_t text = rest.find_first_not_of(' ');
       if (b == ' ' && text != std::string::npos) {
