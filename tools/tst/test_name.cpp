@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classroom/settings_reader.h"
 #include "screen/displaycode.h"
 
 namespace tst {
@@ -39,8 +40,7 @@ bool IsHelpFileName(const std::string& path) {
 }
 
 bool IsProgramFileName(const std::string& path) {
-  const std::string base = Upper(BaseName(path));
-  return base == "HELP.TXT" || base == "KHOSOB.INI";
+  return IsHelpFileName(path) || IsSettingsFileName(path);
 }
 
 bool TestNameFinding(const std::string& path, Finding& finding) {
