@@ -2,7 +2,8 @@
 # Installs the Debian packages the project builds and tests with, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libthai-dev
-          xvfb xauth clang libclang-rt-dev tzdata)
+          libcsv-dev xvfb xauth clang libclang-rt-dev tzdata chromium
+          fonts-thai-tlwg poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
