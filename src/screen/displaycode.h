@@ -30,22 +30,22 @@ constexpr std::array<char32_t, 256> BuildTable() {
   // Thai digits and the further own-cell glyphs.
   for (int i = 0; i < 6; ++i) t[0x80 + i] = 0x0E50 + i;  // ๐ to ๕
   for (int i = 0; i < 4; ++i) t[0x87 + i] = 0x0E56 + i;  // ๖ to ๙
-  t[0x8B] = 0x0E2F;  // ฯ
-  t[0x8C] = 0x0E45;  // ๅ
-  t[0x8F] = 0x0E3F;  // ฿
-  t[0x90] = 0x0E03;  // ฃ
-  t[0x93] = 0x0E05;  // ฅ
-  t[0x95] = 0x0E4F;  // ๏
-  t[0x96] = 0x0E5A;  // ๚
-  t[0x97] = 0x0E5B;  // ๛
-  t[0x98] = 0x201C;  // “
-  t[0x99] = 0x201D;  // ”
-  t[0x9A] = 0x2018;  // ‘
-  t[0x9B] = 0x2019;  // ’
-  t[0x9C] = 0x2022;  // •
-  t[0x9D] = 0x2013;  // –
-  t[0x9E] = 0x2014;  // —
-  t[0x9F] = 0x00D7;  // ×
+  t[0x8B] = 0x0E2F;                                      // ฯ
+  t[0x8C] = 0x0E45;                                      // ๅ
+  t[0x8F] = 0x0E3F;                                      // ฿
+  t[0x90] = 0x0E03;                                      // ฃ
+  t[0x93] = 0x0E05;                                      // ฅ
+  t[0x95] = 0x0E4F;                                      // ๏
+  t[0x96] = 0x0E5A;                                      // ๚
+  t[0x97] = 0x0E5B;                                      // ๛
+  t[0x98] = 0x201C;                                      // “
+  t[0x99] = 0x201D;                                      // ”
+  t[0x9A] = 0x2018;                                      // ‘
+  t[0x9B] = 0x2019;                                      // ’
+  t[0x9C] = 0x2022;                                      // •
+  t[0x9D] = 0x2013;                                      // –
+  t[0x9E] = 0x2014;                                      // —
+  t[0x9F] = 0x00D7;                                      // ×
   t[0xA0] = 0x00A0;
   // The 44 consonants in dictionary order, without the obsolete ฃ and ฅ.
   constexpr char32_t consonants[44] = {
@@ -64,6 +64,10 @@ constexpr std::array<char32_t, 256> BuildTable() {
                                   0x0E47, 0x0E3A, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C};
   for (int i = 0; i < 14; ++i) t[0xD7 + i] = marks[i];
   t[0xEB] = 0x0E4D;  // ํ
+  // Signs of science and maths, each in a cell of its own.
+  constexpr char32_t signs[12] = {0x00B0, 0x00B2, 0x00B3, 0x00F7, 0x00B1, 0x221A,
+                                  0x03C0, 0x2264, 0x2265, 0x2260, 0x2026, 0x00BD};
+  for (int i = 0; i < 12; ++i) t[0xF0 + i] = signs[i];  // ° ² ³ ÷ ± √ π ≤ ≥ ≠ … ½
   return t;
 }
 
@@ -189,7 +193,8 @@ consteval auto EncodeLiteral() {
   constexpr size_t cap = S.view().size() < 1 ? 1 : (S.view().size() > 255 ? 255 : S.view().size());
   LenString<cap> out;
   EncodeError err;
-  bool ok = Encode(S.view(), [&](uint8_t b) { out.Append(b); }, err);
+  bool ok = Encode(
+      S.view(), [&](uint8_t b) { out.Append(b); }, err);
   if (!ok) UiTextHasACharacterWithoutADisplayCode();
   return out;
 }

@@ -1,6 +1,6 @@
 // The glyph routines: the three drawing primitives, the text cursor, and one
 // routine for every display code that has a glyph, drawn from the pixel art
-// of glyphs_ascii.cpp and glyphs_thai.cpp.
+// of glyphs_ascii.cpp, glyphs_thai.cpp and glyphs_signs.cpp.
 #include "screen/glyphs.h"
 
 #include <array>
@@ -52,7 +52,9 @@ ArtIndex BuildArtIndex() {
     }
   };
   add(index.ownCell, AsciiGlyphArt(), [](uint8_t c) { return c < 0x80 && IsOwnCellCode(c); });
-  add(index.ownCell, ExtendedGlyphArt(), [](uint8_t c) { return c >= 0x80 && IsOwnCellCode(c); });
+  add(index.ownCell, ExtendedGlyphArt(),
+      [](uint8_t c) { return c >= 0x80 && IsOwnCellCode(c) && !IsSignCode(c); });
+  add(index.ownCell, SignGlyphArt(), [](uint8_t c) { return IsSignCode(c); });
   add(index.overlay, OverlayGlyphArt(), [](uint8_t c) { return c != 0x5C && IsOverlayCode(c); });
   return index;
 }

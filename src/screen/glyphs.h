@@ -49,3 +49,4 @@ struct GlyphTable {
 GlyphTable AsciiGlyphArt();
 GlyphTable ExtendedGlyphArt();  // own-cell glyphs from 0x80 up
 GlyphTable OverlayGlyphArt();   // the 16 extended overlay marks
+GlyphTable SignGlyphArt();      // the signs of science and maths, 0xF0 to 0xFB

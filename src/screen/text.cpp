@@ -50,6 +50,10 @@ bool IsLiftingCode(uint8_t code) {
   return code == kSaraAm || (code >= 0xD9 && code <= 0xDE);
 }
 
+bool IsSignCode(uint8_t code) {
+  return code >= 0xF0 && code <= 0xFB;
+}
+
 bool HasGlyph(uint8_t code) {
   if (code >= 0x20 && code <= 0x7E) return code != 0x60;
   switch (code) {
@@ -63,7 +67,8 @@ bool HasGlyph(uint8_t code) {
     default:
       break;
   }
-  return (code >= 0x80 && code <= 0x9F) || (code >= 0xA1 && code <= 0xE4) || code == 0xEB;
+  return (code >= 0x80 && code <= 0x9F) || (code >= 0xA1 && code <= 0xE4) || code == 0xEB ||
+         IsSignCode(code);
 }
 
 void OverlayShiftApply(int& state, int& x, int& y, uint8_t prev) {

@@ -22,6 +22,9 @@ bool IsOverlayCode(uint8_t code);
 bool IsRaisedOverlayCode(uint8_t code);
 bool IsLiftingCode(uint8_t code);
 bool HasGlyph(uint8_t code);
+// The signs of science and maths (° ² ³ ÷ ± √ π ≤ ≥ ≠ … ½): own-cell glyphs
+// that the centring rule does not count.
+bool IsSignCode(uint8_t code);
 
 void OverlayShiftApply(int& state, int& x, int& y, uint8_t prev);
 void OverlayShiftUndo(int& state, int& x, int& y);

@@ -23,7 +23,10 @@ status=0
 grep -q "^$work/T.TST:10: the key of question 1" "$work/out" || fail "no key finding: $(cat "$work/out")"
 grep -q "^$work/T.TST:21: a blank line where question 3 must begin" "$work/out" ||
   fail "no blank-line finding: $(cat "$work/out")"
-tail -n 1 "$work/out" | grep -q "finds the test empty and shows no question; 2 findings" ||
+# T.TST is a name of one letter, which the selection screen cannot take.
+grep -q "^$work/T.TST: the selection screen cannot take this file's name" "$work/out" ||
+  fail "no finding about the name: $(cat "$work/out")"
+tail -n 1 "$work/out" | grep -q "finds the test empty and shows no question; 3 findings" ||
   fail "wrong summary: $(tail -n 1 "$work/out")"
 
 # Names are found without regard to case, as the program finds them.

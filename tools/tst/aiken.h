@@ -22,6 +22,7 @@ namespace tst {
 struct LineNote {
   int line = 0;
   std::string message;
+  int questions = 1;  // of a note that leaves questions out: how many
 };
 
 struct AikenQuestion {

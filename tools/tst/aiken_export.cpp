@@ -2,18 +2,15 @@
 #include <cstdio>
 
 #include "aiken.h"
+#include "page_room.h"
 #include "screen/displaycode.h"
 #include "testengine/questionpage.h"
+#include "thaiwrap.h"
 #include "tst_files.h"
 
 namespace tst {
 
 namespace {
-
-bool IsThaiCode(uint8_t code) {
-  const char32_t ch = displaycode::kCharOfCode[code];
-  return ch >= 0x0E01 && ch <= 0x0E5B;
-}
 
 std::string TrimBlanks(std::string_view s, bool left, bool right) {
   size_t a = 0, b = s.size();
@@ -24,16 +21,24 @@ std::string TrimBlanks(std::string_view s, bool left, bool right) {
   return std::string(s.substr(a, b - a));
 }
 
-// Two lines of one text as one: a line broken at a blank kept it at its
-// end, and Thai broken between two words needs none; elsewhere the break
-// stood for a blank.
-void JoinLine(std::string& text, const std::string& more) {
+// A line's text added to the text it goes on with. A line broken at a blank
+// kept the blank at its end; a break inside a Thai word, or one made for room
+// between Thai words, stands for nothing; any other break for one blank.
+void JoinLine(std::string& text, std::string_view lineBefore, const std::string& more) {
   if (more.empty()) return;
+  const bool answer = IsAnswerLine(LenString<kLineBytes>(lineBefore));
   if (!text.empty() && text.back() != ' ' &&
-      !(IsThaiCode(static_cast<uint8_t>(text.back())) &&
-        IsThaiCode(static_cast<uint8_t>(more.front()))))
+      !BreakJoinsWithoutBlank(lineBefore, more, answer ? kAnswerCells : kQuestionCells,
+                              kWrittenLineBytes))
     text += ' ';
   text += more;
+}
+
+// Parts of one text that do not stand on neighbouring lines: one blank.
+void JoinPart(std::string& text, const std::string& part) {
+  if (part.empty()) return;
+  if (!text.empty() && text.back() != ' ') text += ' ';
+  text += part;
 }
 
 }  // namespace
@@ -45,20 +50,49 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     const LoadedQuestion& q = test.questions[n];
     const QuestionRecord& r = q.record;
     const std::string name = "question " + std::to_string(n + 1);
-    std::string stem;
+    // The question's text: the lines before its answers, then the lines
+    // after them, which the page shows as question text too. A line that
+    // begins with a blank right under an answer goes on with that answer.
+    std::string stem, part;
     std::vector<std::string> answers;
+    std::vector<int> answerLines;
+    std::string_view before;  // the line just read, when the next may go on with it
+    bool inAnswer = false;
     for (int k = 1; k <= kTextLines; ++k) {
       const LenString<kLineBytes>& line = r.Lines[k];
       if (k >= 2 && IsAnswerLine(line)) {
+        JoinPart(stem, part);
+        part.clear();
         answers.push_back(TrimBlanks(line.view().substr(2), true, false));
+        answerLines.push_back(q.lines[k].physicalLine);
+        before = line.view();
+        inAnswer = true;
         continue;
       }
       // Blanks before a further line are its indent (or the blank that keeps
       // question text from looking like an answer line).
       const std::string text = TrimBlanks(line.view(), k >= 2, false);
-      // Lines after an answer go on with it.
-      JoinLine(answers.empty() ? stem : answers.back(), text);
+      if (text.empty()) {  // an empty line parts what stands above and below it
+        JoinPart(stem, part);
+        part.clear();
+        before = {};
+        inAnswer = false;
+        continue;
+      }
+      if (inAnswer && line[0] == ' ') {
+        JoinLine(answers.back(), before, text);
+      } else {
+        inAnswer = false;
+        if (before.empty() || part.empty()) {
+          JoinPart(stem, part);
+          part = text;
+        } else {
+          JoinLine(part, before, text);
+        }
+      }
+      before = line.view();
     }
+    JoinPart(stem, part);
     stem = TrimBlanks(stem, true, true);
     for (std::string& a : answers) a = TrimBlanks(a, false, true);
 
@@ -70,6 +104,19 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     }
     if (answers.empty()) {
       leftOut.push_back({line, name + " has no answer lines"});
+      continue;
+    }
+    if (answers.size() > static_cast<size_t>(kMaxAnswers)) {
+      leftOut.push_back({answerLines[kMaxAnswers],
+                         name + " has " + std::to_string(answers.size()) +
+                             " answer lines, and the question page offers five at most"});
+      continue;
+    }
+    bool emptyAnswer = false;
+    for (const std::string& a : answers) emptyAnswer = emptyAnswer || a.empty();
+    if (emptyAnswer) {
+      leftOut.push_back({line, name + " has an answer line with nothing after its label, which "
+                                      "Aiken text cannot hold"});
       continue;
     }
     if (q.linesRead < kTextLines + 1 || q.key == kNoKey) {
@@ -94,7 +141,12 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
 
 int RunToAiken(const std::vector<std::string>& args) {
   if (args.size() != 2) {
-    std::fputs("usage: khosob-tst to-aiken IN.TST OUT.txt\n", stderr);
+    std::fputs(
+        "usage: khosob-tst to-aiken IN.TST OUT.txt\n"
+        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+        "written, or none to write and nothing written; 2 a file could not be read or\n"
+        "written, or a wrong command line\n",
+        stderr);
     return 2;
   }
   const std::string& in = args[0];

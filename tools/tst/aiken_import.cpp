@@ -233,9 +233,11 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
   for (size_t i = 0; i < questions.size(); ++i) {
     const AikenQuestion& q = questions[i];
     if (written == kMaxQuestions) {
-      leftOut.push_back({q.line, "a test holds 50 questions at most: this one and the " +
-                                     Plural(questions.size() - i - 1, "question", "questions") +
-                                     " after it; put them in a second file"});
+      leftOut.push_back({q.line,
+                         "a test holds 50 questions at most: this one and the " +
+                             Plural(questions.size() - i - 1, "question", "questions") +
+                             " after it; put them in a second file",
+                         static_cast<int>(questions.size() - i)});
       break;
     }
     std::vector<std::string> lines;
@@ -256,7 +258,12 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
 
 int RunFromAiken(const std::vector<std::string>& args) {
   if (args.size() != 2) {
-    std::fputs("usage: khosob-tst from-aiken IN.txt OUT.TST\n", stderr);
+    std::fputs(
+        "usage: khosob-tst from-aiken IN.txt OUT.TST\n"
+        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+        "written, or none to write and nothing written; 2 a file could not be read or\n"
+        "written, or a wrong command line\n",
+        stderr);
     return 2;
   }
   const std::string& in = args[0];
@@ -285,10 +292,11 @@ int RunFromAiken(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
     return 2;
   }
-  std::fprintf(
-      stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
-      written == 1 ? "" : "s",
-      leftOut.empty() ? "" : (", " + Plural(leftOut.size(), "left out", "left out")).c_str());
+  size_t left = 0;
+  for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
+  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
+               written == 1 ? "" : "s",
+               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
   return leftOut.empty() ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "page_room.h"
 #include "screen/displaycode.h"
 #include "screen/text.h"
+#include "test_name.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
@@ -120,6 +121,28 @@ int Utf8ThaiLine(const std::string& raw) {
   return firstThai;
 }
 
+// Where physical line `line` (from 1) begins in `raw`.
+size_t LineStart(const std::string& raw, int line) {
+  size_t pos = 0;
+  for (int l = 1; l < line && pos < raw.size(); ++pos)
+    if (raw[pos] == '\n') ++l;
+  return pos;
+}
+
+// The bytes that the loader keeps of the line that begins at `pos`, without
+// its line feed, and where the first tab stood in them (npos for none).
+std::string KeptLine(const std::string& raw, size_t pos, size_t& firstTab) {
+  std::string kept;
+  firstTab = std::string::npos;
+  for (; pos < raw.size() && raw[pos] != '\n'; ++pos) {
+    const uint8_t c = static_cast<uint8_t>(raw[pos]);
+    if (c == 0x1A && pos > 0) break;  // the end mark
+    if (c == '\t' && firstTab == std::string::npos) firstTab = kept.size();
+    if (!IsSkippedByte(c)) kept.push_back(c == 0xA0 ? ' ' : static_cast<char>(c));
+  }
+  return kept;
+}
+
 class Checker {
  public:
   Checker(const LoadedTest& test, bool help) : test_(test), help_(help) {}
@@ -133,6 +156,7 @@ class Checker {
       return findings_;
     }
     CarriageReturns();
+    Tabs();
     LongLines();
     EmptyStart();
     Limit();
@@ -167,6 +191,29 @@ class Checker {
                    (places > 1 ? " (and " + Str(places - 1) + " more in the file)" : "") +
                    ": the program ends a line only at a line feed, so the text after it runs "
                    "on in the same line; save the file with ordinary line ends (LF or CR LF)");
+  }
+
+  // The loader drops a tab as if it were not there: the words on either
+  // side run together, and a label loses the blank after its full stop.
+  void Tabs() {
+    bool first = true;
+    size_t start = 0;  // of line p
+    for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
+      size_t tab = 0;
+      const std::string kept = KeptLine(test_.raw, start, tab);
+      start = test_.raw.find('\n', start);
+      start = start == std::string::npos ? test_.raw.size() : start + 1;
+      if (test_.physical[p].empty() || tab == std::string::npos) continue;  // never read, or no tab
+      size_t from = tab > 20 ? tab - 20 : 0;
+      while (from > 0 && IsOverlayCode(static_cast<uint8_t>(kept[from]))) --from;
+      const std::string shown = (from > 0 ? "…" : "") + Quote(std::string_view(kept).substr(from));
+      // Where tabs stand on many lines, the first says it all.
+      Add(p, first ? "a tab, which the program drops as if it were not there, so the text on "
+                     "either side runs together: this line shows as " +
+                         shown + "; write a blank instead of the tab"
+                   : "a tab here too: this line shows as " + shown);
+      first = false;
+    }
   }
 
   void LongLines() {
@@ -358,6 +405,21 @@ class Checker {
         "questions after it are read out of step";
     if (q.key == kNoKey) {
       const uint8_t b = r.Key[0];
+      size_t tab = 0;
+      std::string rest = KeptLine(test_.raw, LineStart(test_.raw, keyLine.physicalLine), tab);
+      while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+      const size_t text = rest.find_first_not_of(' ');
+      if (b == ' ' && text != std::string::npos) {
+        // " ก": a blank before the label.
+        Add(keyLine.physicalLine,
+            "the key line of " + name + " begins with a blank before " +
+                Quote(std::string_view(rest).substr(text)) +
+                ": the program reads only the first character of a key line, here the blank, "
+                "which names no answer, so no answer the candidate chooses counts as right; "
+                "delete the blank, so that the label stands at the very start of the line" +
+                (rest.size() - text >= 2 ? outOfStep : ""));
+        return;
+      }
       const std::string what = b == ' ' ? "the key line of " + name + " is blank"
                                         : "the key line of " + name + " begins with " +
                                               QuoteByte(b) + ", which names no answer";
@@ -409,14 +471,6 @@ class Checker {
   std::vector<Finding> findings_;
 };
 
-bool IsHelpName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (char& c : base)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return base == "HELP.TXT";
-}
-
 }  // namespace
 
 CheckReport CheckLoaded(const LoadedTest& test, bool help) {
@@ -433,7 +487,7 @@ CheckReport CheckLoaded(const LoadedTest& test, bool help) {
 
 CheckReport CheckTestFile(const std::string& path) {
   const LoadedTest test = ReadAsProgram(path);
-  CheckReport report = CheckLoaded(test, IsHelpName(path));
+  CheckReport report = CheckLoaded(test, IsHelpFileName(path));
   CheckWithSettings(path, test, SettingsBeside(path), report);
   return report;
 }
@@ -443,10 +497,14 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
     std::fprintf(out, "%s: cannot be read: %s\n", path.c_str(), report.error.c_str());
     return;
   }
-  for (const Finding& f : report.findings)
-    std::fprintf(out, "%s:%d: %s\n", path.c_str(), f.line, f.message.c_str());
-  for (const Finding& f : report.notes)
-    std::fprintf(out, "%s:%d: note: %s\n", path.c_str(), f.line, f.message.c_str());
+  auto print = [&](const Finding& f, const char* lead) {
+    if (f.line > 0)
+      std::fprintf(out, "%s:%d: %s%s\n", path.c_str(), f.line, lead, f.message.c_str());
+    else  // about the file as a whole
+      std::fprintf(out, "%s: %s%s\n", path.c_str(), lead, f.message.c_str());
+  };
+  for (const Finding& f : report.findings) print(f, "");
+  for (const Finding& f : report.notes) print(f, "note: ");
   const char* noun = report.help ? "page" : "question";
   std::string shows = report.empty
                           ? std::string("the program finds the test empty and shows no ") + noun
@@ -465,7 +523,10 @@ int RunCheck(const std::vector<std::string>& files) {
   }
   bool unreadable = false, found = false;
   for (const std::string& file : files) {
-    const CheckReport report = CheckTestFile(file);
+    CheckReport report = CheckTestFile(file);
+    Finding name;
+    if (report.readable && TestNameFinding(file, name))
+      report.findings.insert(report.findings.begin(), name);
     PrintReport(file, report, report.readable ? stdout : stderr);
     if (!report.readable) unreadable = true;
     if (!report.findings.empty()) found = true;

@@ -12,7 +12,7 @@
 namespace tst {
 
 struct Finding {
-  int line = 0;  // of the file, from 1
+  int line = 0;  // of the file, from 1; 0 for the file as a whole (its name)
   std::string message;
 };
 
@@ -37,7 +37,8 @@ CheckReport CheckTestFile(const std::string& path);
 // "FILE:LINE: message" for each finding, then the summary line.
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out);
 
-// The command: 0 nothing found, 1 something found, 2 a file could not be read.
+// The command, which also names a test file's name that the selection screen
+// cannot take: 0 nothing found, 1 something found, 2 a file could not be read.
 int RunCheck(const std::vector<std::string>& files);
 
 }  // namespace tst

@@ -1,5 +1,10 @@
 #include "loaded_test.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
 #include "tst_files.h"
 
 namespace tst {
@@ -117,6 +122,29 @@ LoadedTest ReadAsProgram(const std::string& path) {
   test.empty = testEmpty;
   test.count = testEmpty ? 0 : count;
   recorder.SettleWhatFollows();
+  return test;
+}
+
+LoadedTest ReadBytesAsProgram(std::string_view bytes) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/khosob-tst.XXXXXX";
+  std::vector<char> name(folder.begin(), folder.end());
+  name.push_back('\0');
+  LoadedTest test;
+  if (::mkdtemp(name.data()) == nullptr) {
+    test.error = "cannot make a temporary folder to read the text in";
+    return test;
+  }
+  folder = name.data();
+  const std::string path = folder + "/TEXT.TST";
+  std::string error;
+  if (WriteWhole(path, bytes, "", error))
+    test = ReadAsProgram(path);
+  else
+    test.error = error;
+  ::unlink(path.c_str());
+  ::rmdir(folder.c_str());
   return test;
 }
 

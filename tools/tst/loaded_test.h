@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testengine/testfile.h"
@@ -50,5 +51,9 @@ bool TextFrom(const std::string& raw, int line);
 // Reads `path` by the loader's own code path. Names are matched without
 // regard to case, as the program matches them.
 LoadedTest ReadAsProgram(const std::string& path);
+
+// The same for bytes not yet written anywhere (what encode is about to
+// write): they are read from a file of a private temporary folder.
+LoadedTest ReadBytesAsProgram(std::string_view bytes);
 
 }  // namespace tst

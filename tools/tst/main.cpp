@@ -30,7 +30,16 @@ const char kUsage[] =
     "                         [--html REPORT.html] RESULTS...\n"
     "                                             class results and item analysis\n"
     "Where IN or OUT is left out or is -, standard input or output is used.\n"
-    "An output is never written over its input, and a failed run changes nothing.\n";
+    "An output is never written over its input, and a refused run changes nothing.\n"
+    "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
+    "--from utf-8 before IN says which it is. Writing a test file, it tells at once\n"
+    "what check finds in it.\n"
+    "Exit codes of encode, decode, check, from-aiken and to-aiken: 0 done; 2 a file\n"
+    "could not be read or written, or a wrong command line; 1 as follows:\n"
+    "  encode, decode: the input was refused and nothing was written;\n"
+    "  check: something was found;\n"
+    "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
+    "  others written, or there was none to write and nothing was written.\n";
 
 }  // namespace
 

@@ -136,4 +136,24 @@ bool Wrap(const std::vector<TextUnit>& units, const WrapShape& shape,
   return true;
 }
 
+bool BreakJoinsWithoutBlank(std::string_view lineBefore, std::string_view textAfter, int cells,
+                            int bytes) {
+  if (lineBefore.empty() || textAfter.empty()) return false;
+  std::vector<TextUnit> units;
+  for (std::string_view part : {lineBefore, textAfter})
+    for (char c : part) {
+      const uint8_t code = static_cast<uint8_t>(c);
+      const char32_t ch = displaycode::kCharOfCode[code];
+      units.push_back({ch == displaycode::kNone ? char32_t{0xFFFD} : ch, code, 0});
+    }
+  const size_t at = lineBefore.size();
+  if (!IsThai(units[at - 1].ch) || !IsThai(units[at].ch)) return false;
+  const std::vector<bool> starts = LineStarts(units);
+  if (!starts[at]) return true;  // inside a word
+  size_t next = at + 1;
+  while (next < units.size() && !starts[next]) ++next;
+  const std::string filled = std::string(lineBefore) + std::string(textAfter.substr(0, next - at));
+  return CellsOf(filled) > cells || static_cast<int>(filled.size()) > bytes;
+}
+
 }  // namespace tst

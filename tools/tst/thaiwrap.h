@@ -44,4 +44,15 @@ struct WrapShape {
 bool Wrap(const std::vector<TextUnit>& units, const WrapShape& shape,
           std::vector<std::string>& lines, int& failColumn);
 
+// Two lines of one text read back as one: true when the break between them
+// stands for nothing, not for a blank. That is so where both sides are Thai
+// letters and either a Thai word runs across the break (libthai's word list
+// finds no word boundary there) or the line before was full: the first word
+// after the break would not have fitted on it (`cells` cells, `bytes` bytes,
+// as Wrap fills a line), so the break was made for room between two words
+// of one Thai phrase. `lineBefore` is the whole line in the display code,
+// `textAfter` the text of the next line without its indent.
+bool BreakJoinsWithoutBlank(std::string_view lineBefore, std::string_view textAfter, int cells,
+                            int bytes);
+
 }  // namespace tst

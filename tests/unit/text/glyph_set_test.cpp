@@ -51,8 +51,10 @@ TEST(GlyphTables, HoldExactlyTheCodesOfTheirKind) {
             CodesWhere([](uint8_t c) { return c < 0x80 && IsOwnCell(c); }));
   EXPECT_EQ(CodesOf(AsciiGlyphArt()).size(), 93u);
   EXPECT_EQ(CodesOf(ExtendedGlyphArt()),
-            CodesWhere([](uint8_t c) { return c >= 0x80 && IsOwnCell(c); }));
+            CodesWhere([](uint8_t c) { return c >= 0x80 && IsOwnCell(c) && !IsSignCode(c); }));
   EXPECT_EQ(CodesOf(ExtendedGlyphArt()).size(), 79u);
+  EXPECT_EQ(CodesOf(SignGlyphArt()), CodesWhere(IsSignCode));
+  EXPECT_EQ(CodesOf(SignGlyphArt()).size(), 12u);
   EXPECT_EQ(CodesOf(OverlayGlyphArt()),
             CodesWhere([](uint8_t c) { return c != 0x5C && IsOverlayCode(c); }));
   EXPECT_EQ(CodesOf(OverlayGlyphArt()).size(), 16u);
@@ -61,6 +63,7 @@ TEST(GlyphTables, HoldExactlyTheCodesOfTheirKind) {
 TEST(GlyphTables, RowsStayInsideTheirCells) {
   ExpectRowsWellFormed(AsciiGlyphArt(), 8);
   ExpectRowsWellFormed(ExtendedGlyphArt(), 8);
+  ExpectRowsWellFormed(SignGlyphArt(), 8);
   ExpectRowsWellFormed(OverlayGlyphArt(), 9);
 }
 
@@ -73,7 +76,7 @@ TEST(GlyphDispatch, EveryCodeWithAGlyphHasARoutineOfItsKind) {
     own += OwnCellGlyph(code) != nullptr;
     overlay += OverlayGlyph(code) != nullptr;
   }
-  EXPECT_EQ(own, 93 + 79);
+  EXPECT_EQ(own, 93 + 79 + 12);
   EXPECT_EQ(overlay, 17);
 }
 
@@ -154,7 +157,7 @@ TEST_F(GlyphShapes, EveryOwnCellGlyphDrawsSomethingOfItsOwn) {
     auto [it, fresh] = seen.emplace(lit, c);
     EXPECT_TRUE(fresh) << "codes " << it->second << " and " << c << " look alike";
   }
-  EXPECT_EQ(seen.size(), 92u + 79u);
+  EXPECT_EQ(seen.size(), 92u + 79u + 12u);
 }
 
 TEST_F(GlyphShapes, EveryOverlayMarkDrawsSomethingOfItsOwnOverThePreviousCell) {

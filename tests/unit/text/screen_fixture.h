@@ -75,9 +75,9 @@ class ScreenTest : public ::testing::Test {
   RecordingHost host_;
 };
 
-// The art of a code from the three tables, or nullptr.
+// The art of a code from the glyph tables, or nullptr.
 inline const GlyphArt* FindArt(uint8_t code) {
-  for (GlyphTable table : {AsciiGlyphArt(), ExtendedGlyphArt(), OverlayGlyphArt()})
+  for (GlyphTable table : {AsciiGlyphArt(), ExtendedGlyphArt(), OverlayGlyphArt(), SignGlyphArt()})
     for (int i = 0; i < table.count; ++i)
       if (table.entries[i].code == code) return &table.entries[i];
   return nullptr;

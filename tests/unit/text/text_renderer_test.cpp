@@ -333,7 +333,7 @@ TEST(CodeSets, HaveTheirSizes) {
     if (IsOverlayCode(code)) EXPECT_TRUE(HasGlyph(code)) << c;
   }
   EXPECT_EQ(counted, 60 + 3 + 30 + 55);
-  EXPECT_EQ(glyph, 189);
+  EXPECT_EQ(glyph, 189 + 12);  // the signs of science and maths
   EXPECT_EQ(overlay, 17);
   EXPECT_EQ(raised, 8);
   EXPECT_EQ(lifting, 7);
