@@ -25,10 +25,12 @@ command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get inst
 
 # The mirror: the first Debian one in this machine's apt sources.
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-  grep -oE 'https?://[^ ]+/debian/?' | grep -v -- '-security' | head -n 1 || true)
+  grep -E '^[[:space:]]*(deb|URIs:)[[:space:]]' | grep -oE 'https?://[^ ]+/debian/?( |$)' | tr -d ' ' |
+  head -n 1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /tmp/khosob-package-test.XXXXXX)
+chmod 755 "$root" # apt inside downloads as its own user
 cleanup() {
   if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
   rm -rf --one-file-system "$root"
