@@ -5,7 +5,7 @@
 # starts bring the title and the help up to date and leave the teacher's
 # files alone, and a ~/khosob that is no folder stops it with a message.
 set -euo pipefail
-build=$1 source=$2
+source=$2 # $1, the build folder, is not needed: the script is run from the sources
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
