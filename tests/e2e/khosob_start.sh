@@ -28,14 +28,21 @@ cat >"$prefix/bin/khosob" <<'EOF'
 exit "${STUB_STATUS:-0}"
 EOF
 chmod +x "$prefix/bin/khosob"
-export PATH="$prefix/bin:$PATH" STUB_LOG=$work/stub.log
+# And a stub of the desktop's notifier, which the start's messages reach
+# when no terminal shows them (its standard error is a file here).
+cat >"$prefix/bin/notify-send" <<'EOF'
+#!/bin/sh
+printf '%s\n' "$@" >>"$NOTE_LOG"
+EOF
+chmod +x "$prefix/bin/notify-send"
+export PATH="$prefix/bin:$PATH" STUB_LOG=$work/stub.log NOTE_LOG=$work/notes.log
 
 # start HOME ARGS...: runs khosob-start, its status in $status, its messages
 # in $work/err.
 start() {
   local home=$1
   shift
-  rm -f "$STUB_LOG"
+  rm -f "$STUB_LOG" "$NOTE_LOG"
   status=0
   HOME=$home khosob-start "$@" 2>"$work/err" || status=$?
 }
@@ -61,7 +68,7 @@ for home in "$work/home" "$work/odd home/-n 'x' \$(false) *" "$work/slash/"; do
   stub_ran_in "$dir"
   printf '%s\n' 3 "two words" "" | cmp -s - <(tail -n +2 "$STUB_LOG") ||
     fail "the arguments did not reach khosob as given: $(tail -n +2 "$STUB_LOG")"
-  [ ! -s "$work/err" ] || fail "a message on a good start: $(cat "$work/err")"
+  [ ! -s "$work/err" ] && [ ! -e "$NOTE_LOG" ] || fail "a message on a good start: $(cat "$work/err")"
 done
 [ "$(ls -A "$work" | sort | tr '\n' '|')" = "err|home|odd home|slash|stub.log|usr|" ] &&
   [ "$(ls -A "$work/odd home")" = "-n 'x' \$(false) *" ] ||
@@ -141,6 +148,7 @@ for kind in file link-to-file dangling-link; do
   [ "$status" -eq 1 ] || fail "a ~/khosob that is a $kind gave $status"
   grep -q "$home/khosob is not a folder" "$work/err" || fail "no clear message for a $kind: $(cat "$work/err")"
   [ ! -e "$STUB_LOG" ] || fail "khosob was started with a ~/khosob that is a $kind"
+  grep -q "$home/khosob is not a folder" "$NOTE_LOG" || fail "the desktop was not told of a $kind"
   [ "$(ls -A "$home")" = khosob ] || fail "something was made beside a ~/khosob that is a $kind"
 done
 [ "$(cat "$work/notes")" = notes ] || fail "the linked file was changed"
