@@ -11,6 +11,9 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   results record     wall time of ten such tests that each append their
+#                      record (and flush it to the disk), as a ratio to ten
+#                      with recording switched off in the same folder
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -163,9 +166,28 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# The same test ten times with its results record and ten times without
+# (KHOSOB.INI: results =), in folders side by side on the same disk.
+mkdir "$work/recorded" "$work/unrecorded"
+for f in data/TITLE.VUD data/HELP.TXT data/*.TST; do
+  if [ -e "$f" ]; then cp "$f" "$work/recorded/" && cp "$f" "$work/unrecorded/"; fi
+done
+printf 'results =\n' >"$work/unrecorded/KHOSOB.INI"
+ten_runs() {
+  local start=$EPOCHREALTIME
+  for _ in $(seq 10); do
+    "$build/khosob-headless" --dir "$1" --keys "$script" >/dev/null 2>&1 || return 1
+  done
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+}
+unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/recorded") || {
+  echo "bench: a recorded or unrecorded test failed" >&2
+  exit 1
+}
+
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -185,6 +207,7 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }

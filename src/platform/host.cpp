@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/machine_names.h"
+
 namespace {
 Host* attachedHost = nullptr;
 }  // namespace
@@ -24,4 +26,12 @@ Host& CurrentHost() {
 
 bool HostAttached() {
   return attachedHost != nullptr;
+}
+
+std::string Host::ComputerName() {
+  return SystemComputerName();
+}
+
+std::string Host::LoginName() {
+  return SystemLoginName();
 }

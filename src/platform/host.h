@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // One key as a PC BIOS reports it: the character code (0 for an extended key
@@ -22,10 +23,13 @@ struct BiosKey {
   uint8_t scan = 0;
 };
 
-// The wall clock of the machine, as DOS reports it.
+// The wall clock of the machine, as DOS reports it, and how far the local
+// time stands ahead of UTC (minutes, +420 in Thailand), which DOS never knew
+// and only the results record tells.
 struct LocalTime {
   int year = 2026, month = 1, day = 5, dayOfWeek = 1;  // dayOfWeek 0 = Sunday
   int hour = 9, minute = 0, second = 0, hundredths = 0;
+  int utcOffsetMinutes = 0;
 };
 
 // What the host shows: the visible page, one byte per pixel, each a colour
@@ -66,7 +70,7 @@ class Host {
   // Milliseconds since the program started, never going backwards.
   virtual uint64_t NowMs() = 0;
 
-  // The local date and time of day.
+  // The local date and time of day, with the offset from UTC in force.
   virtual LocalTime Now() = 0;
 
   // Waits until a key arrives or `deadlineMs` (NowMs time) passes, whichever
@@ -98,6 +102,14 @@ class Host {
   // appended to and flushed to the disk at `path`. A host whose files live
   // elsewhere (the browser's storage) saves it there now; others ignore it.
   virtual void FileSaved(std::string_view /*path*/) {}
+
+  // --- Who is here (the results record) -------------------------------------------
+
+  // The computer's host name and the login name of the user who runs the
+  // program; "" when there is none. The defaults ask the system; a host on a
+  // machine without either (the browser) gives its own.
+  virtual std::string ComputerName();
+  virtual std::string LoginName();
 
   // --- Observation (the headless host's trace; others ignore it) ---------------
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
 constexpr int kCell = 8;
 
 bool IsLetterOrDigit(uint8_t c) {
@@ -33,29 +34,31 @@ void DrawCharAt(uint8_t c, int x, int y) {
 }
 
 // Reads keys until one that the field takes: Backspace, Enter, a letter or a
-// digit. Any other key sounds the high beep and is dropped; an extended key
-// is dropped with its scan code, one beep for both.
-uint8_t ReadAllowedKey() {
+// digit, and Esc when `takesEscape`. Any other key sounds the high beep and
+// is dropped; an extended key is dropped with its scan code, one beep for
+// both.
+uint8_t ReadAllowedKey(bool takesEscape) {
   for (;;) {
     const uint8_t c = ReadKey();
     if (c == 0) {
       ReadKey();
-    } else if (c == kBackspace || c == kEnter || IsLetterOrDigit(c)) {
+    } else if (c == kBackspace || c == kEnter || IsLetterOrDigit(c) ||
+               (takesEscape && c == kEscape)) {
       return c;
     }
     HighBeep();
   }
 }
 
-}  // namespace
-
-void InputField(int x, int y, int rightLimit, LenString<160>& text) {
+// The field until Enter (true) or, when it takes it, Esc (false).
+bool RunField(int x, int y, int rightLimit, LenString<160>& text, bool takesEscape) {
   const int ink = GetColor();
   text.Clear();
+  uint8_t c;
   for (;;) {
     DrawCursor(x, y);
-    const uint8_t c = ReadAllowedKey();
-    if (c == kEnter) break;
+    c = ReadAllowedKey(takesEscape);
+    if (c == kEnter || c == kEscape) break;
     if (c == kBackspace) {
       if (text.empty()) {
         LowBeep();
@@ -89,4 +92,15 @@ void InputField(int x, int y, int rightLimit, LenString<160>& text) {
   SetColorBlack();
   DrawCursor(x, y);
   SetColor(ink);
+  return c == kEnter;
+}
+
+}  // namespace
+
+void InputField(int x, int y, int rightLimit, LenString<160>& text) {
+  RunField(x, y, rightLimit, text, false);
+}
+
+bool InputFieldOrEscape(int x, int y, int rightLimit, LenString<160>& text) {
+  return RunField(x, y, rightLimit, text, true);
 }

@@ -2,6 +2,7 @@
 // that hands each menu choice to its screen, and the shutdown.
 #include "shell/startup.h"
 
+#include "classroom/settings_reader.h"
 #include "diskerr/diskerr.h"
 #include "help/help.h"
 #include "platform/crt.h"
@@ -35,6 +36,7 @@ void CaptureTitlePicture() {
 }
 
 void StartUp() {
+  LoadClassroomSettings();
   InstallCritErrorHandler();
   CheckBreak = false;
   titleX = 150;

@@ -11,7 +11,9 @@
 #include "screen/widgets.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
+#include "testengine/result_record.h"
 #include "testengine/results.h"
+#include "testengine/student_id.h"
 #include "testengine/testfile.h"
 #include "testengine/texts.h"
 
@@ -125,6 +127,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
+  if (!AskStudentId()) return;
 
   DrawPanel(10, 5, 190, 80, 5, 13, 0, 7);
   DrawText(30, 25, kIntroHeading);
@@ -173,5 +176,6 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   LenString<120> elapsedText;
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
   ShowResults(count, right, shortTimeLabel, elapsedText);
+  KeepResultRecord(name, count, right, elapsed);
   WaitForEnter();
 }

@@ -3,6 +3,7 @@
 //   khosob-tst encode [IN [OUT]]          UTF-8 text into the display code
 //   khosob-tst decode [IN [OUT]]          the display code back into UTF-8
 //   khosob-tst check FILE...              what the program will make of a test
+//                                         (or of the settings in KHOSOB.INI)
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "aiken.h"
 #include "check.h"
+#include "check_settings.h"
 #include "codec.h"
 
 namespace {
@@ -19,6 +21,7 @@ const char kUsage[] =
     "usage: khosob-tst encode [IN [OUT]]          UTF-8 text into the display code\n"
     "       khosob-tst decode [IN [OUT]]          the display code back into UTF-8\n"
     "       khosob-tst check FILE...              what the program will make of a test\n"
+    "                                             (or of the settings in KHOSOB.INI)\n"
     "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
     "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
     "Where IN or OUT is left out or is -, standard input or output is used.\n"
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "encode") return tst::RunEncode(args);
   if (command == "decode") return tst::RunDecode(args);
-  if (command == "check") return tst::RunCheck(args);
+  if (command == "check") return tst::RunCheckFiles(args);
   if (command == "from-aiken") return tst::RunFromAiken(args);
   if (command == "to-aiken") return tst::RunToAiken(args);
   if (command == "--help" || command == "-h" || command == "help") {

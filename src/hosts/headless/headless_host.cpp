@@ -9,7 +9,8 @@
 #include "platform/crt.h"
 #include "screen/displaycode.h"
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)), utcOffsetMinutes_(ZoneOffsetMinutes(options_.start)) {
   if (!options_.tracePath.empty()) traceFile_ = std::fopen(options_.tracePath.c_str(), "w");
 }
 
@@ -54,7 +55,9 @@ uint64_t HeadlessHost::NowMs() {
 }
 
 LocalTime HeadlessHost::Now() {
-  return AddMilliseconds(options_.start, now_);
+  LocalTime t = AddMilliseconds(options_.start, now_);
+  t.utcOffsetMinutes = utcOffsetMinutes_;
+  return t;
 }
 
 std::optional<BiosKey> HeadlessHost::WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) {

@@ -89,6 +89,7 @@ class HeadlessHost : public Host {
   static constexpr uint64_t kIdleLimitMs = 10000;
 
   HeadlessOptions options_;
+  int utcOffsetMinutes_ = 0;  // of the virtual clock, from TZ at the start
   std::deque<ScriptItem> script_;
   std::function<void()> onScriptEnd_;
   std::vector<std::string> trace_;

@@ -1,5 +1,8 @@
 #include "hosts/headless/virtual_clock.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 // Days since 1970-01-01 of a civil date (the well-known era arithmetic:
@@ -64,4 +67,22 @@ LocalTime AddMilliseconds(const LocalTime& start, uint64_t ms) {
   t.second = static_cast<int>(rest / 1000 % 60);
   t.hundredths = static_cast<int>(rest / 10 % 100);
   return t;
+}
+
+int ZoneOffsetMinutes(const LocalTime& at) {
+  const char* zone = std::getenv("TZ");
+  if (zone == nullptr || zone[0] == '\0') return 0;
+  tzset();
+  std::tm local{};
+  local.tm_year = at.year - 1900;
+  local.tm_mon = at.month - 1;
+  local.tm_mday = at.day;
+  local.tm_hour = at.hour;
+  local.tm_min = at.minute;
+  local.tm_sec = at.second;
+  local.tm_isdst = -1;  // the zone's own rule decides
+  const std::time_t instant = std::mktime(&local);
+  std::tm back{};
+  if (instant == static_cast<std::time_t>(-1) || localtime_r(&instant, &back) == nullptr) return 0;
+  return static_cast<int>(back.tm_gmtoff / 60);
 }

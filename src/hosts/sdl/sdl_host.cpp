@@ -200,6 +200,7 @@ LocalTime SdlHost::Now() {
   t.minute = local.tm_min;
   t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
   t.hundredths = std::clamp(ms / 10, 0, 99);
+  t.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
   return t;
 }
 

@@ -13,6 +13,7 @@
 
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/screenimage_target.h"
+#include "../../../fuzz/settings_target.h"
 #include "../../../fuzz/testfile_target.h"
 #include "../../../fuzz/text_target.h"
 #include "../../../fuzz/tunes_target.h"
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Case{"screenimage", fuzzsupport::FuzzScreenImage},
                                            Case{"keyscript", fuzzsupport::FuzzKeyScript},
                                            Case{"tunes", fuzzsupport::FuzzTune},
-                                           Case{"text", fuzzsupport::FuzzDrawText}),
+                                           Case{"text", fuzzsupport::FuzzDrawText},
+                                           Case{"settings", fuzzsupport::FuzzSettings}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });

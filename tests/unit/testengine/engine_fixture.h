@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "classroom/settings.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/graph.h"
 #include "platform/system.h"
@@ -33,6 +34,10 @@ class EngineTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     cwd_ = std::filesystem::current_path();
+    // The sessions' results records go into the test's own folder.
+    ClassroomSettings settings;
+    settings.resultsFolder = (dir_ / "RESULTS").string();
+    UseSettings(settings);
   }
   void TearDown() override {
     FreeMem(highlightBuffer, ImageSize(0, 0, GetMaxX(), 90));
@@ -40,6 +45,7 @@ class EngineTest : public ::testing::Test {
     CloseGraph();
     std::filesystem::current_path(cwd_);
     std::filesystem::remove_all(dir_);
+    UseSettings(ClassroomSettings{});
   }
 
   void Keys(const std::string& script) {

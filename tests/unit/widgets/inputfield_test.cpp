@@ -141,4 +141,22 @@ TEST_F(InputFieldTest, AFieldWiderThanTheTextCapacityStopsAtTheCapacity) {
   EXPECT_EQ(Beeps(440), 10);
 }
 
+TEST_F(InputFieldTest, TheFieldThatTakesEscEndsThereAndOtherwiseWorksTheSame) {
+  // Esc after two letters: false, the letters as typed, the cursor gone.
+  host.Type("AB");
+  host.KeyAt(host.now, {27, bioskeys::kScanEsc});
+  LenString<160> text;
+  EXPECT_FALSE(InputFieldOrEscape(kStartX, kRow, kLimit, text));
+  EXPECT_EQ(text, "AB");
+  EXPECT_TRUE(host.tones.empty());
+  EXPECT_TRUE(CellEmpty(kStartX + 16));
+  // Enter: true; what the field refuses is refused as before.
+  host.Type("1.ABCDEFGHI\r");
+  EXPECT_TRUE(InputFieldOrEscape(kStartX, kRow, kLimit, text));
+  EXPECT_EQ(text, "1ABCDEFG");
+  EXPECT_EQ(Beeps(1500), 1);
+  EXPECT_EQ(Beeps(440), 2);
+  EXPECT_TRUE(host.AllKeysDelivered());
+}
+
 }  // namespace

@@ -1,0 +1,193 @@
+#include "classroom/settings_reader.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "classroom/ascii_case.h"
+#include "classroom/utf8_check.h"
+
+namespace {
+
+// A file bigger than this is no settings file: it is read as far as this.
+constexpr size_t kLargestFile = 64 * 1024;
+
+// A CR counts as a blank, so that CR CR LF (an editor's slip) ends a line
+// as CR LF does.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A value as the teacher wrote it, for a message: cut when it is long, and
+// with control characters shown as \xNN, so that none reaches the terminal.
+std::string Quoted(std::string_view value) {
+  constexpr size_t kShown = 40;
+  size_t cut = value.size();
+  if (cut > kShown) {
+    // Cut in front of a character, never inside one.
+    cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string shown = "\"";
+  for (char c : value.substr(0, cut)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown + (cut < value.size() ? "...\"" : "\"");
+}
+
+// yes or no, in any case.
+bool ReadYesNo(std::string_view value, bool& out) {
+  if (SameTextNoCase(value, "yes")) {
+    out = true;
+    return true;
+  }
+  if (SameTextNoCase(value, "no")) {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+// A whole number of digits alone, from low to high.
+bool ReadWholeNumber(std::string_view value, int low, int high, int& out) {
+  if (value.empty() || value.size() > 6) return false;
+  int n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return false;
+  out = n;
+  return true;
+}
+
+struct Reader {
+  SettingsReading reading;
+  int line = 0;
+
+  void Problem(std::string message) { reading.problems.push_back({line, std::move(message)}); }
+
+  void Setting(std::string_view key, std::string_view value) {
+    ClassroomSettings& s = reading.settings;
+    if (SameTextNoCase(key, "student-id")) {
+      if (!ReadYesNo(value, s.askStudentId))
+        Problem("student-id = " + Quoted(value) +
+                " is left out: write \"student-id = yes\" to ask for the student number before "
+                "each test, or \"student-id = no\"");
+    } else if (SameTextNoCase(key, "results")) {
+      if (value.empty()) {
+        s.recordResults = false;
+        s.resultsFolder.clear();
+      } else if (value.find('\0') != std::string_view::npos) {
+        Problem("results = ... holds a zero byte and is left out: write the folder's name");
+      } else {
+        s.recordResults = true;
+        s.resultsFolder = std::string(value);
+      }
+    } else if (SameTextNoCase(key, "time-limit")) {
+      if (!ReadWholeNumber(value, 1, 600, s.timeLimitMinutes))
+        Problem("time-limit = " + Quoted(value) +
+                " is left out: write the minutes as a whole number from 1 to 600 "
+                "(\"time-limit = 45\"), or leave the line out for no limit");
+    } else if (SameTextNoCase(key, "shuffle-answers")) {
+      if (!ReadYesNo(value, s.shuffleAnswers))
+        Problem("shuffle-answers = " + Quoted(value) +
+                " is left out: write \"shuffle-answers = yes\" to put the answers of each "
+                "question in a new order for each session, or \"shuffle-answers = no\"");
+    } else if (SameTextNoCase(key, "questions")) {
+      if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
+        Problem("questions = " + Quoted(value) +
+                " is left out: write how many questions each session draws, a whole number from "
+                "1 to 50 (\"questions = 20\"), or leave the line out to use the test as it is");
+    } else {
+      Problem("the key " + Quoted(key) +
+              " is unknown and the line is left out: the keys are student-id, results, "
+              "time-limit, shuffle-answers and questions");
+    }
+  }
+
+  void Line(std::string_view text) {
+    ++line;
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() == '#') return;
+    if (!IsValidUtf8(trimmed)) {
+      Problem("this line is not UTF-8 text and is left out: save KHOSOB.INI as UTF-8");
+      return;
+    }
+    const size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) {
+      Problem(
+          "this line is left out: write a setting as key = value (\"student-id = yes\"), "
+          "and begin a comment with #");
+      return;
+    }
+    const std::string_view key = Trim(trimmed.substr(0, equals));
+    if (key.empty()) {
+      Problem("this line has no key before its = and is left out: write key = value");
+      return;
+    }
+    Setting(key, Trim(trimmed.substr(equals + 1)));
+  }
+};
+
+}  // namespace
+
+SettingsReading ReadSettingsText(std::string_view text) {
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
+  Reader reader;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    reader.Line(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return reader.reading;
+}
+
+bool IsSettingsFileName(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return SameTextNoCase(slash == std::string_view::npos ? path : path.substr(slash + 1),
+                        kSettingsFileName);
+}
+
+SettingsReading ReadSettingsFile(bool* found) {
+  if (found) *found = false;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // The name as given first, then the same name in any other case.
+  fs::path path;
+  if (fs::is_regular_file(kSettingsFileName, ec)) path = kSettingsFileName;
+  for (fs::directory_iterator it(".", ec), end; path.empty() && !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsSettingsFileName(name) && it->is_regular_file(ec)) path = it->path();
+  }
+  if (path.empty()) return {};
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  if (fp == nullptr) return {};
+  std::string text(kLargestFile, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), fp));
+  const bool failed = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (failed) return {};
+  if (found) *found = true;
+  return ReadSettingsText(text);
+}
+
+void LoadClassroomSettings() {
+  UseSettings(ReadSettingsFile().settings);
+}

@@ -1,0 +1,19 @@
+// What the results record asks of the machine beyond DOS: the time with its
+// offset from UTC, the computer's and the user's names, and a word to the
+// host that a kept file changed. Each goes through the attached host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+// The local date and time with the offset in force.
+LocalTime LocalTimeNow();
+// The host name and the login name ("" where the machine has none).
+std::string ComputerName();
+std::string LoginName();
+// A file the program keeps for the school was appended to and flushed at
+// `path`: the host may save it elsewhere (the browser's storage). Nothing
+// when no host is attached.
+void NoteFileKept(std::string_view path);
