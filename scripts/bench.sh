@@ -14,6 +14,10 @@
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
+#   report / wc -l     khosob-tst report on a district's year of results
+#                      (100,000 records of 50 questions, made up by
+#                      scripts/make-results.py) against wc -l on the same
+#                      file, best of five runs each      goal <= 15 times
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -33,7 +37,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -185,9 +189,25 @@ unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/reco
   exit 1
 }
 
+# The teacher's report on a district's records, as a ratio to wc -l.
+/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
+best_of_five() {
+  local best="" start took
+  for _ in 1 2 3 4 5; do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || { echo "bench: $* failed" >&2; exit 1; }
+    took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$took; fi
+  done
+  echo "$best"
+}
+wc_time=$(best_of_five wc -l "$work/district.csv")
+report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
+
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
-  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" 'BEGIN {
+  -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
+  -v wc="$wc_time" -v report="$report_time" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -208,6 +228,9 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
+  ratio = report / wc
+  row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
+  if (ratio > 15) missed = 1
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }

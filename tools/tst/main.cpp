@@ -6,6 +6,7 @@
 //                                         (or of the settings in KHOSOB.INI)
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
+//   khosob-tst report RESULTS...          the teacher's report on the results records
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "check.h"
 #include "check_settings.h"
 #include "codec.h"
+#include "report.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ const char kUsage[] =
     "                                             (or of the settings in KHOSOB.INI)\n"
     "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
     "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
+    "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+    "                         [--html REPORT.html] RESULTS...\n"
+    "                                             class results and item analysis\n"
     "Where IN or OUT is left out or is -, standard input or output is used.\n"
     "An output is never written over its input, and a failed run changes nothing.\n";
 
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
   if (command == "check") return tst::RunCheckFiles(args);
   if (command == "from-aiken") return tst::RunFromAiken(args);
   if (command == "to-aiken") return tst::RunToAiken(args);
+  if (command == "report") return tst::RunReport(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;

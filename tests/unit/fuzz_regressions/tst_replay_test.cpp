@@ -116,6 +116,19 @@ TEST_F(TstReplay, Decode) {
   }
 }
 
+// A results file of any bytes, as records and as a roster: a report or
+// "nothing to report", never a fault.
+TEST_F(TstReplay, Report) {
+  for (const fs::path& input : KeptInputs("tst_report")) {
+    Put("R.csv", input);
+    Put("ROSTER.csv", input);
+    ASSERT_TRUE(OneOf(Tool({"report", "--roster", "ROSTER.csv", "--csv", "items.csv", "--html",
+                            "report.html", "R.csv"}),
+                      {0, 1}))
+        << input;
+  }
+}
+
 TEST_F(TstReplay, CheckAndAikenRoundTrip) {
   for (const fs::path& input : KeptInputs("tst_check")) {
     Put("FUZZ.TST", input);

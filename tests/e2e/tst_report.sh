@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# khosob-tst report on a lab's results folder: the versions of a test kept
+# apart, the roster joined, damaged lines named, the item CSV, the exit
+# codes, and the page opened in headless Chromium with its figures in it.
+set -euo pipefail
+build=$1 source=$2
+tool=$build/khosob-tst
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "tst report: $*"; exit 1; }
+run() { # run EXPECTED-CODE ARGS...: stdout in out, stderr in err
+  local want=$1 status=0
+  shift
+  "$tool" report "$@" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq "$want" ] || fail "report $* gave exit $status, not $want: $(cat "$work/err")"
+}
+
+header="format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,percent,band,seconds,answers,keys"
+sha_a=$(printf 'a%.0s' {1..64})
+sha_b=$(printf 'b%.0s' {1..64})
+# rec ID MINUTE ANSWERS RIGHT PERCENT BAND [SHA [FILE]]: keys 1234
+rec() {
+  printf '1,2026-01-05T09:00:00+07:00,2026-01-05T09:%02d:00+07:00,LAB-01,student,%s,%s,%s,4,%s,%s,%s,%d,%s,1234\n' \
+    "$2" "$1" "${8:-T.TST}" "${7:-$sha_a}" "$4" "$5" "$6" $(($2 * 60)) "$3"
+}
+
+mkdir "$work/RESULTS"
+{
+  printf '\xef\xbb\xbf%s\r\n' "$header"
+  rec 10001 1 1234 4 100 1
+  rec 10002 2 1231 3 75 3
+  rec 10003 3 1214 3 75 3
+  printf '1,2026-01-05T09:04:00+07:00,cut short\n'
+  rec 10004 4 1334 3 75 3
+  rec 10005 5 2311 0 0 5
+} >"$work/RESULTS/LAB-01.csv"
+{
+  printf '\xef\xbb\xbf%s\r\n' "$header"
+  rec 20001 6 1234 4 100 1 "$sha_b"
+  rec 20002 7 1111 1 25 5 "$sha_b"
+} >"$work/RESULTS/LAB-02.csv"
+{
+  printf '%s\n' "$header"
+  printf '2,2026-01-05T09:04:00+07:00,later\n'
+} >"$work/RESULTS/LAB-03.csv"
+printf '\xef\xbb\xbfstudent_id,name,class\r\n10002,สมหญิง รักเรียน,ม.3/1\r\n' >"$work/roster.csv"
+
+# The version with the most records, the other kept apart; the damaged line
+# and the file of a later format named.
+run 0 --roster "$work/roster.csv" "$work/RESULTS"
+grep -q "^รายงานผลการสอบ T.TST" "$work/out" || fail "no title: $(head -3 "$work/out")"
+grep -q "จำนวนผู้สอบ (n): 5 คน" "$work/out" || fail "not 5 candidates: $(cat "$work/out")"
+grep -q "ฉบับอื่นของไฟล์ข้อสอบนี้ 1 ฉบับ รวม 2 รายการ" "$work/out" || fail "other version not named"
+grep -q "^10002 *สมหญิง รักเรียน *ม.3/1 *3/4" "$work/out" || fail "roster not joined: $(cat "$work/out")"
+grep -q "^10003 *3/4" "$work/out" || fail "a number without a roster entry not shown as it is"
+grep -q "RESULTS/LAB-01.csv:5: 3 fields where a record has 15" "$work/err" ||
+  fail "damaged line not named: $(cat "$work/err")"
+grep -q "RESULTS/LAB-03.csv: results of format 2" "$work/err" || fail "later format not named"
+grep -q "ค่าความเชื่อมั่น KR-20: 0\.[0-9][0-9]$" "$work/out" || fail "no KR-20 line"
+
+# Two test files: each reported on standard output, but --csv needs --test.
+{
+  printf '%s\n' "$header"
+  rec 30001 1 1234 4 100 1 "$sha_a" OTHER.TST
+} >"$work/RESULTS/LAB-04.csv"
+run 0 "$work/RESULTS"
+[ "$(grep -c "^รายงานผลการสอบ " "$work/out")" -eq 2 ] || fail "not two reports"
+run 2 --csv "$work/items.csv" "$work/RESULTS"
+grep -q "OTHER.TST T.TST" "$work/err" || fail "the refusal names no test files: $(cat "$work/err")"
+[ ! -e "$work/items.csv" ] || fail "a refused run wrote the CSV"
+rm "$work/RESULTS/LAB-04.csv"
+
+# --test takes the records of the file's present content only.
+printf 'a test\n' >"$work/T.TST"
+run 1 --test "$work/T.TST" "$work/RESULTS"
+grep -q "no record of .*T.TST as it is now" "$work/err" || fail "no word of a missing version"
+
+# Usage errors and nothing to report.
+run 2
+run 2 --bogus "$work/RESULTS"
+run 2 --csv "$work/RESULTS/LAB-01.csv" "$work/RESULTS"
+mkdir "$work/empty"
+run 1 "$work/empty"
+run 1 "$work/RESULTS/LAB-03.csv"
+
+# The item CSV: byte-order mark, the columns, one row per question.
+run 0 --csv "$work/items.csv" --html "$work/report.html" --roster "$work/roster.csv" \
+  "$work/RESULTS/LAB-01.csv"
+head -c 3 "$work/items.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "CSV without BOM"
+head -n 1 "$work/items.csv" | tr -d '\r\357\273\277' |
+  grep -qx "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note" ||
+  fail "CSV header: $(head -n 1 "$work/items.csv")"
+[ "$(wc -l <"$work/items.csv")" -eq 5 ] || fail "CSV rows: $(cat "$work/items.csv")"
+# Question 2: right by 10001 10002 10003 of 5 -> p 0.60.
+grep -q "^2,2,0.60," "$work/items.csv" || fail "CSV row 2: $(cat "$work/items.csv")"
+
+# The page: nothing fetched, no script, and Chromium shows its figures.
+if grep -Eiq '<script|<link|src=|url\(|@import|https?://' "$work/report.html"; then
+  fail "the page refers to something outside itself"
+fi
+command -v chromium >/dev/null || fail "chromium is missing (scripts/deps.sh installs it)"
+sandbox=()
+[ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+profile=$(mktemp -d -p "$work")
+timeout 60 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
+  --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" \
+  --dump-dom "file://$work/report.html" >"$work/dom.html" 2>"$work/chromium.err" ||
+  fail "chromium could not open the page: $(tail -5 "$work/chromium.err")"
+for want in "รายงานผลการสอบและการวิเคราะห์ข้อสอบรายข้อ" "T.TST" "<b>5</b><span>จำนวนผู้สอบ (n)" "สมหญิง รักเรียน" \
+  "ม.3/1" "ความเชื่อมั่น KR-20" "<svg" "0.60" "บรรทัดที่ข้ามไป" "LAB-01.csv:5"; do
+  grep -qF "$want" "$work/dom.html" || fail "the page as Chromium shows it lacks \"$want\""
+done
+# Records that khosob itself wrote, two sessions of the shipped test.
+mkdir "$work/lab"
+cp "$source/data/MAIN.TST" "$source/data/HELP.TXT" "$source/data/TITLE.VUD" "$work/lab/"
+keys="wait:8000 Enter Right PgDn Right Right PgDn Ctrl-C y Enter Esc Esc"
+for _ in 1 2; do "$build/khosob-headless" --dir "$work/lab" --keys "$keys" >/dev/null 2>&1 || true; done
+run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
+grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
+  fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"
+[ ! -s "$work/err" ] || fail "the program's own records gave notes: $(cat "$work/err")"
+echo "tst report: ok"
