@@ -18,6 +18,11 @@
 #                      (100,000 records of 50 questions, made up by
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
+#   Thai reading       character error rate of an OCR engine on help pages
+#                      of ordinary Thai sentences (scripts/thai-pages), beside
+#                      the same lines in the etl16-thai bitmap font
+#                      (skipped without thai_ocr.py, tesseract with its Thai
+#                      model and xfonts-thai)             goal <= 0.75 of it
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -204,10 +209,41 @@ best_of_five() {
 wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 
+# Thai reading: each sentence file is cut into help pages of nine lines; the
+# OCR tool reads the yellow lines of each page's shot and the same lines drawn
+# in the yardstick font, and prints both error rates per line.
+ocr_tool=${THAI_OCR:-}
+for candidate in "$root/../shared/tools/thai_ocr.py" "$root/../../shared/tools/thai_ocr.py"; do
+  [ -z "$ocr_tool" ] && [ -f "$candidate" ] && ocr_tool=$candidate
+done
+reading=""
+if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/null &&
+  tesseract --list-langs 2>/dev/null | grep -qx tha &&
+  [ -f /usr/share/fonts/X11/misc/etl16-thai.pcf.gz ] &&
+  /usr/bin/python3 -c "import PIL" 2>/dev/null; then
+  for set in tuned check; do
+    pages=$work/ocr-$set
+    mkdir -p "$pages"
+    split -l 9 "scripts/thai-pages/$set.txt" "$pages/page."
+    for page in "$pages"/page.*; do
+      mkdir "$page.d"
+      cp data/TITLE.VUD data/MAIN.TST "$page.d/"
+      "$build/khosob-tst" encode "$page" "$page.d/HELP.TXT"
+      "$build/khosob-headless" --dir "$page.d" --shots "$page.d" --trace "$page.d/trace.txt" \
+        --keys 'wait:12000 F1 shot:help' >/dev/null 2>&1 || true
+      /usr/bin/python3 "$ocr_tool" "$page.d/help.png" "$page.d/trace.txt" 4 >>"$pages/read.txt"
+    done
+    # Per line: "ours% etl% text"; weighted by the characters of the line.
+    reading+=$(awk -v set="$set" '$1 ~ /%$/ && $2 ~ /%$/ {
+      text = ""; for (i = 3; i <= NF; i++) text = text $i
+      n = length(text); k += $1 * n; e += $2 * n; total += n }
+      END { if (total > 0) printf "%s %.1f %.1f;", set, k / total, e / total }' "$pages/read.txt")
+  done
+fi
 awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" 'BEGIN {
+  -v wc="$wc_time" -v report="$report_time" -v reading="$reading" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -231,6 +267,17 @@ awk -v rest="$((after - before))" -v hz="$hz" -v secs="$rest_seconds" -v kb="$pe
   ratio = report / wc
   row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
+  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
+  else {
+    n = split(reading, sets, ";")
+    for (i = 1; i < n; i++) {
+      split(sets[i], s, " ")
+      ratio = s[3] > 0 ? s[2] / s[3] : 0
+      row("Thai reading, " s[1] " pages", sprintf("CER %.1f%% / %.1f%% = %.2f", s[2], s[3], ratio),
+          "<= 0.75 of etl16-thai")
+      if (ratio > 0.75) missed = 1
+    }
+  }
   if (missed) { print "bench: a goal is missed"; exit 1 }
   print "bench: every goal met"
 }

@@ -65,6 +65,12 @@ const ArtIndex& Art() {
 template <std::size_t Code>
 void OwnCellRoutine(int x, int y) {
   if (const GlyphArt* art = Art().ownCell[Code]) DrawArt(*art, x, y);
+  // SARA AM is the stroke of SARA AA in its own cell and the ring of
+  // NIKHAHIT over the letter before it, where a tone mark lifted over it
+  // expects the ring.
+  if constexpr (Code == kSaraAmCode) {
+    if (const GlyphArt* ring = Art().overlay[kSaraAmRingCode]) DrawArt(*ring, x - 8, y);
+  }
 }
 
 template <std::size_t Code>

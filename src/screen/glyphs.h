@@ -20,6 +20,11 @@ using GlyphRoutine = void (*)(int x, int y);
 // Overlay glyph: moves x back by 8, then draws over the previous cell.
 using OverlayGlyphRoutine = void (*)(int& x, int y);
 
+// SARA AM (0xCF) draws, besides its own cell, the ring of NIKHAHIT (0xEB)
+// over the cell before it.
+constexpr uint8_t kSaraAmCode = 0xCF;
+constexpr uint8_t kSaraAmRingCode = 0xEB;
+
 // The routine of a code, or nullptr when the code has none of that kind.
 GlyphRoutine OwnCellGlyph(uint8_t code);
 OverlayGlyphRoutine OverlayGlyph(uint8_t code);

@@ -49,8 +49,10 @@ LenString<160> HexCode(int code) {
 
 void DrawCell(int code, int x, int y) {
   uint8_t c = uint8_t(code);
+  // The code stands a little off its cell: ำ draws its ring over the cell
+  // before its own.
   SetColor(HasGlyph(c) ? kCodeColour : kNoGlyphColour);
-  DrawText(x + 2, y, HexCode(code));
+  DrawText(x - 1, y, HexCode(code));
   int cellX = x + 22;
   SetFillStyle(SolidFill, kCellColour);
   Bar(cellX, y, cellX + 7, y + 15);

@@ -145,8 +145,10 @@ TEST_F(GlyphShapes, EveryOwnCellGlyphDrawsSomethingOfItsOwn) {
     PixelSet lit = Lit();
     EXPECT_FALSE(lit.empty()) << "code " << c << " draws nothing";
     EXPECT_EQ(lit, ArtPixels(uint8_t(c), 100, 100)) << "code " << c;
+    // SARA AM alone also reaches over the cell before it, with its ring.
+    int left = c == kSaraAmCode ? 92 : 100;
     for (Pixel p : lit) {
-      EXPECT_TRUE(p.first >= 100 && p.first <= 107 && p.second >= 100 && p.second <= 115)
+      EXPECT_TRUE(p.first >= left && p.first <= 107 && p.second >= 100 && p.second <= 115)
           << "code " << c << " leaves its cell";
     }
     auto [it, fresh] = seen.emplace(lit, c);

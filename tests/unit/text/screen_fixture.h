@@ -85,7 +85,8 @@ inline const GlyphArt* FindArt(uint8_t code) {
 
 // The pixels that the art of `code` sets with its art origin at (x, y), as
 // they land on the screen (clipped to it). For an overlay code (x, y) is the
-// origin after its move back by 8. The underline mark is its row of nine.
+// origin after its move back by 8. The underline mark is its row of nine;
+// SARA AM adds the ring of NIKHAHIT over the cell before its own.
 inline PixelSet ArtPixels(uint8_t code, int x, int y) {
   PixelSet set;
   auto add = [&](int px, int py) {
@@ -100,6 +101,7 @@ inline PixelSet ArtPixels(uint8_t code, int x, int y) {
   for (int r = 0; r < 16; ++r)
     for (int c = 0; art->rows[r] != nullptr && art->rows[r][c] != '\0'; ++c)
       if (art->rows[r][c] == '#') add(x + c, y + r);
+  if (code == kSaraAmCode) set.merge(ArtPixels(kSaraAmRingCode, x - 8, y));
   return set;
 }
 

@@ -34,7 +34,8 @@ inline uint8_t CodeOf(char32_t ch) {
   return code < 0 ? 0 : uint8_t(code);
 }
 
-// The set pixels of a code's art, moved by (dx, dy).
+// The set pixels of a code's art, moved by (dx, dy): the pixels its routine
+// draws, so ำ has the ring of ํ in the cell before its own.
 inline Pixels PixelsOf(uint8_t code, int dx = 0, int dy = 0) {
   Pixels set;
   const GlyphArt* art = ArtOf(code);
@@ -42,6 +43,7 @@ inline Pixels PixelsOf(uint8_t code, int dx = 0, int dy = 0) {
   for (int r = 0; r < 16; ++r)
     for (int c = 0; art->rows[r] != nullptr && art->rows[r][c] != '\0'; ++c)
       if (art->rows[r][c] == '#') set.insert({c + dx, r + dy});
+  if (code == kSaraAmCode) set.merge(PixelsOf(kSaraAmRingCode, dx - 8, dy));
   return set;
 }
 

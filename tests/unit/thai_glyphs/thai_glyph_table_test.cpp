@@ -46,23 +46,43 @@ TEST(ThaiGlyphTable, DrawsEveryExtendedCharacterOfTheDisplayCodeOnce) {
   EXPECT_EQ(OverlayGlyphArt().count, 16);
 }
 
+int DifferingPixels(uint8_t a, uint8_t b) {
+  thaiart::Pixels pa = thaiart::PixelsOf(a), pb = thaiart::PixelsOf(b);
+  int differ = 0;
+  for (const auto& p : pa) differ += pb.count(p) == 0;
+  for (const auto& p : pb) differ += pa.count(p) == 0;
+  return differ;
+}
+
 // Glyphs one pixel apart are a slip of the pen waiting to happen; the
 // closest pairs (ด ต, ผ พ, ฝ ฟ) differ by a whole stroke or notch.
 void ExpectNoTwoWithinOnePixel(GlyphTable table) {
   for (int i = 0; i < table.count; ++i)
     for (int j = i + 1; j < table.count; ++j) {
       uint8_t a = table.entries[i].code, b = table.entries[j].code;
-      thaiart::Pixels pa = thaiart::PixelsOf(a), pb = thaiart::PixelsOf(b);
-      int differ = 0;
-      for (const auto& p : pa) differ += pb.count(p) == 0;
-      for (const auto& p : pb) differ += pa.count(p) == 0;
-      EXPECT_GE(differ, 2) << Name(a) << " and " << Name(b) << " look alike";
+      EXPECT_GE(DifferingPixels(a, b), 2) << Name(a) << " and " << Name(b) << " look alike";
     }
 }
 
 TEST(ThaiGlyphTable, NoTwoGlyphsDifferByASinglePixel) {
   ExpectNoTwoWithinOnePixel(ExtendedGlyphArt());
   ExpectNoTwoWithinOnePixel(OverlayGlyphArt());
+}
+
+// The letters a hurried reader takes for one another, and the marks that
+// once looked alike, keep a whole stroke between them: the notch of ต, the
+// raised middle of พ ฟ, the flags of ช ซ ศ ส ฮ, the tails of ฎ ฏ, the loops
+// of ค ศ, the tall strokes of ป ฝ ฟ.
+TEST(ThaiGlyphTable, ConfusableCharactersDifferInAWholeStroke) {
+  constexpr std::u32string_view kPairs[] = {
+      U"คด", U"คศ", U"ดต", U"ผพ", U"ฝฟ", U"พฟ", U"ผฝ", U"บป", U"ฎฏ", U"ขช",
+      U"ฆม", U"ถภ", U"กถ", U"ทห", U"ลส", U"อฮ", U"รว", U"ษบ", U"ฑฒ", U"ซช",  // letters
+      U"ัิ",   U"ั้",   U"ั์",   U"้์",   U"ึี",   U"่้",                                // marks
+  };
+  for (std::u32string_view pair : kPairs) {
+    uint8_t a = thaiart::CodeOf(pair[0]), b = thaiart::CodeOf(pair[1]);
+    EXPECT_GE(DifferingPixels(a, b), 4) << Name(a) << " and " << Name(b);
+  }
 }
 
 }  // namespace

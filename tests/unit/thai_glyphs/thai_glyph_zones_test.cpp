@@ -30,11 +30,11 @@ TEST(ThaiGlyphZones, LettersAndVowelsStandOnTheLatinBaseline) {
     int top, bottom;
   };
   const Rule rules[] = {
-      {U"กขฃคฅฆงจฉฌฑฒณดตถทธนบผพภมยรลวษหอฮ", 5, 11},
+      {U"กขฃคฅฆงจฉฌฑฒณดตถทธนบผพภมยรลวษหอ", 5, 11},
       {U"ะาเแฯ๐๑๓", 5, 11},
       {U"ปฝฟฬ", 2, 11},  // tall strokes
       {U"โใไ", 2, 11},
-      {U"ชซศส", 4, 11},      // the flag above the right stem
+      {U"ชซศสฮ", 4, 11},     // the flag above the right stem
       {U"ญฎฏฐฤฦๅๆ", 5, 13},  // tails below the line
       {U"ำ", 1, 11},         // the ring stands where upper vowels do
   };
@@ -76,7 +76,13 @@ TEST(ThaiGlyphZones, MarksAboveStayOverTheLetterClearOfItsBody) {
     ASSERT_FALSE(p.empty());
     EXPECT_GE(Top(p), 0);
     EXPECT_LE(Bottom(p), 3);  // row 4 stays empty above the body
-    for (auto [c, r] : p) EXPECT_LE(c, 5) << "columns 6 and 7 belong to tall strokes";
+    for (auto [c, r] : p) {
+      EXPECT_GE(c, 1) << "column 0 is the gap before the letter";
+      // Tall strokes start on row 2 in column 7: a mark reaches column 6 on
+      // row 0 at most, and column 5 above the bend of a flag.
+      EXPECT_LE(c, r == 0 ? 6 : 5) << "columns 6 and 7 belong to tall strokes";
+      if (c == 5) EXPECT_LE(r, 2) << "the flags of ช ซ ศ ส bend left over column 6 on row 4";
+    }
   }
 }
 
@@ -86,8 +92,22 @@ TEST(ThaiGlyphZones, MarksBelowHangUnderTheLetterInsideTheCell) {
     Pixels p = PixelsOf(CodeOf(ch));
     ASSERT_FALSE(p.empty());
     EXPECT_GE(Top(p), 12);
-    EXPECT_LE(Bottom(p), 14);  // row 15 keeps them off the next line
+    EXPECT_LE(Bottom(p), 13);  // row 14 is the underline's
     for (auto [c, r] : p) EXPECT_TRUE(c >= 1 && c <= 7);
+  }
+}
+
+// กตัญญู, ฐุ, ฎุ: a lower vowel hangs beside the tail of the letter, not on it
+// (ฤ and ฦ are vowels themselves and take none).
+TEST(ThaiGlyphZones, LowerVowelsStayClearOfTails) {
+  for (char32_t letter : std::u32string_view(U"ญฐฎฏ")) {
+    Pixels tail;
+    for (auto [c, r] : PixelsOf(CodeOf(letter)))
+      if (r >= 12) tail.insert({c, r});
+    ASSERT_FALSE(tail.empty()) << Name(CodeOf(letter));
+    for (char32_t mark : kMarksBelow)
+      EXPECT_FALSE(Touch(PixelsOf(CodeOf(mark)), tail))
+          << Name(CodeOf(mark)) << " under " << Name(CodeOf(letter));
   }
 }
 
@@ -114,6 +134,30 @@ TEST(ThaiGlyphZones, ARaisedMarkStandsAboveTheUpperVowel) {
       EXPECT_LT(Bottom(m) + 1, Top(v));
       EXPECT_FALSE(Touch(m, v));
     }
+}
+
+// ำ puts its ring where an upper vowel stands, over the right part of the
+// letter before it, so that a tone lifted over it stands just above it, as
+// in นี้.
+TEST(ThaiGlyphZones, TheRingOfSaraAmStandsWhereUpperVowelsDo) {
+  Pixels ring;
+  for (auto [c, r] : PixelsOf(CodeOf(U'ำ'), 8, 0))
+    if (c < 8) ring.insert({c, r});
+  ASSERT_FALSE(ring.empty());
+  Pixels vowel = PixelsOf(CodeOf(U'ิ'));
+  EXPECT_GE(Top(ring), Top(vowel));
+  EXPECT_EQ(Bottom(ring), Bottom(vowel));
+  for (auto [c, r] : ring) EXPECT_TRUE(c >= 2 && c <= 5) << "the right part of the letter";
+  for (char32_t tone : kToneMarks) {
+    Pixels m = PixelsOf(CodeOf(tone), 0, -5);
+    SCOPED_TRACE(Name(CodeOf(tone)));
+    EXPECT_LT(Bottom(m) + 1, Top(ring));
+    EXPECT_LE(Bottom(m) + 3, Top(ring)) << "it floats apart";
+    bool over = false;
+    for (auto [c, r] : m)
+      for (auto [rc, rr] : ring) over = over || c == rc;
+    EXPECT_TRUE(over) << "the tone stands over the ring";
+  }
 }
 
 // น้ำ: the tone mark is written before ำ but drawn after it, one cell further

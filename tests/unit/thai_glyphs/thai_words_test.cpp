@@ -36,14 +36,15 @@ class ThaiWords : public ::testing::TestWithParam<const char*> {
   NullHost host_;
 };
 
+// The pixels a code's routine draws (ำ adds the ring of ํ to its own art).
 int ArtPixelCount(uint8_t code) {
-  for (GlyphTable table : {AsciiGlyphArt(), ExtendedGlyphArt(), OverlayGlyphArt()})
-    if (const GlyphArt* art = thaiart::Find(table, code)) {
-      int n = 0;
-      for (int r = 0; r < 16; ++r)
-        for (const char* p = art->rows[r]; p != nullptr && *p != '\0'; ++p) n += *p == '#';
-      return n;
-    }
+  if (code >= 0x80) return int(thaiart::PixelsOf(code).size());
+  if (const GlyphArt* art = thaiart::Find(AsciiGlyphArt(), code)) {
+    int n = 0;
+    for (int r = 0; r < 16; ++r)
+      for (const char* p = art->rows[r]; p != nullptr && *p != '\0'; ++p) n += *p == '#';
+    return n;
+  }
   return 0;
 }
 
