@@ -221,7 +221,7 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
   tesseract --list-langs 2>/dev/null | grep -qx tha &&
   [ -f /usr/share/fonts/X11/misc/etl16-thai.pcf.gz ] &&
   /usr/bin/python3 -c "import PIL" 2>/dev/null; then
-  for set in tuned check; do
+  for set in tuned check held; do
     pages=$work/ocr-$set
     mkdir -p "$pages"
     split -l 9 "scripts/thai-pages/$set.txt" "$pages/page."

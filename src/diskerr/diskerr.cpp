@@ -109,6 +109,10 @@ char ReadCapital() {
 
 void InstallCritErrorHandler() {
   SetIntVec24(CritErrorHandler);
+  ClearCritError();
+}
+
+void ClearCritError() {
   critError = CritErrorRecord{};
 }
 

@@ -22,6 +22,10 @@ extern CritErrorRecord critError;
 
 // Puts CritErrorHandler into the INT 24h slot and resets critError.
 void InstallCritErrorHandler();
+// Forgets what was recorded: a caller clears the record before each attempt
+// that it may report on, so that the dialog shows only what that attempt
+// raised, never an older error of another drive or kind.
+void ClearCritError();
 // Records what DOS passed and answers "ignore"; draws nothing, waits for
 // nothing, makes no DOS call.
 void CritErrorHandler(const CritErrorRegs& regs);

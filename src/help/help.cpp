@@ -8,6 +8,7 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
+#include "testengine/blankline.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
 #include "testengine/testfile.h"
@@ -85,11 +86,17 @@ void ShowHelp(TextFile& f, LenString<120> name) {
   }
   int16_t count = 0;
   testEmpty = false;
-  LoadTest(f, name, count);
+  int blankLine = 0;
+  LoadTestNamingBlankLine(f, name, count, blankLine);
   // An empty help file gives no page count: say so rather than page through
-  // whatever an earlier load left in the bank.
+  // whatever an earlier load left in the bank, and name the blank line that
+  // refused the pages read before it.
   if (testEmpty) {
-    HelpMessage(kEmptyLine, 135, nullptr);
+    const LenString<160> advice = BlankLineAdvice(blankLine);
+    if (blankLine > 0)
+      HelpMessage(kEmptyLine, 125, &advice);
+    else
+      HelpMessage(kEmptyLine, 135, nullptr);
     return;
   }
 

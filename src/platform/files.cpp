@@ -2,7 +2,9 @@
 // 0x1A end mark, and device failures reported to the critical-error slot.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -117,8 +119,21 @@ bool InjectedFailure() {
   return true;
 }
 
-// Opens `name` for reading, found without regard to case. Directories are
-// refused as DOS refuses them.
+// Makes a descriptor opened without waiting block again for its reads and
+// writes, and gives it a stream.
+std::FILE* StreamOf(int fd, const char* mode) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* fp = ::fdopen(fd, mode);
+  if (fp == nullptr) ::close(fd);
+  return fp;
+}
+
+// Opens `name` for reading, found without regard to case. Only a regular
+// file is opened (a symbolic link is followed to one): a folder, a pipe or a
+// device is refused as DOS refuses a directory, so that nothing can make the
+// program wait for ever on an open or a read. The open itself does not wait,
+// in case a pipe takes the file's place after the look at it.
 std::FILE* OpenForReading(const std::string& name) {
   if (name.empty()) {
     Fail(kIoNotAssigned);
@@ -126,18 +141,75 @@ std::FILE* OpenForReading(const std::string& name) {
   }
   if (InjectedFailure()) return nullptr;
   const std::string path = ResolveName(name);
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
-  if (fp == nullptr) {
-    Fail(ResultOfErrno(errno, Access::kOpen, path));
-    return nullptr;
-  }
   struct stat st {};
-  if (::fstat(fileno(fp), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(fp);
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     Fail(kIoAccessDenied);
     return nullptr;
   }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(ResultOfErrno(errno, Access::kOpen, path));
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(kIoAccessDenied);
+    return nullptr;
+  }
+  std::FILE* fp = StreamOf(fd, "rb");
+  if (fp == nullptr) Fail(ResultOfErrno(errno, Access::kOpen, path));
   return fp;
+}
+
+// Whether a creation may empty a file that is already there.
+enum class Creation { kEmptyExisting, kOnlyNew };
+
+// Creates f's file for writing. An existing entry is emptied only when it is
+// a regular file of its own, with write permission, and only by Rewrite: a
+// symbolic link is never followed (its target may lie anywhere), and a
+// folder, a pipe or a device by that name is refused.
+void OpenForWriting(TextFile& f, Creation creation) {
+  if (f.fp != nullptr) std::fclose(f.fp);
+  f.fp = nullptr;
+  f.reading = false;
+  f.peeked = -1;
+  if (f.name.empty()) {
+    Fail(kIoNotAssigned);
+    return;
+  }
+  if (InjectedFailure()) return;
+  if (int result = 0; TakeInjectedCreateFailure(result)) {
+    Fail(result);
+    return;
+  }
+  // An existing file of that name in any case is the one meant; a new file
+  // gets the name exactly as given.
+  const std::string path = ResolveName(f.name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    // The read-only attribute refuses whoever runs the program, as on DOS.
+    if (creation == Creation::kOnlyNew || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
+      Fail(kIoAccessDenied);
+      return;
+    }
+  }
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  flags |= creation == Creation::kOnlyNew ? O_EXCL : O_TRUNC;
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    // A name that appeared or became a link since the look is refused too.
+    const int error = errno;
+    Fail(error == EEXIST || error == ELOOP ? kIoAccessDenied
+                                           : ResultOfErrno(error, Access::kCreate, path));
+    return;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(kIoAccessDenied);
+    return;
+  }
+  f.fp = StreamOf(fd, "wb");
+  if (f.fp == nullptr) Fail(ResultOfErrno(errno, Access::kCreate, path));
 }
 
 // Closes a file, reporting what the host says about data still to be written.
@@ -233,30 +305,11 @@ void Reset(TextFile& f) {
 }
 
 void Rewrite(TextFile& f) {
-  if (f.fp != nullptr) std::fclose(f.fp);
-  f.fp = nullptr;
-  f.reading = false;
-  f.peeked = -1;
-  if (f.name.empty()) {
-    Fail(kIoNotAssigned);
-    return;
-  }
-  if (InjectedFailure()) return;
-  if (int result = 0; TakeInjectedCreateFailure(result)) {
-    Fail(result);
-    return;
-  }
-  // An existing file of that name in any case is the one emptied; a new
-  // file gets the name exactly as given.
-  const std::string path = ResolveName(f.name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-    // The read-only attribute: DOS refuses, whoever runs the program.
-    Fail(kIoAccessDenied);
-    return;
-  }
-  f.fp = std::fopen(path.c_str(), "wb");
-  if (f.fp == nullptr) Fail(ResultOfErrno(errno, Access::kCreate, path));
+  OpenForWriting(f, Creation::kEmptyExisting);
+}
+
+void CreateNew(TextFile& f) {
+  OpenForWriting(f, Creation::kOnlyNew);
 }
 
 void Close(TextFile& f) {

@@ -42,8 +42,18 @@ struct TextFile {
 };
 
 void Assign(TextFile& f, std::string_view name);
-void Reset(TextFile& f);    // opens for reading
-void Rewrite(TextFile& f);  // creates, emptying an existing file
+// Opens for reading. Only a regular file opens (a symbolic link is followed
+// to one); a folder, a pipe or a device by that name is refused with
+// kIoAccessDenied, without waiting.
+void Reset(TextFile& f);
+// Creates the file, emptying an existing regular file of that name. A
+// symbolic link is never followed, and anything but a regular file by that
+// name is refused with kIoAccessDenied; so is a file without write
+// permission (the read-only attribute).
+void Rewrite(TextFile& f);
+// Creates the file empty only when nothing of that name, in any spelling of
+// its case, is there: an existing file is never emptied (kIoAccessDenied).
+void CreateNew(TextFile& f);
 void Close(TextFile& f);
 // The next byte, unchanged (0x1A included); at the physical end 0x1A, again
 // and again.

@@ -168,7 +168,7 @@ int PlanClockRepaints(ClockDigits& shown, int hour, int minute, int second, Cloc
   return n;
 }
 
-void RunClock(LenString<160>& timeText, int x, int y) {
+void RunClock(LenString<160>& timeText, int x, int y, void (*onNewDay)()) {
   const int entryColour = GetColor();
   uint16_t hour, minute, second, hundredths;
   GetTime(hour, minute, second, hundredths);
@@ -181,8 +181,13 @@ void RunClock(LenString<160>& timeText, int x, int y) {
   DrawSegmentText(x, y, timeText);
   SetDrawColor(entryColour);
 
+  long secondOfDay = hour * 3600L + minute * 60L + second;
   for (;;) {
     GetTime(hour, minute, second, hundredths);
+    // The time of day only goes back when a new day has begun.
+    const long now = hour * 3600L + minute * 60L + second;
+    const bool newDay = now < secondOfDay;
+    secondOfDay = now;
     ClockRepaint repaints[3];
     const int count = PlanClockRepaints(shown, hour, minute, second, repaints);
     for (int i = 0; i < count; ++i) {
@@ -192,6 +197,10 @@ void RunClock(LenString<160>& timeText, int x, int y) {
       DrawSegmentText(x + repaints[i].offset, y, repaints[i].draw);
     }
     timeText = TimeText(shown);
+    if (newDay && onNewDay != nullptr) {
+      onNewDay();
+      SetDrawColor(entryColour);
+    }
     if (KeyPressed()) break;
     // Nothing changes before the next second: sleep until then, or until a
     // key comes, which ends the clock at the next pass.

@@ -16,7 +16,9 @@ void DrawSegmentText(int x, int y, const LenString<160>& s);
 // Draws the clock at (x, y) and keeps it up to date until a key is waiting;
 // returns without reading the key. Digits in colour 0, erased in the colour
 // current at the call. timeText holds the last time text ("hh:mm:ss").
-void RunClock(LenString<160>& timeText, int x, int y);
+// `onNewDay`, when given, runs each time the clock passes midnight, so that
+// what shows the date can follow it; it leaves the drawing colour as it was.
+void RunClock(LenString<160>& timeText, int x, int y, void (*onNewDay)() = nullptr);
 
 // --- For tests ------------------------------------------------------------------
 

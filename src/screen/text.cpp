@@ -5,7 +5,8 @@
 // over the previous cell and take no room of their own. A mark above that
 // follows an upper vowel (or the circle of SARA AM) is lifted so that the two
 // do not collide; the reorder pass puts a tone mark typed before SARA AM after
-// it, so that it can be lifted over the circle.
+// it, so that it can be lifted over the circle. Underlining adds a mark under
+// each cell and changes nothing of that.
 #include "screen/text.h"
 
 #include "platform/graph.h"
@@ -115,8 +116,11 @@ void DrawText(int x, int y, const LenString<160>& s) {
   }
 
   // Underline pass: each counted code between two toggles gets an underline
-  // mark after it; whatever grows past 160 codes is dropped.
+  // mark after it; whatever grows past 160 codes is dropped. The marks that
+  // this pass inserts are remembered: they underline the cell before them
+  // and nothing more.
   LenString<160> drawn;
+  bool inserted[160] = {};
   bool underline = false;
   for (int i = 0; i < text.length(); ++i) {
     uint8_t code = text[i];
@@ -125,17 +129,23 @@ void DrawText(int x, int y, const LenString<160>& s) {
       continue;
     }
     drawn.Append(code);
-    if (underline && IsCountedCode(code)) drawn.Append(kUnderlineMark);
+    if (underline && IsCountedCode(code) && drawn.length() < 160) {
+      inserted[drawn.length()] = true;
+      drawn.Append(kUnderlineMark);
+    }
   }
 
   // Drawing pass: every code takes a cell, but an overlay moves back first.
+  // A mark is raised or moved by the code before it as in plain text: an
+  // inserted underline mark is passed over, so that underlined น้ำ keeps its
+  // tone mark lifted over the circle of SARA AM.
   uint8_t prev = 0x20;
   for (int i = 0; i < drawn.length(); ++i) {
     uint8_t code = drawn[i];
     SetDrawColor(colour);
     DrawGlyph(code, prev, x, y);
     x += 8;
-    prev = code;
+    if (!inserted[i]) prev = code;
   }
 }
 

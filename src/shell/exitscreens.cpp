@@ -6,19 +6,19 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
 #include "shell/screenimage.h"
 #include "shell/startup.h"
-#include "screen/textcells.h"
 
 namespace {
 
-constexpr auto kLeaveQuestion = "ท่านต้องการออกจากโปรแกรมหรือไม่"_dc;
+constexpr auto kLeaveQuestion = "ท่านต้องการออกโปรแกรมเลยหรือไม่"_dc;
 constexpr int kLeaveQuestionCells = 27;
 static_assert(CountedCells(kLeaveQuestion) == kLeaveQuestionCells);
 constexpr auto kStayHint = "-กลับไปที่เมนูหลัก"_dc;
-constexpr auto kLeaveHint = "-ออกจากโปรแกรม"_dc;
+constexpr auto kLeaveHint = "-ออกโปรแกรม"_dc;
 // Both hints end inside the panel's face (x 179 to 461).
 static_assert(263 + 8 * CountedCells(kStayHint) <= 461 &&
               263 + 8 * CountedCells(kLeaveHint) <= 461);
@@ -36,7 +36,7 @@ static_assert(CountedCells(kExitLine1) <= 39 && CountedCells(kExitLine2) <= 39 &
 
 constexpr auto kDamagedLine1 = "ไฟล์ภาพชื่อโปรแกรมเสียหาย"_dc;
 constexpr auto kDamagedLine2 = "ไฟล์ TITLE.VUD มีขนาดไม่ถูกต้อง"_dc;
-constexpr auto kCloseHint = "-ปิดโปรแกรม"_dc;
+constexpr auto kCloseHint = "-ออกโปรแกรม"_dc;
 static_assert(CountedCells(kDamagedLine1) <= 35 && CountedCells(kDamagedLine2) <= 35);
 static_assert(298 + 8 * CountedCells(kCloseHint) <= 461);
 

@@ -8,11 +8,11 @@
 #include "screen/graphics.h"
 #include "screen/segclock.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
 #include "shell/startup.h"
 #include "shell/startupsteps.h"
-#include "screen/textcells.h"
 
 namespace {
 
@@ -28,12 +28,14 @@ static_assert(kProgramCaption.length() == 25);
 static_assert(465 + 8 * CountedCells(kProgramCaption) <= 633);
 
 // The labels of the three buttons, placed by blanks in one text drawn at
-// (2, 46): they begin at the cells 1, 33 and 68 (x = 10, 266 and 546).
-constexpr auto kTakeTestLabel = "ทำแบบทดสอบ"_dc;
-constexpr auto kChooseFileLabel = "เปลี่ยนแบบทดสอบ"_dc;
+// (2, 46): their places begin at the cells 1, 33 and 68 (x = 10, 266 and
+// 546) and are 10, 13 and 10 cells wide. The first label is moved two cells
+// into its place, so that it stands in the middle of its button.
+constexpr auto kTakeTestLabel = "  ทำข้อสอบ"_dc;
+constexpr auto kChooseFileLabel = "เลือกไฟล์ข้อสอบ"_dc;
 constexpr auto kLeaveLabel = "ออกโปรแกรม"_dc;
-static_assert(CountedCells(kTakeTestLabel) == 10 && CountedCells(kChooseFileLabel) == 13 &&
-              CountedCells(kLeaveLabel) == 10);
+static_assert(CountedCells(kTakeTestLabel) <= 10 && CountedCells(kChooseFileLabel) <= 13 &&
+              CountedCells(kLeaveLabel) <= 10);
 
 constexpr int kCaptionsCodes = 82;
 
@@ -54,11 +56,12 @@ constexpr LenString<kCaptionsCodes> BuildItemCaptions() {
 
 constexpr LenString<kCaptionsCodes> kItemCaptions = BuildItemCaptions();
 static_assert(kItemCaptions.length() == kCaptionsCodes);
-static_assert(CountedCells(kItemCaptions) == kCaptionsCodes - 2);  // two marks above
+// Every code fits: the labels' marks above take the place of trailing blanks.
+static_assert(CountedCells(kItemCaptions) >= 68 + CountedCells(kLeaveLabel));
 
 constexpr auto kTakeTestText = "เริ่มทำข้อสอบจากไฟล์ที่แสดงอยู่ด้านบน"_dc;
-constexpr auto kChooseFileText = "เลือกไฟล์แบบทดสอบอื่น จากรายการ หรือพิมพ์ชื่อไฟล์"_dc;
-constexpr auto kLeaveText = "ปิดโปรแกรมนี้ แล้วกลับสู่หน้าจอหลักของคอมพิวเตอร์"_dc;
+constexpr auto kChooseFileText = "เลือกไฟล์ข้อสอบ ด้วยการพิมพ์ชื่อไฟล์ แล้วกด Enter"_dc;
+constexpr auto kLeaveText = "ออกโปรแกรมนี้ และกลับไปที่หน้าจอหลักของเครื่องนี้"_dc;
 static_assert(kTakeTestText.length() == 37 && CountedCells(kTakeTestText) == 28);
 static_assert(kChooseFileText.length() == 49 && CountedCells(kChooseFileText) == 39);
 static_assert(kLeaveText.length() == 49 && CountedCells(kLeaveText) == 38);
@@ -181,6 +184,41 @@ void DrawF1Button() {
   DrawText(588, 295, "-Help");
 }
 
+// The weekday and date as the menu shows them, so that they can be drawn
+// again when the day changes while the menu waits.
+struct ShownDate {
+  uint16_t year = 0, month = 0, day = 0;
+  LenString<160> dayText, dateText;
+};
+ShownDate shownDate;
+
+void DrawDate() {
+  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
+  GetDate(year, month, day, dayOfWeek);
+  ShownDate now{year, month, day, {}, {}};
+  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
+             static_cast<int16_t>(dayOfWeek), now.dateText, now.dayText);
+  SetDrawColor(10);
+  DrawText(10, 277, now.dayText);
+  SetDrawColor(13);
+  DrawText(10, 295, now.dateText);
+  shownDate = now;
+}
+
+// At midnight the clock rolls over: the old weekday and date are erased by
+// drawing them again in colour 0, and the new ones are drawn.
+void RenewDate() {
+  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
+  GetDate(year, month, day, dayOfWeek);
+  if (year == shownDate.year && month == shownDate.month && day == shownDate.day) return;
+  const int colour = GetColor();
+  SetDrawColor(0);
+  DrawText(10, 277, shownDate.dayText);
+  DrawText(10, 295, shownDate.dateText);
+  DrawDate();
+  SetDrawColor(colour);
+}
+
 }  // namespace
 
 void FormatDate(int16_t year, int16_t month, int16_t day, int16_t dayOfWeek,
@@ -233,15 +271,7 @@ void DrawMenuScreen() {
   SetDrawColor(7);
   DrawDoubleRect(0, 66, 639, 347);
 
-  uint16_t year = 0, month = 0, day = 0, dayOfWeek = 0;
-  GetDate(year, month, day, dayOfWeek);
-  LenString<160> dateText, dayText;
-  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day),
-             static_cast<int16_t>(dayOfWeek), dateText, dayText);
-  SetDrawColor(10);
-  DrawText(10, 277, dayText);
-  SetDrawColor(13);
-  DrawText(10, 295, dateText);
+  DrawDate();
 
   DrawF1Button();
   DrawItemDescription(menuItem);
@@ -269,7 +299,7 @@ void RunMainMenu(char& choice) {
     // The clock erases its old digits in the colour of the header bar.
     SetDrawColor(kHeaderColour);
     LenString<160> timeText;
-    RunClock(timeText, kClockX, kClockY);
+    RunClock(timeText, kClockX, kClockY, RenewDate);
     ReadBiosKey();
     if (keyScan == kScanF1) {
       choice = ';';

@@ -87,7 +87,10 @@ void EnsureDefaultTestFile() {
   if (FileExists(testFile)) return;
   const bool checking = IOChecking;
   IOChecking = false;
-  Rewrite(testFile);
+  // A MAIN.TST that is there but cannot be opened (no read permission, a
+  // device error) is the teacher's test all the same: only a missing one is
+  // made.
+  CreateNew(testFile);
   if (IOResult() == 0) Close(testFile);
   IOResult();
   IOChecking = checking;

@@ -2,8 +2,10 @@
 #pragma once
 
 // Creates the default test file (testFile, bound to MAIN.TST) empty when it
-// cannot be opened. A failure to create it is forgotten whole: neither its
-// I/O result nor a device error it raised reaches a later file operation.
+// cannot be opened and no file of that name, in any spelling of its case, is
+// there; an existing file is never emptied. A failure to create it is
+// forgotten whole: neither its I/O result nor a device error it raised
+// reaches a later file operation.
 void EnsureDefaultTestFile();
 
 // The viewport of the layout, 640 pixels wide, clipping on: the whole screen

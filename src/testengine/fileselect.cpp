@@ -11,6 +11,7 @@
 #include "screen/graphics.h"
 #include "screen/inputfield.h"
 #include "screen/text.h"
+#include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/startup.h"
 #include "testengine/filelist.h"
@@ -24,10 +25,16 @@ constexpr auto kHowToType =
     "พิมพ์ชื่อไฟล์ข้อสอบยาวไม่เกิน 8 ตัวอักษร แล้วกด Enter ใส่แค่ชื่อ filename(ไม่ต้องพิมพ์ .tst)"_dc;
 constexpr auto kHowToLeave = "ถ้าต้องการกลับสู่เมนูหลักโดยไม่เปลี่ยนไฟล์ ให้พิมพ์ 0"_dc;
 constexpr auto kFieldLabel = "ชื่อข้อสอบ :"_dc;
-constexpr auto kListHeading = "รายชื่อไฟล์ข้อสอบที่มีในไดเรกทอรีปัจจุบัน"_dc;
+constexpr auto kListHeading = "รายชื่อไฟล์ข้อสอบซึ่งมีในโฟลเดอร์ปัจจุบัน"_dc;
 constexpr auto kNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ"_dc;
 constexpr auto kNotFoundAdvice = "โปรดตรวจชื่อแล้วพิมพ์ใหม่"_dc;
 constexpr auto kRetypeHint = "-กลับไปพิมพ์ชื่อใหม่"_dc;
+constexpr auto kNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้"_dc;
+constexpr auto kNotWritableAdvice = "โปรดแจ้งครูผู้ดูแลให้แก้ไข"_dc;
+constexpr auto kGoOnHint = "-ไปเลือกไฟล์ข้อสอบ"_dc;
+// Inside the panel (x 180 to 460), the hint to the right of the button.
+static_assert(CountedCells(kNotWritable) <= 33 && CountedCells(kNotWritableAdvice) <= 33 &&
+              283 + 8 * CountedCells(kGoOnHint) < 460);
 static_assert(kTitle.length() == 15 && kHowToType.length() == 92 && kFieldLabel.length() == 12 &&
               kListHeading.length() == 41 && kNotFound.length() == 20 &&
               kNotFoundAdvice.length() == 25 && kRetypeHint.length() == 20);
@@ -62,30 +69,71 @@ const KeyButtonPlace kEnterButton = {230, 171, 190, 195};
 TextFile probeFile;
 int16_t probeResult = 0;
 
+// How the writability probe ended.
+enum class Probe { kWritable, kRefused, kAbandoned };
+
 // Creates DUMMY.FIL (emptying one that is there) to learn whether the
-// directory takes new files, offering a retry after a device failure. True
-// when it was created; the file stays.
-bool ProbeWritable() {
+// directory takes new files, offering a retry after a device failure. The
+// file stays. Only what the last attempt raised is offered: the record of
+// critical errors is cleared before each one.
+Probe ProbeWritable() {
   const bool checking = IOChecking;
   IOChecking = false;
   Assign(probeFile, "DUMMY.FIL");
-  bool created = false;
+  Probe outcome = Probe::kWritable;
   for (;;) {
+    ClearCritError();
     Rewrite(probeFile);
     probeResult = static_cast<int16_t>(IOResult());
-    if (probeResult == 0) {
-      created = true;
-      break;
-    }
-    if (AskRetryAbandon() != 'R') break;
+    if (probeResult == 0) break;
+    const char answer = AskRetryAbandon();
+    if (answer == 'R') continue;
+    outcome = answer == 'A' ? Probe::kAbandoned : Probe::kRefused;
+    break;
   }
-  if (created) {
+  if (outcome == Probe::kWritable) {
     // What the close reports is not examined.
     Close(probeFile);
     IOResult();
   }
   IOChecking = checking;
-  return created;
+  return outcome;
+}
+
+// Waits for Enter; an extended key's scan code is taken with it.
+void WaitForEnter() {
+  for (;;) {
+    const uint8_t c = ReadKey();
+    if (c == kEnter) return;
+    if (c == 0) ReadKey();
+  }
+}
+
+// A box of two centred lines over the middle of the screen, with the Enter
+// button and its hint; waits for Enter. Saves nothing of the screen.
+void ShowEnterBox(const LenString<160>& line1, const LenString<160>& line2,
+                  const LenString<160>& hint) {
+  AlertBeep();
+  DrawPanel(180, 100, 460, 225, 8, 7, 0, 2);
+  SetDrawColor(1);
+  DrawText(CentredTextX(line1), 125, line1);
+  DrawText(CentredTextX(line2), 148, line2);
+  KeyButtonPlace place = kEnterButton;
+  // The monochrome frame starts one pixel higher than the colour button.
+  if (monoMode) --place.y1;
+  DrawKeyButton(place, LenString<160>("Enter"), 2);
+  SetDrawColor(6);
+  DrawText(283, 175, hint);
+  WaitForEnter();
+}
+
+// The folder refused the probe without a device failure (a read-only share,
+// a full disk): the candidate learns why, and goes on to choose a test all
+// the same, since choosing only reads. Drawn over the menu, which the
+// selection screen then replaces.
+void ShowNotWritableBox() {
+  ShowEnterBox(kNotWritable, kNotWritableAdvice, kGoOnHint);
+  SetColorWhite();
 }
 
 void DrawSelectionScreen(const LenString<120>& name) {
@@ -136,30 +184,10 @@ LenString<160> ReadName() {
   }
 }
 
-// Waits for Enter; an extended key's scan code is taken with it.
-void WaitForEnter() {
-  for (;;) {
-    const uint8_t c = ReadKey();
-    if (c == kEnter) return;
-    if (c == 0) ReadKey();
-  }
-}
-
 void ShowNotFoundBox(const LenString<160>& typed) {
-  AlertBeep();
   const uint32_t bufferSize = ImageSize(0, 0, GetMaxX(), 90);
   GetImage(kSavedX1, kSavedY1, kSavedX2, kSavedY2, highlightBuffer, bufferSize);
-  DrawPanel(180, 100, 460, 225, 8, 7, 0, 2);
-  SetDrawColor(1);
-  DrawText(CentredTextX(kNotFound), 125, kNotFound);
-  DrawText(CentredTextX(kNotFoundAdvice), 148, kNotFoundAdvice);
-  KeyButtonPlace place = kEnterButton;
-  // The monochrome frame starts one pixel higher than the colour button.
-  if (monoMode) --place.y1;
-  DrawKeyButton(place, LenString<160>("Enter"), 2);
-  SetDrawColor(6);
-  DrawText(283, 175, kRetypeHint);
-  WaitForEnter();
+  ShowEnterBox(kNotFound, kNotFoundAdvice, kRetypeHint);
   PutImage(kSavedX1, kSavedY1, highlightBuffer, CopyPut, bufferSize);
   EraseTyped(typed);
   SetColorWhite();
@@ -175,7 +203,15 @@ void NormaliseFileName(LenString<120>& text) {
 }
 
 void SelectTestFile(TextFile& f, LenString<120>& name) {
-  if (!ProbeWritable()) return;
+  switch (ProbeWritable()) {
+    case Probe::kWritable:
+      break;
+    case Probe::kRefused:
+      ShowNotWritableBox();
+      break;
+    case Probe::kAbandoned:
+      return;
+  }
   DrawSelectionScreen(name);
   const LenString<120> previousName = name;
   DrawListArea();

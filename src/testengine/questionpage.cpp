@@ -26,7 +26,7 @@ static_assert(kAnswerRowCaption.length() == 18);
 static_assert(18 + 8 * (CountedCells(kAnswerRowCaption) - 1) <= 118);
 
 constexpr auto kLegend =
-    "ปุ่มลูกศร-เลือกคำตอบ,Enter-ข้อถัดไป,PgUp-ข้อก่อน,Home-ข้อแรก,End-ข้อสุดท้าย,Ctrl-C หยุด"_dc;
+    "ปุ่มลูกศร-เลือกคำตอบ,Enter-ข้อถัดไป,PgUp-ข้อก่อน,Home-ข้อแรก,End-ข้อสุดท้าย,Ctrl-C ส่ง "_dc;
 static_assert(kLegend.length() == 87);
 static_assert(CountedCells(kLegend) == 74);
 constexpr int kLegendCells = 74;

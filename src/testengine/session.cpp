@@ -9,6 +9,7 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
+#include "testengine/blankline.h"
 #include "testengine/keybutton.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
@@ -25,7 +26,7 @@ constexpr auto kEmptyLine = "ไฟล์ข้อสอบนี้ไม่ม
 constexpr auto kIntroHeading = "พร้อมทำข้อสอบแล้ว"_dc;
 constexpr auto kCountLead = "ข้อสอบชุดนี้มี "_dc;
 constexpr auto kCountTail = " ข้อ"_dc;
-constexpr auto kHeaderWord = "ทำแบบทดสอบ"_dc;
+constexpr auto kHeaderWord = "ทำข้อสอบ  "_dc;
 constexpr auto kEndQuestion = "ต้องการหยุดทำข้อสอบเดี๋ยวนี้ใช่ไหม"_dc;
 constexpr auto kHintN = "-ไม่ใช่ ทำข้อสอบต่อ"_dc;
 constexpr auto kHintY = "-จบการสอบและส่งคำตอบ"_dc;
@@ -122,9 +123,16 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   }
   int16_t count = 0;
   testEmpty = false;
-  LoadTest(f, name, count);
+  int blankLine = 0;
+  LoadTestNamingBlankLine(f, name, count, blankLine);
   if (testEmpty) {
-    MessageBox(120, kEmptyLine, 145, nullptr);
+    // Questions came before the blank line that refused them: say where it
+    // is, in the taller box of two lines.
+    const LenString<160> advice = BlankLineAdvice(blankLine);
+    if (blankLine > 0)
+      MessageBox(100, kEmptyLine, 125, &advice);
+    else
+      MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
   if (!AskStudentId()) return;

@@ -22,6 +22,7 @@ fail() {
 session_missing="ไม่พบไฟล์ข้อสอบที่เลือก"
 help_missing="ไม่พบข้อมูลของคู่มือวิธีใช้โปรแกรมข้อสอบ"
 exit_line="ขอบคุณที่ใช้โปรแกรมข้อสอบ"
+not_writable="โฟลเดอร์นี้บันทึกไฟล์ไม่ได้"
 
 # Runs a permission case as a user whom permissions bind: ourselves, or
 # "nobody" when we are root (and can become nobody).
@@ -61,20 +62,22 @@ ends_with() {
 }
 
 # A read-only folder: start-up cannot make MAIN.TST and goes on; the file
-# selection cannot make its probe file and goes back to the menu at once;
-# taking the test says that there is none.
+# selection cannot make its probe file, says so in a box and then lets the
+# candidate choose all the same (0 goes back); taking the test says that
+# there is none.
 if [ "${as_user[0]:-}" = skip ]; then
   echo "note: read-only folder skipped (root, and cannot run as nobody)"
 else
   new_folder
   rm "$work/d/MAIN.TST"
   chmod 0555 "$work/d"
-  run "Right Enter Left Enter Enter Esc Esc" as-user
+  run "Right Enter Enter 0 Enter Left Enter Enter Esc Esc" as-user
   chmod 0755 "$work/d"
   ends_with 0 "read-only folder"
   [ -e "$work/d/MAIN.TST" ] && fail "read-only folder: MAIN.TST was made"
   [ -e "$work/d/DUMMY.FIL" ] && fail "read-only folder: DUMMY.FIL was made"
-  [ "$(drawn "filename(")" -eq 0 ] || fail "read-only folder: the selection screen was drawn"
+  [ "$(drawn "$not_writable")" -eq 1 ] || fail "read-only folder: no box that says why"
+  [ "$(drawn "filename(")" -eq 1 ] || fail "read-only folder: no selection screen after the box"
   [ "$(drawn "$session_missing")" -eq 1 ] || fail "read-only folder: no missing-test message"
   [ "$(drawn "$exit_line")" -eq 1 ] || fail "read-only folder: no exit screen"
 fi

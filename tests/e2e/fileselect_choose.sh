@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Choosing another test file from the main menu, as a user does it: the list
 # of the folder's tests, a name typed in small letters, a name that is not
-# there, the way back with 0, and a folder that refuses the probe file.
+# there, the way back with 0, and a folder that refuses the probe file
+# (a box that says so, then the choice as usual).
 #   bash fileselect_choose.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
@@ -83,13 +84,16 @@ run "$to_selection type:nothere Enter shot:notfound Enter 0 Enter Left Enter Ctr
 grep -q "main question" "$work/trace" || fail "not found: MAIN.TST is no longer the test"
 texts | grep "^130 115 nothere$" >/dev/null || fail "not found: the typed name was not erased"
 
-# A probe file that cannot be written: straight back to the menu, silently.
+# A probe file that cannot be written: a box says that the folder takes no
+# files, and after Enter a test can still be chosen.
 new_folder
 : >"$work/d/DUMMY.FIL"
 chmod 0444 "$work/d/DUMMY.FIL"
-run "$to_selection Esc Esc"
+run "$to_selection shot:notwritable Enter type:other Enter Enter Ctrl-C y Enter Esc Esc"
 [ "$code" -eq 0 ] || fail "read-only probe: exit code $code ($(cat "$work/err"))"
-texts | grep "filename(" >/dev/null && fail "read-only probe: the selection screen was drawn"
+texts | grep "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้" >/dev/null || fail "read-only probe: no box that says why"
+texts | grep "filename(" >/dev/null || fail "read-only probe: no selection screen after the box"
+grep -q "other question" "$work/trace" || fail "read-only probe: the chosen test did not run"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -261,39 +261,17 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       Redraw();
       break;
     case SDL_KEYDOWN:
-      HandleKeyDown(event.key);
-      break;
+      BenchNoteKey();
+      [[fallthrough]];
     case SDL_KEYUP:
-      dropText_ = false;
-      break;
     case SDL_TEXTINPUT: {
-      if (dropText_) {
-        dropText_ = false;
-        break;
-      }
-      std::vector<BiosKey> typed;
-      TranslateText(event.text.text, typed);
-      keys_.insert(keys_.end(), typed.begin(), typed.end());
+      KeyboardResult result;
+      TranslateKeyboardEvent(keyboard_, event, result);
+      keys_.insert(keys_.end(), result.keys.begin(), result.keys.end());
+      if (result.toggleFullScreen) ToggleFullScreen();
       break;
     }
     default:
-      break;
-  }
-}
-
-void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
-  BenchNoteKey();
-  KeyDown down = TranslateKeyDown(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
-  dropText_ = down.kind != KeyDown::kText;
-  switch (down.kind) {
-    case KeyDown::kKey:
-      keys_.push_back(down.key);
-      break;
-    case KeyDown::kToggleFullScreen:
-      if (!key.repeat) ToggleFullScreen();
-      break;
-    case KeyDown::kText:
-    case KeyDown::kIgnored:
       break;
   }
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "platform/host.h"
 
@@ -46,7 +47,6 @@ class SdlHost : public Host {
   void OpenWindow();
   void CloseWindow();
   void HandleEvent(const SDL_Event& event);
-  void HandleKeyDown(const SDL_KeyboardEvent& key);
   // Converts the last page into the texture (made anew when its size
   // changed or the renderer lost it).
   void Upload();
@@ -69,7 +69,7 @@ class SdlHost : public Host {
   std::vector<uint32_t> argb_;
 
   std::deque<BiosKey> keys_;
-  bool dropText_ = false;  // the press just translated may still send its text
+  KeyboardState keyboard_;  // between the key-down and the text of one press
 
   SdlSpeaker speaker_;
 };

@@ -169,3 +169,79 @@ void TranslateText(std::string_view text, std::vector<BiosKey>& keys) {
     if (AsciiKey(c, key)) keys.push_back(key);
   }
 }
+
+namespace {
+
+// The US keyboard's keys that type, by place: without and with Shift.
+struct UsKey {
+  SDL_Scancode scancode;
+  char plain, shifted;
+};
+constexpr UsKey kUsTypingKeys[] = {
+    {SDL_SCANCODE_1, '1', '!'},           {SDL_SCANCODE_2, '2', '@'},
+    {SDL_SCANCODE_3, '3', '#'},           {SDL_SCANCODE_4, '4', '$'},
+    {SDL_SCANCODE_5, '5', '%'},           {SDL_SCANCODE_6, '6', '^'},
+    {SDL_SCANCODE_7, '7', '&'},           {SDL_SCANCODE_8, '8', '*'},
+    {SDL_SCANCODE_9, '9', '('},           {SDL_SCANCODE_0, '0', ')'},
+    {SDL_SCANCODE_MINUS, '-', '_'},       {SDL_SCANCODE_EQUALS, '=', '+'},
+    {SDL_SCANCODE_LEFTBRACKET, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, ']', '}'},
+    {SDL_SCANCODE_BACKSLASH, '\\', '|'},  {SDL_SCANCODE_SEMICOLON, ';', ':'},
+    {SDL_SCANCODE_APOSTROPHE, '\'', '"'}, {SDL_SCANCODE_GRAVE, '`', '~'},
+    {SDL_SCANCODE_COMMA, ',', '<'},       {SDL_SCANCODE_PERIOD, '.', '>'},
+    {SDL_SCANCODE_SLASH, '/', '?'},       {SDL_SCANCODE_SPACE, ' ', ' '},
+};
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+char UsCharacterAt(SDL_Scancode scancode, uint16_t mod) {
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    const bool capital = shift != ((mod & KMOD_CAPS) != 0);
+    return static_cast<char>((capital ? 'A' : 'a') + (scancode - SDL_SCANCODE_A));
+  }
+  for (const UsKey& k : kUsTypingKeys)
+    if (k.scancode == scancode) return shift ? k.shifted : k.plain;
+  return 0;
+}
+
+void TranslateKeyboardEvent(KeyboardState& state, const SDL_Event& event, KeyboardResult& out) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& sym = event.key.keysym;
+      const KeyDown down = TranslateKeyDown(sym.sym, sym.scancode, sym.mod);
+      state.dropText = down.kind != KeyDown::kText;
+      state.pressTyping = down.kind == KeyDown::kText;
+      state.scancode = sym.scancode;
+      state.mod = sym.mod;
+      if (down.kind == KeyDown::kKey) out.keys.push_back(down.key);
+      if (down.kind == KeyDown::kToggleFullScreen && !event.key.repeat) out.toggleFullScreen = true;
+      break;
+    }
+    case SDL_KEYUP:
+      state.dropText = false;
+      state.pressTyping = false;
+      break;
+    case SDL_TEXTINPUT: {
+      const std::string_view text = event.text.text;
+      if (state.dropText) {
+        state.dropText = false;
+      } else if (!IsAscii(text) && state.pressTyping) {
+        // One press, one key: the one at its place on a US keyboard.
+        BiosKey key;
+        if (AsciiKey(UsCharacterAt(state.scancode, state.mod), key)) out.keys.push_back(key);
+      } else {
+        TranslateText(text, out.keys);
+      }
+      state.pressTyping = false;
+      break;
+    }
+    default:
+      break;
+  }
+}

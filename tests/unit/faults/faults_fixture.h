@@ -138,8 +138,9 @@ inline const std::string kSessionMissing = "ไม่พบไฟล์ข้อ
 inline const std::string kHelpMissing = "ไม่พบข้อมูลของคู่มือวิธีใช้โปรแกรมข้อสอบ";
 inline const std::string kNameNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ";
 inline const std::string kDriveLine = "พบปัญหาของดิสก์ที่ไดรฟ์ C";
-inline const std::string kListHeading = "รายชื่อไฟล์ข้อสอบที่มีในไดเรกทอรีปัจจุบัน";
+inline const std::string kListHeading = "รายชื่อไฟล์ข้อสอบซึ่งมีในโฟลเดอร์ปัจจุบัน";
 inline const std::string kExitLine1 = "ขอบคุณที่ใช้โปรแกรมข้อสอบ";
+inline const std::string kFolderNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้";
 }  // namespace shown
 
 class FaultTest : public ::testing::Test {

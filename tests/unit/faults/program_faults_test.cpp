@@ -34,15 +34,18 @@ void CloseWindow() {
 // --- Files that cannot be created ---------------------------------------------------
 
 // Start-up cannot make the missing MAIN.TST and the file selection cannot
-// make its probe file: the program goes on without them, the selection goes
-// straight back to the menu (or offers a retry after a device failure), and
-// taking the test says that the test is not there.
+// make its probe file: the program goes on without them, the selection says
+// that the folder takes no files and lets the candidate choose all the same
+// (or offers a retry after a device failure), and taking the test says that
+// the test is not there.
 struct CreateCase {
   const char* name;
   std::function<void(FaultHost&)> prepare;
   const char* keys;
   int retryDialogs;
+  int notWritableBoxes;
   bool selectionShown;
+  bool dummyMade;
 };
 
 void PrintTo(const CreateCase& c, std::ostream* os) {
@@ -58,23 +61,25 @@ TEST_P(CreateFaults, TheProgramGoesOnWithoutTheFile) {
   const RunTrace trace = Trace();
   EXPECT_EQ(trace.ExitCode(), 0);
   EXPECT_EQ(trace.Drawn(shown::kDriveLine), c.retryDialogs);
+  EXPECT_EQ(trace.Drawn(shown::kFolderNotWritable), c.notWritableBoxes);
   EXPECT_EQ(trace.Drawn(shown::kListHeading), c.selectionShown ? 1 : 0);
   EXPECT_EQ(trace.Drawn(shown::kSessionMissing), 1);
   EXPECT_EQ(trace.Drawn(shown::kExitLine1), 1);
   EXPECT_FALSE(Exists("MAIN.TST"));
-  EXPECT_EQ(Exists("DUMMY.FIL"), c.selectionShown);
+  EXPECT_EQ(Exists("DUMMY.FIL"), c.dummyMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Disk, CreateFaults,
     ::testing::Values(
         // A folder that takes no new files: refused without a critical error
-        // (as on DOS for a full directory); the selection ends silently.
+        // (as on DOS for a full directory); the box says so, then 0 leaves
+        // the selection screen.
         CreateCase{"ReadOnlyFolder", [](FaultHost&) { InjectCreateFailure(kIoAccessDenied, 2); },
-                   "Right Enter Left Enter Enter Esc Esc", 0, false},
+                   "Right Enter Enter 0 Enter Left Enter Enter Esc Esc", 0, 1, true, false},
         // A full disk: the same, with result 101.
         CreateCase{"FullDisk", [](FaultHost&) { InjectCreateFailure(kIoDiskWrite, 2); },
-                   "Right Enter Left Enter Enter Esc Esc", 0, false},
+                   "Right Enter Enter 0 Enter Left Enter Enter Esc Esc", 0, 1, true, false},
         // A write-protected medium: a critical error each time. Start-up
         // ignores it; the selection offers a retry, and A abandons it.
         CreateCase{"WriteProtectedAbandoned",
@@ -82,14 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                      InjectDeviceFailure(0, 2);  // the look for MAIN.TST, its creation
                      host.At(0, Moment::kKeyWait, [] { InjectDeviceFailure(0, 2); });
                    },
-                   "Right Enter r a Left Enter Enter Esc Esc", 2, false},
+                   "Right Enter r a Left Enter Enter Esc Esc", 2, 0, false, false},
         // The medium works again when the user retries.
         CreateCase{"WriteProtectedRetried",
                    [](FaultHost& host) {
                      InjectDeviceFailure(0, 2);
                      host.At(0, Moment::kKeyWait, [] { InjectDeviceFailure(0, 1); });
                    },
-                   "Right Enter r 0 Enter Left Enter Enter Esc Esc", 1, true}),
+                   "Right Enter r 0 Enter Left Enter Enter Esc Esc", 1, 0, true, true},
+        // A retry that meets a plain refusal shows no old device error again:
+        // the box of a folder that takes no files.
+        CreateCase{"WriteProtectedThenRefused",
+                   [](FaultHost& host) {
+                     InjectDeviceFailure(0, 2);
+                     host.At(0, Moment::kKeyWait, [] {
+                       InjectDeviceFailure(0, 1);
+                       InjectCreateFailure(kIoAccessDenied, 1);
+                     });
+                   },
+                   "Right Enter r Enter 0 Enter Left Enter Enter Esc Esc", 1, 1, true, false}),
     [](const ::testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
 
 // A real read-only folder. Root writes into one regardless, so a run as
@@ -108,12 +124,13 @@ TEST_F(FaultTest, AReadOnlyFolderOnDisk) {
   EXPECT_EXIT(
       {
         if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(98);
-        RunProgramHere("Right Enter Left Enter Enter Esc Esc");
+        RunProgramHere("Right Enter Enter 0 Enter Left Enter Enter Esc Esc");
       },
       ::testing::ExitedWithCode(0), "");
   const RunTrace trace = Trace();
   EXPECT_EQ(trace.ExitCode(), 0);
-  EXPECT_EQ(trace.Drawn(shown::kListHeading), 0);
+  EXPECT_EQ(trace.Drawn(shown::kFolderNotWritable), 1);
+  EXPECT_EQ(trace.Drawn(shown::kListHeading), 1);
   EXPECT_EQ(trace.Drawn(shown::kSessionMissing), 1);
   EXPECT_FALSE(Exists("MAIN.TST"));
   EXPECT_FALSE(Exists("DUMMY.FIL"));
@@ -276,7 +293,7 @@ const std::string kAnswerPrompt = "เลือกคำตอบที่ถู
 const std::string kEndQuestion = "ต้องการหยุดทำข้อสอบเดี๋ยวนี้ใช่ไหม";
 const std::string kResultsTitle = "สรุปผลการสอบ";
 const std::string kHelpTitle = "คู่มือวิธีใช้โปรแกรมข้อสอบ";
-const std::string kLeaveQuestion = "ท่านต้องการออกจากโปรแกรมหรือไม่";
+const std::string kLeaveQuestion = "ท่านต้องการออกโปรแกรมเลยหรือไม่";
 
 const CloseCase kCloseCases[] = {
     {"OpeningTune", [](FaultHost& host) { host.AtTone(3, CloseWindow); }, "", "",

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kTitle = "เลือกไฟล์ข้อสอบ";
 constexpr const char* kNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ";
 constexpr const char* kDriveLine = "พบปัญหาของดิสก์ที่ไดรฟ์ C";
+constexpr const char* kHowToType = "filename(";
+constexpr const char* kNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้";
 
 }  // namespace
 
@@ -75,21 +77,63 @@ TEST_F(SelectTest, ACriticalErrorInTheProbeOffersRetry) {
   }
 }
 
-TEST_F(SelectTest, AProbeFailureWithoutCriticalErrorEndsSilently) {
+// A folder that takes no file without a device failure: a box says so, with
+// a beep, and after Enter the candidate chooses a test all the same.
+TEST_F(SelectTest, AProbeFailureWithoutCriticalErrorSaysSoAndTheChoiceGoesOn) {
   Write("DUMMY.FIL");
   ::chmod((dir_ / "DUMMY.FIL").c_str(), 0444);  // read-only, refused to anyone
-  Select();                                     // no keys: it must not wait
-  EXPECT_TRUE(host_.Trace().empty());
-  EXPECT_EQ(testFileName, std::string_view("MAIN.TST"));
-  EXPECT_EQ(menuItem, 2);
+  Write("OTHER.TST", "x\n");
+  Keys("Esc x Enter type:other Enter");
+  Select();
+  EXPECT_EQ(Count(kNotWritable), 1);
+  EXPECT_EQ(Count("โปรดแจ้งครูผู้ดูแลให้แก้ไข"), 1);
+  EXPECT_EQ(Count(kDriveLine), 0);
+  EXPECT_EQ(Count(kHowToType), 1);
+  // The box comes before the screen and waits for Enter alone.
+  const std::vector<std::string> texts = Texts();
+  size_t box = 0, title = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].find(kNotWritable) != std::string::npos) box = i + 1;
+    if (texts[i].find(kHowToType) != std::string::npos) title = i + 1;
+  }
+  EXPECT_LT(box, title);
+  EXPECT_TRUE(DrewSomewhere("Enter"));
+  EXPECT_EQ(testFileName, std::string_view("OTHER.TST"));
+  EXPECT_EQ(menuItem, 1);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "DUMMY.FIL"), 0u);
 }
 
-TEST_F(SelectTest, AReadOnlyFolderEndsSilently) {
+TEST_F(SelectTest, AReadOnlyFolderSaysSoAndTheChoiceGoesOn) {
   if (RunningAsRoot()) GTEST_SKIP() << "root may write into a read-only folder";
+  Write("MAIN.TST");
   ::chmod(dir_.c_str(), 0555);
+  Keys("Enter 0 Enter");
   Select();
-  EXPECT_TRUE(host_.Trace().empty());
+  EXPECT_EQ(Count(kNotWritable), 1);
+  EXPECT_EQ(Count(kHowToType), 1);
   EXPECT_FALSE(Exists("DUMMY.FIL"));
+}
+
+// The retry dialog reports the attempt just made: a write-protect failure
+// followed by a plain refusal shows the box of the plain refusal, never the
+// old drive and message again.
+TEST_F(SelectTest, ARetryThatIsRefusedPlainlyShowsNoOldDeviceError) {
+  InjectDeviceFailure(0, 1);
+  InjectCreateFailure(kIoAccessDenied, 1);
+  Keys("r Enter 0 Enter");
+  Select();
+  EXPECT_EQ(Count(kDriveLine), 1);
+  EXPECT_EQ(Count(kNotWritable), 1);
+  EXPECT_EQ(Count(kHowToType), 1);
+  // A device failure on the retry is shown as it is now.
+  InstallCritErrorHandler();
+  const int dialogsBefore = Count(kDriveLine);
+  InjectDeviceFailure(0, 1);
+  InjectDeviceFailure(2, 1);
+  Keys("r a");
+  Select();
+  EXPECT_EQ(Count(kDriveLine) - dialogsBefore, 2);
+  EXPECT_EQ(critError.errorCode, 2);
 }
 
 TEST_F(SelectTest, TypedNameRules) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +219,130 @@ TEST_F(Files, AReadOnlyFileIsNotRewrittenAndRaisesNoCriticalError) {
   EXPECT_EQ(f.fp, nullptr);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(std::filesystem::file_size("DUMMY.FIL"), 4u);
+}
+
+// What a folder may hold under a file's name besides a regular file. Rewrite
+// must leave every one of them, and whatever a link points at, as it was.
+enum class Entry { kLinkToFileOutside, kDanglingLink, kPipe, kFolder };
+
+void Make(Entry entry, const std::string& name, const std::filesystem::path& outside) {
+  switch (entry) {
+    case Entry::kLinkToFileOutside:
+      std::filesystem::create_symlink(outside, name);
+      break;
+    case Entry::kDanglingLink:
+      std::filesystem::create_symlink(outside.parent_path() / "nowhere", name);
+      break;
+    case Entry::kPipe:
+      ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+      break;
+    case Entry::kFolder:
+      std::filesystem::create_directory(name);
+      break;
+  }
+}
+
+TEST_F(Files, RewriteEmptiesOnlyARegularFileAndFollowsNoLink) {
+  // The target lies outside the folder, as a link may lead anywhere.
+  TempCurrentDir elsewhere;
+  const std::filesystem::path outside = elsewhere.path() / "precious.txt";
+  std::filesystem::current_path(dir.path());
+  const struct {
+    const char* what;
+    Entry entry;
+  } cases[] = {{"a link to a file elsewhere", Entry::kLinkToFileOutside},
+               {"a link to nothing", Entry::kDanglingLink},
+               {"a pipe", Entry::kPipe},
+               {"a folder", Entry::kFolder}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all("DUMMY.FIL");
+    { std::ofstream(outside, std::ios::binary) << "keep"; }
+    Make(c.entry, "dummy.fil", outside);
+    TextFile f;
+    Assign(f, "DUMMY.FIL");
+    Rewrite(f);
+    EXPECT_EQ(IOResult(), kIoAccessDenied) << c.what;
+    EXPECT_EQ(f.fp, nullptr) << c.what;
+    EXPECT_EQ(std::filesystem::file_size(outside), 4u) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "nowhere")) << c.what;
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"dummy.fil"})) << c.what;
+    std::filesystem::remove_all("dummy.fil");
+  }
+}
+
+TEST_F(Files, CreateNewMakesAMissingFileAndNeverEmptiesOne) {
+  TempCurrentDir::WriteFile("main.tst", "teacher's test");
+  TextFile f;
+  Assign(f, "MAIN.TST");
+  CreateNew(f);
+  EXPECT_EQ(IOResult(), kIoAccessDenied);
+  EXPECT_EQ(f.fp, nullptr);
+  EXPECT_EQ(std::filesystem::file_size("main.tst"), 14u);
+  // Without permissions too: the name is taken, whatever its file allows.
+  ::chmod("main.tst", 0200);
+  CreateNew(f);
+  EXPECT_EQ(IOResult(), kIoAccessDenied);
+  ::chmod("main.tst", 0600);
+  EXPECT_EQ(std::filesystem::file_size("main.tst"), 14u);
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"main.tst"}));
+
+  std::filesystem::remove("main.tst");
+  CreateNew(f);
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"MAIN.TST"}));
+  EXPECT_EQ(std::filesystem::file_size("MAIN.TST"), 0u);
+}
+
+// Opens each name as a text file and as a byte file; the number of results
+// that differ from the one expected.
+int WrongOpenResults() {
+  const struct {
+    const char* name;
+    int result;
+  } cases[] = {{"pipe.tst", kIoAccessDenied},
+               {"FOLDER.TST", kIoAccessDenied},
+               {"TOPIPE.TST", kIoAccessDenied},
+               {"/dev/null", kIoAccessDenied},
+               {"LINK.TST", 0},
+               {"REAL.TST", 0}};
+  int wrong = 0;
+  for (const auto& c : cases) {
+    TextFile t;
+    Assign(t, c.name);
+    Reset(t);
+    if (IOResult() != c.result) {
+      std::fprintf(stderr, "text %s\n", c.name);
+      ++wrong;
+    }
+    if (t.fp != nullptr) Close(t);
+    ByteFile b;
+    Assign(b, c.name);
+    Reset(b);
+    if (IOResult() != c.result) {
+      std::fprintf(stderr, "bytes %s\n", c.name);
+      ++wrong;
+    }
+    if (b.fp != nullptr) Close(b);
+  }
+  return wrong;
+}
+
+// Opening anything but a regular file is refused at once. The opens run in
+// a child with an alarm, so that an open that waits for a writer fails the
+// test instead of hanging it.
+TEST_F(Files, OnlyRegularFilesOpenAndNothingWaits) {
+  TempCurrentDir::WriteFile("REAL.TST", "Q");
+  ASSERT_EQ(::mkfifo("PIPE.TST", 0666), 0);
+  std::filesystem::create_directory("FOLDER.TST");
+  std::filesystem::create_symlink("REAL.TST", "LINK.TST");
+  std::filesystem::create_symlink("PIPE.TST", "TOPIPE.TST");
+  EXPECT_EXIT(
+      {
+        ::alarm(10);
+        std::_Exit(WrongOpenResults());
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Files, BlockReadGivesWhatThereIs) {

@@ -134,3 +134,138 @@ TEST(SdlKeys, TextWithoutAsciiGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// One event of a press as SDL delivers it.
+struct Event {
+  enum Type { kDown, kText, kUp } type;
+  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+  SDL_Keycode sym = 0;
+  uint16_t mod = KMOD_NONE;
+  const char* text = "";
+};
+
+SDL_Event ToSdl(const Event& e) {
+  SDL_Event out{};
+  switch (e.type) {
+    case Event::kDown:
+    case Event::kUp:
+      out.type = e.type == Event::kDown ? SDL_KEYDOWN : SDL_KEYUP;
+      out.key.keysym.scancode = e.scancode;
+      out.key.keysym.sym = e.sym;
+      out.key.keysym.mod = e.mod;
+      break;
+    case Event::kText:
+      out.type = SDL_TEXTINPUT;
+      SDL_strlcpy(out.text.text, e.text, sizeof(out.text.text));
+      break;
+  }
+  return out;
+}
+
+// A press of a key that types `text`: its key-down, its text, its key-up.
+std::vector<Event> Press(SDL_Scancode scancode, SDL_Keycode sym, const char* text,
+                         uint16_t mod = KMOD_NONE) {
+  return {{Event::kDown, scancode, sym, mod},
+          {Event::kText, scancode, 0, 0, text},
+          {Event::kUp, scancode, sym, mod}};
+}
+
+std::vector<Event> Then(std::vector<Event> a, const std::vector<Event>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The characters of the keys that the events give.
+std::string Typed(const std::vector<Event>& events, std::vector<BiosKey>* keys = nullptr) {
+  KeyboardState state;
+  std::string out;
+  for (const Event& e : events) {
+    KeyboardResult result;
+    TranslateKeyboardEvent(state, ToSdl(e), result);
+    for (const BiosKey& k : result.keys) {
+      out += static_cast<char>(k.ch);
+      if (keys) keys->push_back(k);
+    }
+  }
+  return out;
+}
+
+// Keycodes of the Thai layout (the Thai character that SDL reports as the
+// key's label) and the Thai text that the keys type.
+constexpr SDL_Keycode kThaiSym = 0x0E00;
+
+}  // namespace
+
+// With a Thai layout switched on, the letter keys type Thai text, which no
+// screen of the program takes: each such press gives the key at its place
+// on a US keyboard, so Y and N answer and names can be typed.
+TEST(SdlKeyEvents, ThaiTextGivesTheKeyOfItsPlace) {
+  const struct {
+    const char* what;
+    std::vector<Event> events;
+    std::string typed;
+  } cases[] = {
+      {"Y of the end question", Press(SDL_SCANCODE_Y, kThaiSym + 0x31, "ั"), "y"},
+      {"N of the end question", Press(SDL_SCANCODE_N, kThaiSym + 0x37, "ื"), "n"},
+      {"Shift-Y", Press(SDL_SCANCODE_Y, kThaiSym + 0x4D, "ํ", KMOD_LSHIFT), "Y"},
+      {"Caps Lock", Press(SDL_SCANCODE_Y, kThaiSym + 0x31, "ั", KMOD_CAPS), "Y"},
+      {"a name typed on the Thai layout",
+       Then(Then(Press(SDL_SCANCODE_M, kThaiSym + 0x17, "ท"), Press(SDL_SCANCODE_A, 0, "ฟ")),
+            Then(Press(SDL_SCANCODE_I, 0, "ร"), Press(SDL_SCANCODE_N, 0, "ื"))),
+       "main"},
+      {"a digit of the top row", Press(SDL_SCANCODE_1, kThaiSym + 0x45, "ๅ"), "1"},
+      {"zero", Press(SDL_SCANCODE_0, 0, "จ"), "0"},
+      {"punctuation by its place", Press(SDL_SCANCODE_SLASH, 0, "ฝ", KMOD_LSHIFT), "?"},
+      // What types ASCII follows the layout as before.
+      {"a US letter", Press(SDL_SCANCODE_A, SDLK_a, "a"), "a"},
+      {"q of an AZERTY layout", Press(SDL_SCANCODE_A, SDLK_q, "q"), "q"},
+      {"ASCII from the Thai layout", Press(SDL_SCANCODE_Q, 0, "+", KMOD_LSHIFT), "+"},
+      // A key translated at its key-down gives its key once, whatever text
+      // follows.
+      {"Ctrl-C on the Thai layout", Press(SDL_SCANCODE_C, kThaiSym + 0x41, "แ", KMOD_LCTRL),
+       "\x03"},
+      {"keypad 4 with NumLock", Press(SDL_SCANCODE_KP_4, SDLK_KP_4, "4", KMOD_NUM), "4"},
+      // Thai text without a press of its own (an input method, a paste):
+      // nothing, as before.
+      {"text alone", {{Event::kText, SDL_SCANCODE_UNKNOWN, 0, 0, "ก"}}, ""},
+      {"a key that has no US character", Press(SDL_SCANCODE_NONUSBACKSLASH, kThaiSym + 0x05, "ฅ"),
+       ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Typed(c.events), c.typed) << c.what;
+}
+
+TEST(SdlKeyEvents, KeysByPlaceCarryTheUsScanCodes) {
+  std::vector<BiosKey> keys;
+  Typed(Then(Press(SDL_SCANCODE_Y, kThaiSym + 0x31, "ั"), Press(SDL_SCANCODE_N, 0, "ื")), &keys);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].ch, 'y');
+  EXPECT_EQ(keys[0].scan, 0x15);
+  EXPECT_EQ(keys[1].ch, 'n');
+  EXPECT_EQ(keys[1].scan, 0x31);
+}
+
+// Held down, a key repeats its key-down and text; each repeat is one key.
+TEST(SdlKeyEvents, RepeatsOfAThaiKeyGiveOneKeyEach) {
+  const std::vector<Event> held = {{Event::kDown, SDL_SCANCODE_Y, kThaiSym + 0x31},
+                                   {Event::kText, SDL_SCANCODE_Y, 0, 0, "ั"},
+                                   {Event::kDown, SDL_SCANCODE_Y, kThaiSym + 0x31},
+                                   {Event::kText, SDL_SCANCODE_Y, 0, 0, "ั"},
+                                   {Event::kUp, SDL_SCANCODE_Y, kThaiSym + 0x31}};
+  EXPECT_EQ(Typed(held), "yy");
+}
+
+TEST(SdlKeyEvents, AltEnterTogglesFullScreenOncePerPress) {
+  KeyboardState state;
+  int toggles = 0;
+  for (const bool repeat : {false, true, true}) {
+    SDL_Event e = ToSdl({Event::kDown, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT});
+    e.key.repeat = repeat;
+    KeyboardResult result;
+    TranslateKeyboardEvent(state, e, result);
+    toggles += result.toggleFullScreen;
+    EXPECT_TRUE(result.keys.empty());
+  }
+  EXPECT_EQ(toggles, 1);
+}

@@ -2,7 +2,9 @@
 // it keeps, and what it leaves on the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "screen/text.h"
 #include "shell/mainmenu.h"
@@ -165,3 +167,44 @@ TEST_F(MenuTest, TheHeaderShowsTheTestFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of the weekday and date area (x 0 to 300, y 270 to 313).
+std::vector<int> DateArea(const std::function<int(int, int)>& pixel) {
+  std::vector<int> out;
+  for (int y = 270; y <= 313; ++y)
+    for (int x = 4; x <= 300; ++x) out.push_back(pixel(x, y));
+  return out;
+}
+
+}  // namespace
+
+// The clock passes midnight while the menu waits: the weekday and the date
+// follow it, and the screen shows what a menu opened on the new day shows.
+TEST_F(MenuTest, TheDateFollowsTheClockPastMidnight) {
+  for (const bool mono : {false, true}) {
+    LocalTime late;  // Monday 5 January 2026
+    late.hour = 23;
+    late.minute = 59;
+    late.second = 58;
+    StartMachine(mono, late);
+    Run("wait:4000 Enter");
+    bool newDay = false;
+    for (const Drawn& d : TextsDrawn())
+      newDay |= d.x == 10 && d.y == 295 && d.text == "6 มกราคม 2569";
+    EXPECT_TRUE(newDay) << mono;
+    const std::vector<int> afterMidnight =
+        DateArea([this](int x, int y) { return VisiblePixel(x, y); });
+    TearDown();
+
+    LocalTime tuesday;
+    tuesday.day = 6;
+    tuesday.dayOfWeek = 2;
+    tuesday.hour = 0;
+    StartMachine(mono, tuesday);
+    Run("wait:2000 Enter");
+    EXPECT_EQ(afterMidnight, DateArea([this](int x, int y) { return VisiblePixel(x, y); })) << mono;
+    TearDown();
+  }
+}

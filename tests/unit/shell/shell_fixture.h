@@ -55,9 +55,10 @@ class ShellTest : public ::testing::Test {
  protected:
   // Graphics on the colour adapter (or the monochrome one), the viewport as
   // the program sets it, and the buffers allocated and cleared.
-  void StartMachine(bool mono = false) {
+  void StartMachine(bool mono = false, LocalTime start = {}) {
     HeadlessOptions options;
     options.mono = mono;
+    options.start = start;
     host_ = std::make_unique<HeadlessHost>(options);
     host_->SetOnScriptEnd([] { throw ScriptEnded(); });
     AttachHost(host_.get());

@@ -35,8 +35,15 @@ TEST(TuneScale, IsOneMoreThanTheNumberCappedAtSix) {
       {"9", 7},
       {"100", 7},
       {"3x", 1},
-      {"99999999999", 1},
       {"32767", 7},
+      // Beyond 16 bits still larger than 6.
+      {"32768", 7},
+      {"99999", 7},
+      {"99999999999", 7},
+      {" +65536", 7},
+      {"99999x", 1},
+      {"+", 1},
+      {"-32769", 1},
       {"-5", -4},  // not clamped: the tune player decides what a scale below 1 means
       {"-32768", -32767},
   };
