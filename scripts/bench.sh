@@ -118,7 +118,7 @@ latency=""
 if command -v xdotool >/dev/null; then
   export DISPLAY XAUTHORITY
   { read -r DISPLAY; read -r XAUTHORITY; } <"$work/display"
-  window=$(timeout 10 xdotool search --sync --limit 1 --name '^khosob$') || {
+  window=$(timeout 10 xdotool search --sync --limit 1 --class '^khosob$') || {
     echo "bench: the window of khosob was not found" >&2
     exit 1
   }

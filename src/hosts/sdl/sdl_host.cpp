@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "khosob";
+// The program's name as a desktop shows it: in the window's title, and for
+// the sound it plays (SDL gives the audio server this name).
+constexpr char kTitle[] = "ข้อสอบ (khosob)";
 // The window's size at 1x: a 4:3 picture 640 pixels wide.
 constexpr int kBaseWidth = 640, kBaseHeight = 480;
 

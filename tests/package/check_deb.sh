@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Debian package as a school's technician gets it: every file at its
+# place, the control fields and dependencies, a menu entry that validates,
+# icons of their sizes, manual pages that render, stripped programs that run,
+# and no error from lintian (when it is installed).
+#
+#   tests/package/check_deb.sh PACKAGE.deb SOURCE_DIR
+set -euo pipefail
+deb=$1 source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "package: $*"
+  failed=1
+}
+
+version=$(sed -n 's/^project(khosob VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "khosob_${version}_${arch}.deb" ] || fail "named $(basename "$deb"), not khosob_${version}_${arch}.deb"
+
+# The files, each at its place and of its kind (f: a file, x: a program,
+# l: a link).
+dpkg-deb -c "$deb" >"$work/list"
+dpkg-deb -x "$deb" "$work/root"
+expected=(
+  x:usr/bin/khosob x:usr/bin/khosob-headless x:usr/bin/khosob-tst x:usr/bin/khosob-vud
+  x:usr/bin/khosob-start
+  f:usr/share/khosob/TITLE.VUD f:usr/share/khosob/HELP.TXT
+  f:usr/share/applications/khosob.desktop
+  f:usr/share/icons/hicolor/48x48/apps/khosob.png f:usr/share/icons/hicolor/128x128/apps/khosob.png
+  f:usr/share/icons/hicolor/scalable/apps/khosob.svg
+  f:usr/share/man/man6/khosob.6.gz f:usr/share/man/man1/khosob-tst.1.gz
+  f:usr/share/man/man1/khosob-vud.1.gz
+  l:usr/share/man/man6/khosob-start.6.gz l:usr/share/man/man6/khosob-headless.6.gz
+  f:usr/share/doc/khosob/copyright f:usr/share/doc/khosob/changelog.gz
+  f:usr/share/doc/khosob/README.md
+)
+for f in "$source"/data/*.TST; do expected+=("f:usr/share/khosob/$(basename "$f")"); done
+for entry in "${expected[@]}"; do
+  kind=${entry%%:*} path=${entry#*:}
+  line=$(awk -v p="./$path" '$6 == p' "$work/list")
+  [ -n "$line" ] || { fail "no /$path"; continue; }
+  mode=${line%% *}
+  case $kind in
+    x) [ "$mode" = "-rwxr-xr-x" ] || fail "/$path is $mode, not a program" ;;
+    f) [ "$mode" = "-rw-r--r--" ] || fail "/$path is $mode, not a plain file" ;;
+    l) [ "${mode:0:1}" = l ] || fail "/$path is not a link" ;;
+  esac
+done
+for f in TITLE.VUD HELP.TXT "$(cd "$source/data" && ls ./*.TST)"; do
+  for g in $f; do
+    cmp -s "$source/data/$g" "$work/root/usr/share/khosob/$g" || fail "/usr/share/khosob/$g is not data/$g"
+  done
+done
+awk '$2 != "root/root" { print "package: owned by " $2 ": " $6; bad = 1 } END { exit bad }' "$work/list" || failed=1
+
+# The control fields. Depends: what the programs link, nothing to build with.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = khosob ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), the project's is $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
+[ "$(field Section)" = education ] || fail "Section is $(field Section)"
+depends=$(field Depends)
+tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' >"$work/depends"
+for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6; do
+  grep -qxF "$needed" "$work/depends" || fail "Depends lacks $needed: $depends"
+done
+while read -r package; do
+  case $package in
+    libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libpng16-16 | libthai0 | libcsv3) ;;
+    *) fail "Depends has $package, which none of the programs needs" ;;
+  esac
+done <"$work/depends"
+grep -q -- "-dev" <<<"$depends" && fail "Depends has a -dev package: $depends"
+field Description | grep -q "^ khosob" || fail "no long description"
+
+# The menu entry.
+desktop=$work/root/usr/share/applications/khosob.desktop
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "the menu entry does not validate"
+fi
+for line in "Name=khosob" "Name\[th\]=ข้อสอบ" "Comment=.+" "Comment\[th\]=.+" "Exec=khosob-start" \
+  "Icon=khosob" "Categories=(.*;)?Education;.*" "Terminal=false"; do
+  grep -qEx "$line" "$desktop" || fail "the menu entry has no line $line"
+done
+
+# The icons: PNGs of their sizes, made from the SVG that ships beside them.
+for size in 48 128; do
+  png=$work/root/usr/share/icons/hicolor/${size}x${size}/apps/khosob.png
+  read -r w h < <(od -An -j16 -N8 -tu1 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$w $h" = "$size $size" ] || fail "the ${size} pixel icon is $w x $h"
+done
+cmp -s "$source/packaging/icons/khosob.svg" "$work/root/usr/share/icons/hicolor/scalable/apps/khosob.svg" ||
+  fail "the SVG icon is not packaging/icons/khosob.svg"
+
+# The manual pages: compressed without a time stamp, rendered without a
+# warning, naming every command of khosob-tst and every setting.
+man=$work/root/usr/share/man
+for page in man6/khosob.6.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz; do
+  [ -f "$man/$page" ] || continue
+  gzip -t "$man/$page" || fail "$page is not gzip"
+  [ "$(od -An -j4 -N4 -tu4 "$man/$page" | tr -d ' ')" = 0 ] || fail "$page carries a time stamp"
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$man/$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  fi
+  zcat "$man/$page" | grep -q "khosob $version" || fail "$page does not give the version $version"
+done
+[ "$(readlink "$man/man6/khosob-start.6.gz")" = khosob.6.gz ] || fail "khosob-start(6) does not lead to khosob(6)"
+zcat "$man/man6/khosob.6.gz" >"$work/khosob.6" || true
+zcat "$man/man1/khosob-tst.1.gz" >"$work/khosob-tst.1" || true
+for key in student-id results time-limit shuffle-answers questions; do
+  grep -qF -- "${key//-/\\-} =" "$work/khosob.6" || fail "khosob(6) does not describe the setting $key"
+done
+"$work/root/usr/bin/khosob-tst" --help | sed -n 's/^\(usage:\)\? *khosob-tst \([a-z-]*\).*/\2/p' | sort -u >"$work/commands"
+[ -s "$work/commands" ] || fail "khosob-tst --help lists no command"
+while read -r command; do
+  grep -q "^\.B khosob-tst $command" "$work/khosob-tst.1" || fail "khosob-tst(1) has no synopsis of $command"
+  grep -q "^\.BR\? $command\|^\.BI $command" "$work/khosob-tst.1" || fail "khosob-tst(1) does not describe $command"
+done <"$work/commands"
+
+# The programs: stripped, and they run from where they are installed.
+for program in khosob khosob-headless khosob-tst khosob-vud; do
+  readelf -S "$work/root/usr/bin/$program" | grep -q "\.symtab" && fail "/usr/bin/$program is not stripped"
+done
+mkdir "$work/run"
+cp "$work/root/usr/share/khosob/"* "$work/run/"
+status=0
+"$work/root/usr/bin/khosob-headless" --dir "$work/run" --keys "Esc Esc" >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the packaged khosob-headless gave $status: $(cat "$work/out")"
+zcat "$work/root/usr/share/doc/khosob/changelog.gz" | head -n 1 | grep -q "^khosob ($version)" ||
+  fail "the changelog does not begin with version $version"
+
+# lintian: no error; its other notes are shown.
+if command -v lintian >/dev/null; then
+  lintian --info --pedantic "$deb" >"$work/lintian" 2>&1 || true
+  grep -v "running with root privileges" "$work/lintian" | grep -v "^N:" || true
+  grep -q "^E: " "$work/lintian" && fail "lintian reports an error"
+else
+  echo "package: lintian is not installed; its check is skipped"
+fi
+
+[ "$failed" -eq 0 ] || exit 1
+echo "package: $(basename "$deb") ok ($(wc -l <"$work/list") entries)"
