@@ -6,19 +6,11 @@
 #include <cstdio>
 
 #include "report.h"
+#include "report_roster.h"
 
 namespace tst {
 
-namespace {
-
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Fixed2(double value) {
   const double hundredths = std::floor(std::fabs(value) * 100 + 0.5 + 1e-9);

@@ -1,6 +1,7 @@
 #include "report_records.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,16 +37,6 @@ bool Digits(std::string_view text, size_t at, size_t n, int& value) {
   if (!WholeNumber(text.substr(at, n), v, 0, 9999) || text.substr(at, n).size() != n) return false;
   value = static_cast<int>(v);
   return true;
-}
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 bool LeapYear(int y) {
@@ -290,7 +281,8 @@ bool ParseTimestamp(std::string_view t, int64_t& utcSeconds, int& offsetSeconds)
   if (d > kDays[mo - 1] + (mo == 2 && LeapYear(y) ? 1 : 0)) return false;
   if (h > 23 || mi > 59 || s > 60 || oh > 23 || om > 59) return false;
   const int offset = (oh * 60 + om) * 60 * (t[19] == '-' ? -1 : 1);
-  utcSeconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
+  const std::chrono::sys_days day = std::chrono::year{y} / mo / d;
+  utcSeconds = int64_t{day.time_since_epoch().count()} * 86400 + h * 3600 + mi * 60 + s - offset;
   offsetSeconds = offset;
   return true;
 }

@@ -4,14 +4,14 @@
 
 namespace tst {
 
-namespace {
-
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
 }
+
+namespace {
 
 std::string WithoutLeadingZeros(const std::string& s) {
   const size_t first = s.find_first_not_of('0');

@@ -12,6 +12,9 @@
 
 namespace tst {
 
+// True for a student number of digits alone (not empty).
+bool AllDigits(const std::string& s);
+
 struct RosterEntry {
   std::string name;
   std::string className;
