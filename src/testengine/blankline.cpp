@@ -9,9 +9,10 @@ namespace {
 
 constexpr auto kAdviceLead = "มีบรรทัดว่างที่บรรทัด "_dc;
 constexpr auto kAdviceTail = " โปรดลบออก"_dc;
-// With the three digits of the last line a blank can stand on (50 records
-// of ten lines), the advice fits the boxes' panel, 35 cells wide.
-static_assert(CountedCells(kAdviceLead) + 3 + CountedCells(kAdviceTail) <= 33);
+// With the five digits of the last line a blank can stand on (a bank of
+// 1,000 records of ten lines), the advice fits the boxes' panel, 35 cells
+// wide.
+static_assert(CountedCells(kAdviceLead) + 5 + CountedCells(kAdviceTail) <= 33);
 
 struct BlankLineWatch : LoadObserver {
   int line = 0;
