@@ -40,7 +40,7 @@ mkdir "$work/RESULTS"
   rec 20002 7 1111 1 25 5 "$sha_b"
 } >"$work/RESULTS/LAB-02.csv"
 {
-  printf '%s\n' "$header"
+  printf '%s\n' "format,started,ended,computer,seat"
   printf '2,2026-01-05T09:04:00+07:00,later\n'
 } >"$work/RESULTS/LAB-03.csv"
 printf '\xef\xbb\xbfstudent_id,name,class\r\n10002,สมหญิง รักเรียน,ม.3/1\r\n' >"$work/roster.csv"

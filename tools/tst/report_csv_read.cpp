@@ -16,10 +16,11 @@ struct Reader {
   CsvRecordSink& sink;
   std::vector<std::string> fields;  // the first `count` hold this record's
   size_t count = 0;
-  int line = 1;         // the physical line being fed
-  int recordStart = 1;  // the line the record being read began on
-  int restartAt = 0;    // a refused record: read again from this line
-  bool between = true;  // no record begun: the next line that holds text begins one
+  int line = 1;            // the physical line being fed
+  int recordStart = 1;     // the line the record being read began on
+  int restartAt = 0;       // a refused record: read again from this line
+  bool between = true;     // no record begun: the next line that holds text begins one
+  size_t recordBytes = 0;  // of the record being read, over all its lines
 };
 
 void OnField(void* data, size_t len, void* state) {
@@ -44,6 +45,7 @@ void OnRecordEnd(int terminator, void* state) {
   // then begins on the same line.
   r.between = terminator == '\n' || terminator == -1;
   r.recordStart = r.line;
+  r.recordBytes = 0;
 }
 
 class Parser {
@@ -63,14 +65,19 @@ class Parser {
   bool Finish(Reader& r) { return csv_fini(&p_, OnField, OnRecordEnd, &r) == 0; }
 
  private:
-  void Start() { csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI); }
+  // The field buffer grows a block at a time: one of a few kilobytes holds
+  // any record of the program at once.
+  void Start() {
+    csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI);
+    csv_set_blk_size(&p_, 16 * 1024);
+  }
   csv_parser p_{};
 };
 
 }  // namespace
 
-bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines, bool fileStart) {
+  if (fileStart && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // lineStarts[k] is where line k + 1 begins.
   std::vector<size_t> lineStarts{0};
   Reader r{sink};
@@ -78,18 +85,27 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
   size_t pos = 0;
   bool closed = true;
   for (;;) {
-    bool broken = false;
+    bool broken = false, tooLong = false;
     while (pos < bytes.size() && !broken && r.restartAt == 0) {
       const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
       const size_t end =
           found != nullptr ? static_cast<const char*>(found) - bytes.data() : bytes.size();
       size_t len = end - pos;
       if (len > 0 && bytes[pos + len - 1] == '\r') --len;
+      if (r.between && len > kCsvLineLimit) {
+        // Left out unread, between records.
+        sink.TooLong(r.line);
+        len = 0;
+      }
       if (r.between && len > 0) {
         r.recordStart = r.line;
         r.between = false;
       }
-      broken = !parser.Feed(bytes.data() + pos, len, r) || !parser.Feed("\n", 1, r);
+      r.recordBytes += len;
+      if (!r.between && r.recordBytes > kCsvLineLimit)
+        broken = tooLong = true;
+      else
+        broken = !parser.Feed(bytes.data() + pos, len, r) || !parser.Feed("\n", 1, r);
       pos = end < bytes.size() ? end + 1 : end;
       if (r.line == static_cast<int>(lineStarts.size())) lineStarts.push_back(pos);
       ++r.line;
@@ -101,7 +117,10 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
       ++r.line;
     }
     if (broken) {
-      sink.Broken(r.recordStart);
+      if (tooLong)
+        sink.TooLong(r.recordStart);
+      else
+        sink.Broken(r.recordStart);
       r.restartAt = r.recordStart + 1;
     }
     if (r.restartAt == 0) break;
@@ -113,6 +132,7 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
     pos = lineStarts[r.restartAt - 1];
     r.restartAt = 0;
     r.count = 0;
+    r.recordBytes = 0;
     parser.Restart();
   }
   if (lines != nullptr) *lines = static_cast<int>(lineStarts.size()) - 1;

@@ -69,6 +69,13 @@ void ReadResults(std::string_view bytes, const std::string& source,
 void ReadResultsBatches(std::string_view bytes, const std::string& source,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::vector<ReadNote>& notes);
+// The same with the pieces begun at `cuts` (byte offsets, each moved on to
+// the next line's start): every way of cutting a file gives the batches
+// and notes of reading it whole.
+void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
+                           const std::vector<size_t>& cuts,
+                           std::vector<std::vector<ResultRecord>>& batches,
+                           std::vector<ReadNote>& notes);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.
