@@ -114,7 +114,11 @@ done
 mkdir "$work/lab"
 cp "$source/data/MAIN.TST" "$source/data/HELP.TXT" "$source/data/TITLE.VUD" "$work/lab/"
 keys="wait:8000 Enter Right PgDn Right Right PgDn Ctrl-C y Enter Esc Esc"
-for _ in 1 2; do "$build/khosob-headless" --dir "$work/lab" --keys "$keys" >/dev/null 2>&1 || true; done
+# Two sessions at two times (the same session twice would be one record
+# delivered twice, which counts once).
+for at in "2026-01-05 09:00:00" "2026-01-05 10:00:00"; do
+  "$build/khosob-headless" --dir "$work/lab" --clock "$at" --keys "$keys" >/dev/null 2>&1 || true
+done
 run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
 grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
   fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"

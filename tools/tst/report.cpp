@@ -8,11 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <unordered_set>
 
+#include "classroom/settings_reader.h"
 #include "classroom/sha256.h"
 #include "loaded_test.h"
+#include "teacher/i18n.h"
+#include "teacher/message_format.h"
 #include "testengine/questionpage.h"
 #include "tst_files.h"
 
@@ -24,17 +29,21 @@ namespace fs = std::filesystem;
 
 const char kReportUsage[] =
     "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
-    "                         [--html REPORT.html] RESULTS...\n"
+    "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
     "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n";
 
 struct Options {
-  std::string test, roster, csv, html;
+  std::string test, roster, csv, html, title;
   std::vector<std::string> results;
 };
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), kReportUsage);
   return 2;
+}
+
+const char* NeedsWhat(const std::string& option) {
+  return option == "--title" ? " needs a text" : " needs a file name";
 }
 
 // 0 when the options were read; else the exit code of a usage error.
@@ -52,12 +61,13 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--roster") target = &o.roster;
     if (name == "--csv") target = &o.csv;
     if (name == "--html") target = &o.html;
+    if (name == "--title") target = &o.title;
     if (target != nullptr) {
       if (equals == std::string::npos || a.rfind("--", 0) != 0) {
-        if (i + 1 >= args.size()) return UsageError(name + " needs a file name");
+        if (i + 1 >= args.size()) return UsageError(name + NeedsWhat(name));
         value = args[++i];
       }
-      if (value.empty()) return UsageError(name + " needs a file name");
+      if (value.empty()) return UsageError(name + NeedsWhat(name));
       *target = value;
     } else if (a == "--") {
       o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
@@ -185,6 +195,115 @@ bool WriteOutput(const std::string& path, const std::string& bytes) {
   return false;
 }
 
+// What the report takes from a test file: its content's hash and, per
+// question, how many answers it offers and in which labels.
+struct TestShape {
+  std::string sha;
+  std::vector<int> answersOffered;
+  std::vector<int> labelStyles;
+};
+
+// One report: a test file's name, the records of one content of it.
+struct Reported {
+  std::string name;  // in capitals
+  TestShape test;
+  std::vector<const ResultRecord*> records;
+  ReportFacts facts;
+};
+
+bool ReadTestFile(const std::string& path, TestShape& shape) {
+  std::string bytes, error;
+  if (!ReadWhole(path, bytes, error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  shape.sha = Sha256Hex(bytes);
+  const LoadedTest loaded = ReadAsProgram(path);
+  for (const LoadedQuestion& q : loaded.questions) {
+    shape.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
+    shape.labelStyles.push_back(FindLabelStyle(q.record));
+  }
+  return true;
+}
+
+// The folders where the program that wrote the records ran: the one that
+// holds each results folder named (or the results file's folder), then the
+// current folder.
+std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
+  std::vector<fs::path> folders;
+  auto add = [&folders](const fs::path& folder) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    if (error || !fs::is_directory(canonical, error)) return;
+    if (std::find(folders.begin(), folders.end(), canonical) == folders.end())
+      folders.push_back(canonical);
+  };
+  for (const std::string& named : results) {
+    if (IsStandardStream(named)) continue;
+    std::error_code error;
+    const fs::path path = fs::absolute(named, error);
+    if (error) continue;
+    const fs::path resultsFolder = fs::is_directory(path, error) ? path : path.parent_path();
+    add(resultsFolder.parent_path());
+  }
+  add(fs::current_path());
+  return folders;
+}
+
+// A test file of this name (in any case) and this content beside the
+// results; "" when there is none.
+std::string FindTestBeside(const std::string& name, const std::string& sha,
+                           const std::vector<std::string>& results) {
+  constexpr uintmax_t kLargestTest = 4u << 20;
+  const std::string wanted = Upper(BaseName(name));
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (Upper(entry.path().filename().string()) != wanted) continue;
+      if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestTest) continue;
+      std::string bytes, problem;
+      if (ReadWhole(entry.path().string(), bytes, problem) && Sha256Hex(bytes) == sha)
+        return entry.path().string();
+    }
+  }
+  return "";
+}
+
+// The settings of the KHOSOB.INI beside the results (or here); the
+// defaults without one. What is wrong in it is check's to say.
+ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (!IsSettingsFileName(entry.path().filename().string())) continue;
+      if (!entry.is_regular_file(error)) continue;
+      std::string bytes, problem;
+      if (ReadWhole(entry.path().string(), bytes, problem))
+        return ReadSettingsText(std::string_view(bytes).substr(0, 64 * 1024)).settings;
+    }
+  }
+  return {};
+}
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+// The class list's own CSV beside the page: REPORT.html gives
+// REPORT-class-list.csv.
+std::string ClassListName(const std::string& html) {
+  std::string stem = html;
+  const size_t dot = stem.rfind('.');
+  const size_t slash = stem.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
+  return stem + "-class-list.csv";
+}
+
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
@@ -222,24 +341,8 @@ int RunReport(const std::vector<std::string>& args) {
     ReadRoster(bytes, o.roster, roster, notes);
   }
 
-  std::string testName, testSha;
-  std::vector<int> answersOffered;
-  if (!o.test.empty()) {
-    std::string bytes, error;
-    if (!ReadWhole(o.test, bytes, error)) {
-      for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
-      std::fprintf(stderr, "%s: %s\n", o.test.c_str(), error.c_str());
-      return 1;
-    }
-    testName = Upper(BaseName(o.test));
-    testSha = Sha256Hex(bytes);
-    const LoadedTest loaded = ReadAsProgram(o.test);
-    for (const LoadedQuestion& q : loaded.questions)
-      answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
-  }
-
-  // Records grouped by test file (its name without regard to case, as the
-  // program finds it), then by content.
+  // The records grouped by test file (its name without regard to case, as
+  // the program finds it), then by content.
   std::map<std::string, TestFileGroup> tests;
   // Records of one test follow each other: their shared texts are the very
   // same, and the group is looked up once for the run of them.
@@ -259,20 +362,50 @@ int RunReport(const std::vector<std::string>& args) {
     }
   }
   for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
+  if (roster.fromTis620)
+    std::fprintf(stderr, "%s: %s\n", ShownName(o.roster).c_str(),
+                 teacher::Tr("read as TIS-620 / Windows-874 (the \"CSV\" of a Thai spreadsheet)"));
 
-  std::vector<std::pair<std::string, std::string>> reported;  // test file, sha
+  // What each report is made of: a test file's name and one content of it.
+  std::vector<Reported> reported;
   if (!o.test.empty()) {
-    const auto found = tests.find(testName);
-    if (found == tests.end() || !found->second.versions.count(testSha)) {
+    Reported one;
+    if (!ReadTestFile(o.test, one.test)) return 1;
+    // The content decides: records written under another name (a copy of
+    // the file run as MAIN.TST) are records of this test.
+    const std::string name = Upper(BaseName(o.test));
+    one.name = name;
+    for (const auto& [groupName, group] : tests) {
+      const auto version = group.versions.find(one.test.sha);
+      if (version == group.versions.end()) continue;
+      one.records.insert(one.records.end(), version->second.begin(), version->second.end());
+      if (groupName != name) one.facts.otherNames.push_back(group.shownName);
+    }
+    if (one.records.empty()) {
+      const auto found = tests.find(name);
       const size_t others = found == tests.end() ? 0 : found->second.versions.size();
       std::fprintf(stderr, "khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n",
-                   o.test.c_str(), testSha.c_str(),
+                   o.test.c_str(), one.test.sha.c_str(),
                    others ? "; the records hold other versions of it only" : "");
       return 1;
     }
-    reported.push_back({testName, testSha});
+    one.facts.testUsed = ShownName(o.test);
+    reported.push_back(std::move(one));
   } else {
-    for (const auto& [name, group] : tests) reported.push_back({name, ChosenVersion(group)});
+    for (const auto& [name, group] : tests) {
+      Reported one;
+      one.name = name;
+      const std::string& sha = ChosenVersion(group);
+      one.records = group.versions.at(sha);
+      // The test file itself, when it lies where the program ran or here.
+      const std::string found = FindTestBeside(group.shownName, sha, o.results);
+      if (!found.empty() && ReadTestFile(found, one.test)) {
+        one.facts.testUsed = ShownName(found);
+        one.facts.testFound = true;
+      }
+      one.test.sha = sha;
+      reported.push_back(std::move(one));
+    }
   }
   if (reported.empty()) {
     std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
@@ -280,7 +413,7 @@ int RunReport(const std::vector<std::string>& args) {
   }
   if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
     std::string names;
-    for (const auto& [name, sha] : reported) names += " " + tests[name].shownName;
+    for (const Reported& one : reported) names += " " + tests[one.name].shownName;
     std::fprintf(stderr,
                  "khosob-tst report: the records hold more than one test file (%s); name the "
                  "one for --csv and --html with --test FILE.TST\n",
@@ -288,22 +421,83 @@ int RunReport(const std::vector<std::string>& args) {
     return 2;
   }
 
+  // The school's words for the header, from the KHOSOB.INI where the
+  // program ran (or here).
+  const ClassroomSettings settings = SettingsBeside(o.results);
   bool written = true;
   for (size_t i = 0; i < reported.size(); ++i) {
-    const TestFileGroup& group = tests[reported[i].first];
-    TestAnalysis analysis = Analyse(group.versions.at(reported[i].second), answersOffered);
-    for (const auto& [sha, versionRecords] : group.versions) {
-      if (sha == reported[i].second) continue;
-      analysis.otherVersions++;
-      analysis.otherVersionRecords += static_cast<int>(versionRecords.size());
+    Reported& one = reported[i];
+    ReportFacts& facts = one.facts;
+    facts.title = o.title;
+    facts.school = settings.school;
+    facts.subject = settings.subject;
+    facts.className = settings.className;
+    facts.teacher = settings.teacher;
+    std::copy(settings.gradeBounds, settings.gradeBounds + 7, facts.grades.bounds);
+    facts.labelStyles = one.test.labelStyles;
+    facts.rosterName = o.roster.empty() ? "" : ShownName(o.roster);
+    facts.madeAt = NowText();
+    if (!facts.otherNames.empty()) {
+      std::string names;
+      for (const std::string& n : facts.otherNames) names += (names.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "%s\n",
+                   teacher::Format(teacher::Tr("khosob-tst report: records of %s were written "
+                                               "under the name %s too, and are counted"),
+                                   ShownName(o.test).c_str(), names.c_str())
+                       .c_str());
     }
+    if (facts.testFound)
+      std::fprintf(stderr, "%s\n",
+                   teacher::Format(teacher::Tr("khosob-tst report: %s has the content the records "
+                                               "name; its answer labels are used"),
+                                   facts.testUsed.c_str())
+                       .c_str());
+
+    // A candidate counts once: the first record of each student number
+    // (of the same test under any version), the very same record once.
+    std::vector<const ResultRecord*> all = one.records;
+    const auto group = tests.find(one.name);
+    if (group != tests.end())
+      for (const auto& [sha, versionRecords] : group->second.versions)
+        if (sha != one.test.sha)
+          all.insert(all.end(), versionRecords.begin(), versionRecords.end());
+    std::vector<Repeat> repeats;
+    const std::vector<const ResultRecord*> kept = FirstOfEach(all, repeats);
+    std::vector<const ResultRecord*> counted;
+    std::unordered_set<const ResultRecord*> thisVersion(one.records.begin(), one.records.end());
+    int otherVersionRecords = 0;
+    std::unordered_set<std::string> otherVersions;
+    for (const ResultRecord* r : kept) {
+      if (thisVersion.count(r)) {
+        counted.push_back(r);
+      } else {
+        ++otherVersionRecords;
+        otherVersions.insert(std::string(r->testSha256));
+      }
+    }
+    for (const Repeat& rep : repeats)
+      if (thisVersion.count(rep.left)) facts.repeats.push_back(rep);
+    if (counted.empty()) continue;
+
+    TestAnalysis analysis = Analyse(counted, one.test.answersOffered);
+    analysis.otherVersions = static_cast<int>(otherVersions.size());
+    analysis.otherVersionRecords = otherVersionRecords;
     if (i > 0) std::fputs("\n\n", stdout);
-    PrintTextReport(analysis, roster, stdout);
+    PrintTextReport(analysis, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteOutput(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
       for (const ReadNote& n : notes) skipped.push_back(NoteText(n));
-      written = WriteOutput(o.html, HtmlReport(analysis, roster, skipped)) && written;
+      if (analysis.records > facts.pageListLimit) {
+        facts.classListCsv = ClassListName(o.html);
+        if (IsAnInput(facts.classListCsv, inputs)) {
+          std::fprintf(stderr, "khosob-tst report: %s is a file the report reads\n",
+                       facts.classListCsv.c_str());
+          return 2;
+        }
+        written = WriteOutput(facts.classListCsv, ClassListCsv(analysis, roster, facts)) && written;
+      }
+      written = WriteOutput(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
     }
   }
   return written ? 0 : 1;

@@ -272,11 +272,18 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   return t;
 }
 
-std::string NoteThai(const ItemNote& note) {
-  const std::string choice = std::to_string(note.choice);
+namespace {
+
+// The words before an answer: "ตัวเลือกที่ 3" of a numbered answer,
+// "ตัวเลือก ค" of a lettered one.
+std::string Before(const std::string& label) {
+  return !label.empty() && label[0] >= '0' && label[0] <= '9' ? "ที่ " : " ";
+}
+
+std::string NoteWith(const ItemNote& note, const std::string& choice) {
   switch (note.flag) {
     case ItemFlag::kCheckKey:
-      return "กลุ่มสูงเลือกตัวเลือกที่ " + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
+      return "กลุ่มสูงเลือกตัวเลือก" + Before(choice) + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
     case ItemFlag::kNoKey:
       return "ไม่มีเฉลย จึงไม่มีผู้ใดตอบถูก";
     case ItemFlag::kNobodyDrew:
@@ -290,33 +297,37 @@ std::string NoteThai(const ItemNote& note) {
     case ItemFlag::kWeakR:
       return "อำนาจจำแนกต่ำ";
     case ItemFlag::kUnchosen:
-      return "ตัวลวงที่ " + choice + " ไม่มีผู้ใดเลือก";
+      return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
     case ItemFlag::kPartlyDrawn:
       return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
   }
   return "";
 }
 
+}  // namespace
+
+std::string NoteThai(const ItemNote& note) {
+  return NoteWith(note, std::to_string(note.choice));
+}
+
 std::string NotesThai(const ItemAnalysis& item) {
+  const std::string digits[6] = {"0", "1", "2", "3", "4", "5"};
+  return NotesThai(item, digits);
+}
+
+std::string NotesThai(const ItemAnalysis& item, const std::string (&labels)[6]) {
+  auto label = [&labels](int c) { return c >= 0 && c <= 5 ? labels[c] : std::to_string(c); };
   // The notes of one kind on several answers are said once:
   // "ตัวลวงที่ 1, 2 และ 3 ไม่มีผู้ใดเลือก".
   std::string text;
   for (size_t i = 0; i < item.notes.size();) {
     size_t j = i + 1;
     while (j < item.notes.size() && item.notes[j].flag == item.notes[i].flag) ++j;
-    std::string note = NoteThai(item.notes[i]);
-    if (j - i > 1) {
-      std::string choices;
-      for (size_t k = i; k < j; ++k)
-        choices += (k == i       ? ""
-                    : k + 1 == j ? " และ "
-                                 : ", ") +
-                   std::to_string(item.notes[k].choice);
-      const std::string one = std::to_string(item.notes[i].choice);
-      note.replace(note.find("ที่ " + one) + std::string("ที่ ").size(), one.size(), choices);
-    }
+    std::string choices;
+    for (size_t k = i; k < j; ++k)
+      choices += (k == i ? "" : k + 1 == j ? " และ " : ", ") + label(item.notes[k].choice);
     if (!text.empty()) text += "; ";
-    text += note;
+    text += NoteWith(item.notes[i], choices);
     i = j;
   }
   return text;

@@ -108,5 +108,7 @@ int GroupSize(int n);
 std::string NoteThai(const ItemNote& note);
 // Every note of an item, joined.
 std::string NotesThai(const ItemAnalysis& item);
+// The same with the answers named by their labels (labels[1] to [5]).
+std::string NotesThai(const ItemAnalysis& item, const std::string (&labels)[6]);
 
 }  // namespace tst

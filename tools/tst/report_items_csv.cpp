@@ -31,3 +31,22 @@ std::string ItemsCsv(const TestAnalysis& test) {
 }
 
 }  // namespace tst
+
+namespace tst {
+
+std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
+  std::string csv =
+      "\xEF\xBB\xBF"
+      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
+  csv.reserve(test.classOrder.size() * 48);
+  for (const ClassRow& row : ClassList(test, roster)) {
+    const ResultRecord& r = *row.record;
+    csv += Quoted(r.studentId) + "," + Quoted(row.entry ? row.entry->name : "") + "," +
+           Quoted(row.entry ? row.entry->className : "") + "," + std::to_string(r.right) + "," +
+           std::to_string(r.questions) + "," + std::to_string(r.percent) + "," + BandWord(r.band) +
+           "," + kGradeTexts[facts.grades.Of(r.percent)] + "," + std::to_string(r.seconds) + "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace tst
