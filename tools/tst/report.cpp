@@ -462,24 +462,34 @@ int RunReport(const std::vector<std::string>& args) {
         if (sha != one.test.sha)
           all.insert(all.end(), versionRecords.begin(), versionRecords.end());
     std::vector<Repeat> repeats;
-    const std::vector<const ResultRecord*> kept = FirstOfEach(all, repeats);
-    std::vector<const ResultRecord*> counted;
-    std::unordered_set<const ResultRecord*> thisVersion(one.records.begin(), one.records.end());
+    std::vector<const ResultRecord*> allInClassOrder;
+    const std::vector<const ResultRecord*> kept = FirstOfEach(all, repeats, &allInClassOrder);
+    // This content's records come first in `all`; the others are told by
+    // their hash (one shared text for all records of a content).
+    const std::string_view sha = one.records.front()->testSha256;
+    auto ofThis = [sha](const ResultRecord* r) {
+      return r->testSha256.data() == sha.data() || r->testSha256 == sha;
+    };
+    std::vector<const ResultRecord*> counted, countedInClassOrder;
+    counted.reserve(kept.size());
+    countedInClassOrder.reserve(kept.size());
     int otherVersionRecords = 0;
-    std::unordered_set<std::string> otherVersions;
+    std::unordered_set<std::string_view> otherVersions;
     for (const ResultRecord* r : kept) {
-      if (thisVersion.count(r)) {
+      if (ofThis(r)) {
         counted.push_back(r);
       } else {
         ++otherVersionRecords;
-        otherVersions.insert(std::string(r->testSha256));
+        otherVersions.insert(r->testSha256);
       }
     }
+    for (const ResultRecord* r : allInClassOrder)
+      if (ofThis(r)) countedInClassOrder.push_back(r);
     for (const Repeat& rep : repeats)
-      if (thisVersion.count(rep.left)) facts.repeats.push_back(rep);
+      if (ofThis(rep.left)) facts.repeats.push_back(rep);
     if (counted.empty()) continue;
 
-    TestAnalysis analysis = Analyse(counted, one.test.answersOffered);
+    TestAnalysis analysis = Analyse(counted, one.test.answersOffered, &countedInClassOrder);
     analysis.otherVersions = static_cast<int>(otherVersions.size());
     analysis.otherVersionRecords = otherVersionRecords;
     if (i > 0) std::fputs("\n\n", stdout);

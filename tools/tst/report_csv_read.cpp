@@ -74,6 +74,32 @@ class Parser {
   csv_parser p_{};
 };
 
+// A line that the parser would read as one record of plain fields: no
+// quote, and no carriage return (which would end a record inside it).
+bool PlainLine(const char* line, size_t len) {
+  return std::memchr(line, '"', len) == nullptr && std::memchr(line, '\r', len) == nullptr;
+}
+
+// The fields of a plain line, with the blanks and tabs around each left
+// out as the parser leaves them out.
+void SplitPlainLine(const char* line, size_t len, Reader& r) {
+  r.count = 0;
+  const char* end = line + len;
+  for (const char* at = line;;) {
+    const char* comma =
+        static_cast<const char*>(std::memchr(at, ',', static_cast<size_t>(end - at)));
+    const char* stop = comma != nullptr ? comma : end;
+    const char* a = at;
+    const char* b = stop;
+    while (a < b && (*a == ' ' || *a == '\t')) ++a;
+    while (b > a && (b[-1] == ' ' || b[-1] == '\t')) --b;
+    if (r.count == r.fields.size()) r.fields.emplace_back();
+    r.fields[r.count++].assign(a, static_cast<size_t>(b - a));
+    if (comma == nullptr) break;
+    at = comma + 1;
+  }
+}
+
 }  // namespace
 
 bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines, bool fileStart) {
@@ -95,6 +121,15 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines, boo
       if (r.between && len > kCsvLineLimit) {
         // Left out unread, between records.
         sink.TooLong(r.line);
+        len = 0;
+      }
+      if (r.between && len > 0 && PlainLine(bytes.data() + pos, len)) {
+        // The common line, without quotes: its fields as the parser would
+        // give them, split here at a fraction of the cost.
+        SplitPlainLine(bytes.data() + pos, len, r);
+        r.recordStart = r.line;
+        r.sink.Record(std::span<const std::string>(r.fields.data(), r.count), r.line, r.line);
+        r.count = 0;
         len = 0;
       }
       if (r.between && len > 0) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "report.h"
+#include "report_parallel.h"
 #include "report_roster.h"
 #include "screen/displaycode.h"
 #include "shell/mainmenu.h"
@@ -212,26 +213,36 @@ std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) 
 }
 
 std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records) {
+  std::vector<const ResultRecord*> order;
+  order.reserve(records.size());
+  for (uint32_t i : ClassOrderIndex(records)) order.push_back(records[i]);
+  return order;
+}
+
+std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records) {
   // The order's keys worked out once per record, the sort then on them.
   struct Key {
     int kind = 0;        // 0 a number of digits, 1 another number, 2 none
     uint64_t value = 0;  // of a number of digits (up to 19 of them)
     int64_t started = 0;
     const ResultRecord* record = nullptr;
+    uint32_t index = 0;
   };
-  std::vector<Key> keys;
-  keys.reserve(records.size());
-  for (const ResultRecord* r : records) {
-    Key k;
-    const std::string& id = r->studentId;
-    k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
-    if (k.kind == 0)
-      for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
-    k.started = r->started;
-    k.record = r;
-    keys.push_back(k);
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+  std::vector<Key> keys(records.size());
+  ParallelFor(records.size(), [&keys, &records](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const ResultRecord* r = records[i];
+      Key& k = keys[i];
+      const std::string& id = r->studentId;
+      k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
+      if (k.kind == 0)
+        for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
+      k.started = r->started;
+      k.record = r;
+      k.index = static_cast<uint32_t>(i);
+    }
+  });
+  ParallelSort(keys, [](const Key& a, const Key& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.value != b.value) return a.value < b.value;
     if (a.kind != 2) {
@@ -243,9 +254,9 @@ std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord
     if (a.record->source != b.record->source) return a.record->source < b.record->source;
     return a.record->line < b.record->line;
   });
-  std::vector<const ResultRecord*> order;
+  std::vector<uint32_t> order;
   order.reserve(keys.size());
-  for (const Key& k : keys) order.push_back(k.record);
+  for (const Key& k : keys) order.push_back(k.index);
   return order;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -9,6 +10,7 @@
 
 #include "classroom/utf8_check.h"
 #include "report_csv_read.h"
+#include "report_parallel.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
 #include "testengine/results.h"
@@ -210,10 +212,10 @@ class ResultsSink : public CsvRecordSink {
     if (!SmallNumber(f[11], r.band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
     if (!WholeNumber(f[12], r.seconds, 0, 100000000))
       return bad("seconds", f[12], "a number of seconds");
-    r.answers = f[13];
+    const std::string& answers = f[13];
     const std::string& keys = f[14];
-    if (r.answers.empty() || r.answers.size() != keys.size()) {
-      problem = "answers and keys of different lengths (" + std::to_string(r.answers.size()) +
+    if (answers.empty() || answers.size() != keys.size()) {
+      problem = "answers and keys of different lengths (" + std::to_string(answers.size()) +
                 " and " + std::to_string(keys.size()) + ")";
       return false;
     }
@@ -223,7 +225,7 @@ class ResultsSink : public CsvRecordSink {
     }
     int drawn = 0, right = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-      const char a = r.answers[i], k = keys[i];
+      const char a = answers[i], k = keys[i];
       if (!((k >= '1' && k <= '5') || k == '-'))
         return bad("keys", f[14], "keys (1 to 5 or - for each question)");
       if (!((a >= '1' && a <= '5') || a == '-' || a == '.'))
@@ -260,6 +262,7 @@ class ResultsSink : public CsvRecordSink {
       return false;
     }
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
+    r.answers = KeptText(answers);
     return true;
   }
 
@@ -277,6 +280,41 @@ std::string Printable(std::string_view text) {
   for (char& c : shown)
     if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) c = '?';
   return shown;
+}
+
+namespace {
+
+// Each thread copies into a block of its own; the blocks stay to the end.
+struct KeptBlocks {
+  std::mutex lock;
+  std::vector<std::unique_ptr<char[]>> blocks;
+};
+
+KeptBlocks& Blocks() {
+  static KeptBlocks kept;
+  return kept;
+}
+
+}  // namespace
+
+std::string_view KeptText(std::string_view text) {
+  constexpr size_t kBlockBytes = 1 << 20;
+  thread_local char* free = nullptr;
+  thread_local size_t left = 0;
+  if (text.size() > left) {
+    const size_t size = std::max(kBlockBytes, text.size());
+    std::unique_ptr<char[]> block(new char[size]);
+    free = block.get();
+    left = size;
+    KeptBlocks& kept = Blocks();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.blocks.push_back(std::move(block));
+  }
+  std::copy(text.begin(), text.end(), free);
+  const std::string_view copy(free, text.size());
+  free += text.size();
+  left -= text.size();
+  return copy;
 }
 
 std::string_view SharedText(std::string_view text) {
@@ -402,6 +440,14 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
   std::vector<std::thread> running;
   for (size_t k = 0; k < pieces.size(); ++k)
     running.emplace_back([&piece = *pieces[k], k] {
+      // Room for a record on each line, so that the records never move.
+      size_t lines = 0;
+      for (const char* at = piece.bytes.data(); at != nullptr;) {
+        const size_t rest = static_cast<size_t>(piece.bytes.data() + piece.bytes.size() - at);
+        at = static_cast<const char*>(std::memchr(at, '\n', rest));
+        if (at != nullptr) ++at, ++lines;
+      }
+      piece.records.reserve(lines + 1);
       piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines, k == 0);
     });
   for (std::thread& t : running) t.join();
@@ -423,8 +469,7 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
 // Where a file of `size` bytes is cut for `threads` threads: nowhere when
 // it is too small to gain by it.
 std::vector<size_t> EvenCuts(size_t size) {
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const size_t count = std::min<size_t>(threads, size / kPieceBytes);
+  const size_t count = std::min<size_t>(ReportThreads(), size / kPieceBytes);
   std::vector<size_t> cuts;
   for (size_t k = 1; k < count; ++k) cuts.push_back(size * k / count);
   return cuts;

@@ -27,6 +27,9 @@ inline constexpr int kResultsFormat = 1;
 // A text that many records share (the file, the test, its keys), kept once
 // for the whole run.
 std::string_view SharedText(std::string_view text);
+// A copy of a text that is kept for the whole run, as the records' own
+// texts are: no record frees its memory one by one.
+std::string_view KeptText(std::string_view text);
 
 struct ResultRecord {
   std::string_view source;  // shared: the file it came from, as a message names it
@@ -41,8 +44,8 @@ struct ResultRecord {
   int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
-  std::string answers;
-  std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
+  std::string_view answers;  // kept for the whole run (KeptText)
+  std::string_view keys;     // shared; '1' to '5' the key, '-' a question without one
 };
 
 // Something in a file that the report leaves out: line 0 stands for the

@@ -1,22 +1,17 @@
 #include "report_repeats.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "report_analysis.h"
 
 namespace tst {
 
 namespace {
 
-// The record that began first; on the same start the one read first.
-bool BeganBefore(const ResultRecord* a, const ResultRecord* b) {
-  if (a->started != b->started) return a->started < b->started;
-  if (a->source != b->source) return a->source < b->source;
-  return a->line < b->line;
-}
-
-// The fields of a record without a student number, as one text.
+// The fields of a record, as one text: records without a student number
+// are told apart by it.
 std::string Content(const ResultRecord& r) {
   std::string text = std::to_string(r.started) + "," + std::to_string(r.startedOffset) + "," +
                      std::to_string(r.ended) + "," + std::to_string(r.endedOffset) + "," +
@@ -40,52 +35,55 @@ bool SameRecord(const ResultRecord& a, const ResultRecord& b) {
 }
 
 std::vector<const ResultRecord*> FirstOfEach(const std::vector<const ResultRecord*>& records,
-                                             std::vector<Repeat>& repeats) {
-  // One walk in the order read: the first of each student number (or of
-  // each content, without a number) so far; a record that began earlier
-  // takes the place of the one seen before it.
-  std::unordered_map<std::string_view, size_t> byId;  // to the index in `records`
-  std::unordered_map<std::string, size_t> byContent;
-  byId.reserve(records.size());
-  std::vector<size_t> keptFor(records.size(), SIZE_MAX);  // SIZE_MAX: it counts
+                                             std::vector<Repeat>& repeats,
+                                             std::vector<const ResultRecord*>* classOrder) {
+  // In the class list's order the records of one student number stand
+  // together, the one that began first in front; records without a number
+  // come last, by their start, so that the same record twice stands in one
+  // run of the same start.
+  const std::vector<uint32_t> order = ClassOrderIndex(records);
+  std::vector<char> left(records.size(), 0);
   bool any = false;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const ResultRecord* r = records[i];
-    size_t* first = nullptr;
-    if (!r->studentId.empty()) {
-      first = &byId.try_emplace(r->studentId, i).first->second;
+  for (size_t at = 0; at < order.size();) {
+    const ResultRecord* first = records[order[at]];
+    size_t end = at + 1;
+    if (!first->studentId.empty()) {
+      while (end < order.size() && records[order[end]]->studentId == first->studentId) ++end;
+      for (size_t k = at + 1; k < end; ++k) {
+        const ResultRecord* r = records[order[k]];
+        left[order[k]] = 1;
+        repeats.push_back({r, first, SameRecord(*r, *first)});
+      }
     } else {
-      first = &byContent.try_emplace(Content(*r), i).first->second;
+      while (end < order.size() && records[order[end]]->started == first->started &&
+             records[order[end]]->studentId.empty())
+        ++end;
+      if (end - at > 1) {
+        // The same content twice in a run of one start.
+        std::unordered_map<std::string, const ResultRecord*> seen;
+        for (size_t k = at; k < end; ++k) {
+          const ResultRecord* r = records[order[k]];
+          const auto [it, fresh] = seen.try_emplace(Content(*r), r);
+          if (fresh) continue;
+          left[order[k]] = 1;
+          repeats.push_back({r, it->second, true});
+        }
+      }
     }
-    if (*first == i) continue;
-    any = true;
-    if (BeganBefore(r, records[*first])) {
-      keptFor[*first] = i;
-      *first = i;
-    } else {
-      keptFor[i] = *first;
-    }
+    any = any || end - at > 1;
+    at = end;
+  }
+  if (classOrder != nullptr) {
+    classOrder->clear();
+    classOrder->reserve(order.size());
+    for (uint32_t i : order)
+      if (!left[i]) classOrder->push_back(records[i]);
   }
   if (!any) return records;
   std::vector<const ResultRecord*> kept;
   kept.reserve(records.size());
-  const size_t from = repeats.size();
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (keptFor[i] == SIZE_MAX) {
-      kept.push_back(records[i]);
-      continue;
-    }
-    // A record displaced twice points at the one that displaced it: follow
-    // to the one that counts.
-    size_t k = keptFor[i];
-    while (keptFor[k] != SIZE_MAX) k = keptFor[k];
-    repeats.push_back({records[i], records[k], SameRecord(*records[i], *records[k])});
-  }
-  std::sort(repeats.begin() + static_cast<std::ptrdiff_t>(from), repeats.end(),
-            [](const Repeat& a, const Repeat& b) {
-              if (a.kept != b.kept) return BeganBefore(a.kept, b.kept);
-              return BeganBefore(a.left, b.left);
-            });
+  for (size_t i = 0; i < records.size(); ++i)
+    if (!left[i]) kept.push_back(records[i]);
   return kept;
 }
 

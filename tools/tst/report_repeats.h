@@ -17,9 +17,11 @@ struct Repeat {
 };
 
 // The records that count, in their order, and the ones left out (in the
-// order of the records kept, then of their own start).
-std::vector<const ResultRecord*> FirstOfEach(const std::vector<const ResultRecord*>& records,
-                                             std::vector<Repeat>& repeats);
+// order of the class list). `classOrder`, when given, gets the records that
+// count in the class list's order (ClassOrder).
+std::vector<const ResultRecord*> FirstOfEach(
+    const std::vector<const ResultRecord*>& records, std::vector<Repeat>& repeats,
+    std::vector<const ResultRecord*>* classOrder = nullptr);
 
 // True when two records hold the same fields (the same line of a results
 // file, as the program wrote it).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report.h"
+#include "report_parallel.h"
 
 namespace tst {
 
@@ -143,7 +144,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
   const std::vector<ClassRow> list = ClassList(t, roster);
-  const size_t parts = list.size() >= 20000 ? 4 : 1;
+  const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
   const GradeScale& scale = facts.grades;
   auto write = [&list, &texts, parts, &scale](size_t part) {

@@ -104,7 +104,7 @@ std::string Outcome(const std::vector<std::vector<tst::ResultRecord>>& batches,
   for (const auto& batch : batches)
     for (const tst::ResultRecord& r : batch)
       out += std::to_string(r.line) + " " + r.studentId + " " + std::string(r.testFile) + " " +
-             r.answers + "\n";
+             std::string(r.answers) + "\n";
   for (const tst::ReadNote& n : notes) out += tst::NoteText(n) + "\n";
   return out;
 }
