@@ -106,6 +106,12 @@ struct Reader {
         Problem("shuffle-answers = " + Quoted(value) +
                 " is left out: write \"shuffle-answers = yes\" to put the answers of each "
                 "question in a new order for each session, or \"shuffle-answers = no\"");
+    } else if (SameTextNoCase(key, "shuffle-questions")) {
+      if (!ReadYesNo(value, s.shuffleQuestions))
+        Problem("shuffle-questions = " + Quoted(value) +
+                " is left out: write \"shuffle-questions = no\" to keep the questions in the "
+                "order of the file, or \"shuffle-questions = yes\" for a new order in each "
+                "session");
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem("questions = " + Quoted(value) +
@@ -114,7 +120,7 @@ struct Reader {
     } else {
       Problem("the key " + Quoted(key) +
               " is unknown and the line is left out: the keys are student-id, results, "
-              "time-limit, shuffle-answers and questions");
+              "time-limit, shuffle-answers, shuffle-questions and questions");
     }
   }
 

@@ -139,7 +139,7 @@ zcat "$man/man1/khosob.1.gz" >"$work/khosob.1" || true
 zcat "$man/man1/khosob-tst.1.gz" >"$work/khosob-tst.1" || true
 grep -q '^\.TH KHOSOB 1 .*"User Commands"' "$work/khosob.1" || fail "khosob(1) is not filed under the user commands"
 grep -qF "/usr/share/khosob/web/index.html" "$work/khosob.1" || fail "khosob(1) does not say where the browser's site is"
-for key in student-id results time-limit shuffle-answers questions; do
+for key in student-id results time-limit shuffle-answers shuffle-questions questions; do
   grep -qF -- "${key//-/\\-} =" "$work/khosob.1" || fail "khosob(1) does not describe the setting $key"
 done
 "$work/root/usr/bin/khosob-tst" --help | sed -n 's/^\(usage:\)\? *khosob-tst \([a-z-]*\).*/\2/p' | sort -u >"$work/commands"

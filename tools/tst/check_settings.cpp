@@ -18,6 +18,7 @@ std::string InForce(const ClassroomSettings& s) {
   text += s.timeLimitMinutes > 0 ? ", time-limit = " + std::to_string(s.timeLimitMinutes)
                                  : ", no time limit";
   text += ", shuffle-answers = " + YesNo(s.shuffleAnswers);
+  text += ", shuffle-questions = " + YesNo(s.shuffleQuestions);
   text += s.drawQuestions > 0 ? ", questions = " + std::to_string(s.drawQuestions)
                               : ", every question of the test";
   return text;
