@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
              "results = \xFF\xFE\nstudent-id = yes\n",
              With([](ClassroomSettings& s) { s.askStudentId = true; }),
              {1}},
+        Case{"UTF-16 with its byte-order mark, as Windows Notepad may save it",
+             std::string("\xFF\xFEt\0i\0m\0e\0-\0l\0i\0m\0i\0t\0=\0"
+                         "3\0\r\0\n\0",
+                         30),
+             With([](ClassroomSettings& s) { s.timeLimitMinutes = 3; }),
+             {}},
         Case{"a CR alone does not end a line", "student-id = yes\rresults =\n", {}, {1}}));
 
 TEST(SettingsMessages, SayWhatToWriteInstead) {
