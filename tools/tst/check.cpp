@@ -601,6 +601,9 @@ int RunCheck(const std::vector<std::string>& files) {
     Finding name;
     if (report.readable && TestNameFinding(file, name))
       report.findings.insert(report.findings.begin(), name);
+    Finding twins;
+    if (report.readable && CaseTwinsFinding(file, twins))
+      report.findings.insert(report.findings.begin(), twins);
     PrintReport(file, report, report.readable ? stdout : stderr);
     if (!report.readable) unreadable = true;
     if (!report.findings.empty()) found = true;
