@@ -1,7 +1,7 @@
-#include "check_settings.h"
+#include "teacher/check_settings.h"
 
-#include "check.h"
 #include "platform/files.h"
+#include "teacher/check.h"
 
 namespace tst {
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "aiken.h"
-#include "codec.h"
-#include "page_room.h"
-#include "thaiwrap.h"
-#include "tst_files.h"
+#include "teacher/aiken.h"
+#include "teacher/codec.h"
+#include "teacher/page_room.h"
+#include "teacher/thaiwrap.h"
+#include "teacher/tst_files.h"
 
 namespace tst {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "report.h"
+#include "teacher/report/report.h"
 
 namespace tst {
 

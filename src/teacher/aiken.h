@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "loaded_test.h"
+#include "teacher/loaded_test.h"
 
 namespace tst {
 

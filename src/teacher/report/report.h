@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "report_analysis.h"
-#include "report_roster.h"
+#include "teacher/report/analysis.h"
+#include "teacher/report/roster.h"
 
 namespace tst {
 

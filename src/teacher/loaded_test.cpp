@@ -1,11 +1,11 @@
-#include "loaded_test.h"
+#include "teacher/loaded_test.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "tst_files.h"
+#include "teacher/tst_files.h"
 
 namespace tst {
 

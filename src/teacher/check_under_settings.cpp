@@ -1,4 +1,4 @@
-#include "check_under_settings.h"
+#include "teacher/check_under_settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,10 +8,10 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
+#include "teacher/tst_files.h"
 #include "testengine/answer_order.h"
 #include "testengine/questionpage.h"
 #include "testengine/testfile.h"
-#include "tst_files.h"
 
 namespace tst {
 

@@ -1,4 +1,4 @@
-#include "tst_files.h"
+#include "teacher/tst_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

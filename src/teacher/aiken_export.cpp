@@ -1,12 +1,12 @@
 // to-aiken: a test file, as the program reads it, into Aiken text.
 #include <cstdio>
 
-#include "aiken.h"
-#include "page_room.h"
 #include "screen/displaycode.h"
+#include "teacher/aiken.h"
+#include "teacher/page_room.h"
+#include "teacher/thaiwrap.h"
+#include "teacher/tst_files.h"
 #include "testengine/questionpage.h"
-#include "thaiwrap.h"
-#include "tst_files.h"
 
 namespace tst {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "check.h"
 #include "classroom/settings.h"
-#include "loaded_test.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
 
 namespace tst {
 

@@ -1,12 +1,12 @@
-#include "codec.h"
+#include "teacher/codec.h"
 
 #include <cstdio>
 
-#include "check.h"
-#include "loaded_test.h"
-#include "source_text.h"
-#include "test_name.h"
-#include "tst_files.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
+#include "teacher/source_text.h"
+#include "teacher/test_name.h"
+#include "teacher/tst_files.h"
 
 namespace tst {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "report.h"
+#include "teacher/report/report.h"
 
 namespace tst {
 

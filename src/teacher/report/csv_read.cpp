@@ -1,4 +1,4 @@
-#include "report_csv_read.h"
+#include "teacher/report/csv_read.h"
 
 #include <csv.h>
 

@@ -1,4 +1,4 @@
-#include "report_records.h"
+#include "teacher/report/records.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "report_csv_read.h"
+#include "teacher/report/csv_read.h"
 
 namespace tst {
 

@@ -1,6 +1,6 @@
-#include "report_roster.h"
+#include "teacher/report/roster.h"
 
-#include "report_csv_read.h"
+#include "teacher/report/csv_read.h"
 
 namespace tst {
 

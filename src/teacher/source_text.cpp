@@ -1,4 +1,4 @@
-#include "source_text.h"
+#include "teacher/source_text.h"
 
 #include "screen/displaycode.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report_records.h"
+#include "teacher/report/records.h"
 
 namespace tst {
 

@@ -1,13 +1,13 @@
-#include "check.h"
+#include "teacher/check.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "check_under_settings.h"
-#include "page_room.h"
 #include "screen/displaycode.h"
 #include "screen/text.h"
-#include "test_name.h"
+#include "teacher/check_under_settings.h"
+#include "teacher/page_room.h"
+#include "teacher/test_name.h"
 #include "testengine/questionpage.h"
 
 namespace tst {

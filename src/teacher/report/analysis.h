@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report_records.h"
+#include "teacher/report/records.h"
 
 namespace tst {
 

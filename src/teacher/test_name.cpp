@@ -1,4 +1,4 @@
-#include "test_name.h"
+#include "teacher/test_name.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "loaded_test.h"
+#include "teacher/loaded_test.h"
 
 namespace tst {
 

@@ -1,4 +1,4 @@
-#include "page_room.h"
+#include "teacher/page_room.h"
 
 #include "screen/text.h"
 

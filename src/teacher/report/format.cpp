@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report.h"
-#include "report_roster.h"
+#include "teacher/report/report.h"
+#include "teacher/report/roster.h"
 
 namespace tst {
 

@@ -1,6 +1,6 @@
 // khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]
 //                   [--html REPORT.html] RESULTS...
-#include "report.h"
+#include "teacher/report/report.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,9 +12,9 @@
 #include <map>
 
 #include "classroom/sha256.h"
-#include "loaded_test.h"
+#include "teacher/loaded_test.h"
+#include "teacher/tst_files.h"
 #include "testengine/questionpage.h"
-#include "tst_files.h"
 
 namespace tst {
 

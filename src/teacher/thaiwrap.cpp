@@ -1,12 +1,12 @@
-#include "thaiwrap.h"
+#include "teacher/thaiwrap.h"
 
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
 
 #include <cstdio>
 
-#include "page_room.h"
 #include "screen/text.h"
+#include "teacher/page_room.h"
 #include "testengine/questionpage.h"
 
 namespace tst {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "check.h"
+#include "teacher/check.h"
 
 namespace tst {
 

@@ -1,5 +1,5 @@
 // The item table as a spreadsheet reads it.
-#include "report.h"
+#include "teacher/report/report.h"
 
 namespace tst {
 

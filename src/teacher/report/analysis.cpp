@@ -1,4 +1,4 @@
-#include "report_analysis.h"
+#include "teacher/report/analysis.h"
 
 #include <algorithm>
 #include <cmath>
