@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
-#include "check.h"
-#include "check_settings.h"
-#include "codec.h"
-#include "report.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
+#include "teacher/check_settings.h"
+#include "teacher/codec.h"
+#include "teacher/report/report.h"
 
 namespace {
 

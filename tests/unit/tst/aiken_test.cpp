@@ -1,5 +1,5 @@
 // Aiken question banks into test files and back.
-#include "aiken.h"
+#include "teacher/aiken.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "page_room.h"
+#include "teacher/check.h"
+#include "teacher/page_room.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;

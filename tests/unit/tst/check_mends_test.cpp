@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "loaded_test.h"
-#include "test_name.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
+#include "teacher/test_name.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;

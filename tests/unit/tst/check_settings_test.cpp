@@ -1,6 +1,6 @@
 // khosob-tst check KHOSOB.INI: what it names in a settings file, and the
 // settings it says are in force.
-#include "check_settings.h"
+#include "teacher/check_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The checking tool: each thing that would surprise a test's writer is named
 // at its line, and the tool counts the questions as the program does.
-#include "check.h"
+#include "teacher/check.h"
 
 #include <gtest/gtest.h>
 
