@@ -1,0 +1,413 @@
+#include "teacher/report/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+
+#include "teacher/report/parallel.h"
+
+namespace tst {
+
+namespace {
+
+// a.right / a.questions > b.right / b.questions, without rounding.
+bool HigherScore(const ResultRecord& a, const ResultRecord& b) {
+  return static_cast<int64_t>(a.right) * b.questions > static_cast<int64_t>(b.right) * a.questions;
+}
+
+bool RanksBefore(const ResultRecord* a, const ResultRecord* b) {
+  if (HigherScore(*a, *b)) return true;
+  if (HigherScore(*b, *a)) return false;
+  if (a->ended != b->ended) return a->ended < b->ended;
+  if (a->source != b->source) return a->source < b->source;
+  return a->line < b->line;
+}
+
+double Median(std::vector<double> v) {
+  const size_t n = v.size();
+  std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+  const double upper = v[n / 2];
+  if (n % 2) return upper;
+  return (*std::max_element(v.begin(), v.begin() + n / 2) + upper) / 2;
+}
+
+void AddNotes(ItemAnalysis& item, int records) {
+  if (item.drawn == 0) {
+    item.notes.push_back({ItemFlag::kNobodyDrew});
+    return;
+  }
+  if (item.key == '-') {
+    item.notes.push_back({ItemFlag::kNoKey});
+  } else {
+    const int key = item.key - '0';
+    for (int c = 1; c <= 5; ++c)
+      if (c != key && item.upperChoices[c] > item.upperChoices[key])
+        item.notes.push_back({ItemFlag::kCheckKey, c});
+    if (item.p < kHardBelow) item.notes.push_back({ItemFlag::kTooHard});
+    if (item.p > kEasyAbove) item.notes.push_back({ItemFlag::kTooEasy});
+    if (item.r < 0)
+      item.notes.push_back({ItemFlag::kNegativeR});
+    else if (item.r < kWeakBelow)
+      item.notes.push_back({ItemFlag::kWeakR});
+    for (int c = 1; c <= item.answersOffered && c <= 5; ++c)
+      if (c != key && item.choices[c] == 0) item.notes.push_back({ItemFlag::kUnchosen, c});
+  }
+  if (item.drawn < records) item.notes.push_back({ItemFlag::kPartlyDrawn, 0, item.drawn});
+}
+
+}  // namespace
+
+int GroupSize(int n) {
+  return std::max(1, (27 * n + 50) / 100);
+}
+
+double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
+  if (test.questionsEach > 0) return record.right;
+  return 100.0 * record.right / record.questions;
+}
+
+TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
+                     const std::vector<int>& answersOffered,
+                     const std::vector<const ResultRecord*>* classOrder) {
+  TestAnalysis t;
+  t.records = static_cast<int>(records.size());
+  if (records.empty()) return t;
+  t.testFile = records.front()->testFile;
+  t.sha256 = records.front()->testSha256;
+
+  // The keys come from the record that holds the most questions: a record
+  // of the same content read without a draw may hold fewer.
+  const ResultRecord* longest = records.front();
+  bool everyQuestion = true;
+  t.questionsEach = records.front()->questions;
+  bool sameLength = true;
+  for (const ResultRecord* r : records) {
+    if (r->keys.size() > longest->keys.size()) longest = r;
+    if (r->questions != t.questionsEach) t.questionsEach = 0;
+    if (r->answers.size() != longest->answers.size()) sameLength = false;
+  }
+  const size_t places = longest->keys.size();
+  // Every record holds every question: all of one length, no '.' in any
+  // (a record that drew all its questions counts them all).
+  if (!sameLength) everyQuestion = false;
+  for (const ResultRecord* r : records) {
+    if (!everyQuestion) break;
+    if (r->questions != static_cast<int>(places)) everyQuestion = false;
+  }
+
+  // The class list's order and the sessions' span, beside the figures: a
+  // district's records are sorted twice, once on each core.
+  auto classSide = [&t, &records, classOrder] {
+    t.classOrder = classOrder != nullptr ? *classOrder : ClassOrder(records);
+    // The span and the computers in slices, joined in the records' order
+    // (the first of equal starts, the first of equal ends).
+    struct Span {
+      const ResultRecord* first = nullptr;
+      const ResultRecord* last = nullptr;
+      std::unordered_set<std::string_view> computers;
+    };
+    const size_t slices = records.size() >= 50000 ? ReportThreads() : 1;
+    std::vector<Span> spans(slices);
+    ParallelFor(
+        slices,
+        [&](size_t from, size_t to) {
+          for (size_t k = from; k < to; ++k) {
+            Span& span = spans[k];
+            const size_t begin = records.size() * k / slices;
+            const size_t end = records.size() * (k + 1) / slices;
+            std::string_view lastComputer;
+            for (size_t i = begin; i < end; ++i) {
+              const ResultRecord* r = records[i];
+              if (span.first == nullptr || r->started < span.first->started) span.first = r;
+              if (span.last == nullptr || r->ended > span.last->ended) span.last = r;
+              if (r->computer != lastComputer) span.computers.insert(r->computer);
+              lastComputer = r->computer;
+            }
+          }
+        },
+        2);
+    std::unordered_set<std::string_view> computers;
+    t.firstStarted = t.lastEnded = records.front();
+    for (const Span& span : spans) {
+      if (span.first == nullptr) continue;
+      if (span.first->started < t.firstStarted->started) t.firstStarted = span.first;
+      if (span.last->ended > t.lastEnded->ended) t.lastEnded = span.last;
+      computers.insert(span.computers.begin(), span.computers.end());
+    }
+    t.computers = static_cast<int>(computers.size());
+  };
+  std::thread beside;
+  if (records.size() >= 10000)
+    beside = std::thread(classSide);
+  else
+    classSide();
+
+  // Class figures.
+  std::vector<double> scores;
+  scores.reserve(records.size());
+  double sum = 0;
+  for (const ResultRecord* r : records) {
+    const double s = ScoreOf(*r, t);
+    scores.push_back(s);
+    sum += s;
+    t.bands[r->band]++;
+  }
+  const double count = static_cast<double>(records.size());
+  t.mean = sum / count;
+  double squares = 0;
+  for (double s : scores) squares += (s - t.mean) * (s - t.mean);
+  const double variance = squares / count;
+  t.sd = std::sqrt(variance);
+  t.median = Median(scores);
+  t.lowest = *std::min_element(scores.begin(), scores.end());
+  t.highest = *std::max_element(scores.begin(), scores.end());
+
+  // Every answer counted in the order the records were read (their
+  // memory lies in that order), beside the ranking. counts[i * 8 + c]: '-'
+  // at 0, answers 1 to 5 at their number, '.' (or no place: a shorter
+  // record) at 6.
+  // A district's records are counted in slices on several cores.
+  std::vector<int> counts(places * 8, 0);
+  const size_t countSlices = records.size() >= 10000 ? std::max(1u, ReportThreads() / 2) : 1;
+  std::vector<std::vector<int>> sliceCounts(countSlices);
+  auto countSlice = [&sliceCounts, &records, places, countSlices](size_t k) {
+    std::vector<int>& into = sliceCounts[k];
+    into.assign(places * 8, 0);
+    const size_t from = records.size() * k / countSlices;
+    const size_t to = records.size() * (k + 1) / countSlices;
+    for (size_t j = from; j < to; ++j) {
+      const std::string_view a = records[j]->answers;
+      const size_t held = std::min(a.size(), places);
+      for (size_t i = 0; i < held; ++i) {
+        const char c = a[i];
+        into[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
+      }
+      for (size_t i = held; i < places; ++i) into[i * 8 + 6]++;
+    }
+  };
+  auto countAll = [&] {
+    std::vector<std::thread> running;
+    for (size_t k = 1; k < countSlices; ++k) running.emplace_back(countSlice, k);
+    countSlice(0);
+    for (std::thread& th : running) th.join();
+    for (const std::vector<int>& part : sliceCounts)
+      for (size_t j = 0; j < counts.size(); ++j) counts[j] += part[j];
+  };
+  std::thread countSide;
+  if (records.size() >= 10000)
+    countSide = std::thread(countAll);
+  else
+    countAll();
+
+  // The ranking sorted on keys held in line, the record itself looked at
+  // only on a tie of score and end.
+  struct Rank {
+    uint64_t key;  // with one number of questions for all: fewer right, then a later end
+    int right, questions;
+    int64_t ended;
+    const ResultRecord* record;
+  };
+  int64_t firstEnd = records.front()->ended;
+  for (const ResultRecord* r : records) firstEnd = std::min(firstEnd, r->ended);
+  std::vector<Rank> ranks;
+  ranks.reserve(records.size());
+  for (const ResultRecord* r : records) {
+    // Ends lie within 10,000 years, less than 2^39 seconds apart.
+    const uint64_t key = t.questionsEach > 0
+                             ? static_cast<uint64_t>(t.questionsEach - r->right) << 44 |
+                                   static_cast<uint64_t>(r->ended - firstEnd)
+                             : 0;
+    ranks.push_back({key, r->right, r->questions, r->ended, r});
+  }
+  ParallelSort(ranks, [](const Rank& a, const Rank& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
+    const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
+    if (sa != sb) return sa > sb;
+    if (a.ended != b.ended) return a.ended < b.ended;
+    return RanksBefore(a.record, b.record);
+  });
+  t.ranking.clear();
+  t.ranking.reserve(ranks.size());
+  for (const Rank& r : ranks) t.ranking.push_back(r.record);
+
+  const size_t n = t.ranking.size();
+  if (countSide.joinable()) countSide.join();
+  std::vector<int> groups(places, 0);
+  for (size_t i = 0; i < places; ++i) {
+    const int drawn = static_cast<int>(n) - counts[i * 8 + 6];
+    groups[i] = drawn > 0 ? GroupSize(drawn) : 0;
+  }
+  // The upper group of each question: the first `group` records of the
+  // ranking that drew it; the lower group the last. One walk from each end
+  // of the ranking serves every question.
+  std::vector<int> upper(places * 8, 0), lower(places * 8, 0);
+  auto walk = [&](bool fromTop, std::vector<int>& into) {
+    std::vector<int> taken(places, 0);
+    size_t open = 0;
+    for (size_t i = 0; i < places; ++i) open += groups[i] > 0;
+    for (size_t step = 0; step < n && open > 0; ++step) {
+      const std::string_view a = t.ranking[fromTop ? step : n - 1 - step]->answers;
+      const size_t held = std::min(a.size(), places);
+      for (size_t i = 0; i < held; ++i) {
+        const char c = a[i];
+        if (c == '.' || taken[i] == groups[i]) continue;
+        into[i * 8 + (c == '-' ? 0 : c - '0')]++;
+        if (++taken[i] == groups[i]) --open;
+      }
+    }
+  };
+  // When every record holds every question, both groups are the same
+  // records for all questions: the first and the last `group` of the
+  // ranking, counted in slices on several cores.
+  const int group = places > 0 ? groups[0] : 0;
+  if (everyQuestion && n >= 10000 && group > 0) {
+    const size_t slices = std::max(1u, ReportThreads() / 2);
+    std::vector<std::vector<int>> parts(2 * slices, std::vector<int>(places * 8, 0));
+    std::vector<std::thread> running;
+    for (size_t k = 0; k < 2 * slices; ++k)
+      running.emplace_back([&, k] {
+        const bool top = k < slices;
+        const size_t slice = top ? k : k - slices;
+        const size_t from = static_cast<size_t>(group) * slice / slices;
+        const size_t to = static_cast<size_t>(group) * (slice + 1) / slices;
+        std::vector<int>& into = parts[k];
+        for (size_t step = from; step < to; ++step) {
+          const char* a = t.ranking[top ? step : n - 1 - step]->answers.data();
+          for (size_t i = 0; i < places; ++i) into[i * 8 + (a[i] == '-' ? 0 : a[i] - '0')]++;
+        }
+      });
+    for (std::thread& th : running) th.join();
+    for (size_t k = 0; k < 2 * slices; ++k) {
+      std::vector<int>& into = k < slices ? upper : lower;
+      for (size_t j = 0; j < into.size(); ++j) into[j] += parts[k][j];
+    }
+  } else {
+    std::thread upperSide;
+    if (n >= 10000)
+      upperSide = std::thread(walk, true, std::ref(upper));
+    else
+      walk(true, upper);
+    walk(false, lower);
+    if (upperSide.joinable()) upperSide.join();
+  }
+
+  // Each question over the records that drew it, its groups the first and
+  // the last `group` of them in the ranking.
+  t.items.resize(places);
+  for (size_t i = 0; i < places; ++i) {
+    ItemAnalysis& item = t.items[i];
+    item.question = static_cast<int>(i) + 1;
+    item.key = longest->keys[i];
+    const int* c = counts.data() + i * 8;
+    item.drawn = static_cast<int>(n) - c[6];
+    item.unanswered = c[0];
+    int highest = item.key == '-' ? 0 : item.key - '0';
+    for (int a = 1; a <= 5; ++a) {
+      item.choices[a] = c[a];
+      if (c[a] > 0) highest = std::max(highest, a);
+    }
+    if (item.key != '-') item.right = c[item.key - '0'];
+    item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
+    item.group = groups[i];
+    for (int a = 1; a <= 5; ++a) item.upperChoices[a] = upper[i * 8 + a];
+    if (item.key != '-') {
+      item.upperRight = upper[i * 8 + (item.key - '0')];
+      item.lowerRight = lower[i * 8 + (item.key - '0')];
+    }
+    if (item.key != '-' && item.drawn > 0) {
+      item.hasFigures = true;
+      item.p = static_cast<double>(item.right) / item.drawn;
+      item.r = static_cast<double>(item.upperRight - item.lowerRight) / item.group;
+    }
+    AddNotes(item, t.records);
+  }
+
+  // KR-20 over the questions with a key: one without can never be right
+  // and adds nothing to the scores.
+  double pq = 0;
+  for (const ItemAnalysis& item : t.items) {
+    if (item.key == '-') continue;
+    t.keyedQuestions++;
+    pq += item.p * (1 - item.p);
+  }
+  if (!everyQuestion)
+    t.kr20Gap = Kr20Gap::kPartlyDrawn;
+  else if (t.records < 2)
+    t.kr20Gap = Kr20Gap::kFewRecords;
+  else if (t.keyedQuestions < 2)
+    t.kr20Gap = Kr20Gap::kFewKeyed;
+  else if (variance <= 0)
+    t.kr20Gap = Kr20Gap::kSameScores;
+  else
+    t.kr20 = t.keyedQuestions / (t.keyedQuestions - 1.0) * (1 - pq / variance);
+  if (beside.joinable()) beside.join();
+  return t;
+}
+
+namespace {
+
+// The words before an answer: "ตัวเลือกที่ 3" of a numbered answer,
+// "ตัวเลือก ค" of a lettered one.
+std::string Before(const std::string& label) {
+  return !label.empty() && label[0] >= '0' && label[0] <= '9' ? "ที่ " : " ";
+}
+
+std::string NoteWith(const ItemNote& note, const std::string& choice) {
+  switch (note.flag) {
+    case ItemFlag::kCheckKey:
+      return "กลุ่มสูงเลือกตัวเลือก" + Before(choice) + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
+    case ItemFlag::kNoKey:
+      return "ไม่มีเฉลย จึงไม่มีผู้ใดตอบถูก";
+    case ItemFlag::kNobodyDrew:
+      return "ไม่มีผู้ใดได้ทำข้อนี้";
+    case ItemFlag::kTooHard:
+      return "ยากเกินไป";
+    case ItemFlag::kTooEasy:
+      return "ง่ายเกินไป";
+    case ItemFlag::kNegativeR:
+      return "อำนาจจำแนกติดลบ (กลุ่มต่ำตอบถูกมากกว่ากลุ่มสูง)";
+    case ItemFlag::kWeakR:
+      return "อำนาจจำแนกต่ำ";
+    case ItemFlag::kUnchosen:
+      return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
+    case ItemFlag::kPartlyDrawn:
+      return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string NoteThai(const ItemNote& note) {
+  return NoteWith(note, std::to_string(note.choice));
+}
+
+std::string NotesThai(const ItemAnalysis& item) {
+  const std::string digits[6] = {"0", "1", "2", "3", "4", "5"};
+  return NotesThai(item, digits);
+}
+
+std::string NotesThai(const ItemAnalysis& item, const std::string (&labels)[6]) {
+  auto label = [&labels](int c) { return c >= 0 && c <= 5 ? labels[c] : std::to_string(c); };
+  // The notes of one kind on several answers are said once:
+  // "ตัวลวงที่ 1, 2 และ 3 ไม่มีผู้ใดเลือก".
+  std::string text;
+  for (size_t i = 0; i < item.notes.size();) {
+    size_t j = i + 1;
+    while (j < item.notes.size() && item.notes[j].flag == item.notes[i].flag) ++j;
+    std::string choices;
+    for (size_t k = i; k < j; ++k)
+      choices += (k == i ? "" : k + 1 == j ? " และ " : ", ") + label(item.notes[k].choice);
+    if (!text.empty()) text += "; ";
+    text += NoteWith(item.notes[i], choices);
+    i = j;
+  }
+  return text;
+}
+
+}  // namespace tst
