@@ -297,3 +297,19 @@ TEST(ReportPage, AClassOfThousandsGivesItsListAsACsvOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the lower edge of the 27 %, of those with the same score the later to
+// hand in are taken (the ranking runs from the earlier), as README says.
+TEST(ReportGroups, TheLowerEdgeTakesTheLaterOfATie) {
+  const Read read(reportfixture::File(
+      {{"A", 1, "12", "12"}, {"B", 2, "1-", "12"}, {"C", 3, "1-", "12"}, {"D", 4, "-2", "12"}}));
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+  ASSERT_EQ(t.items.size(), 2u);
+  EXPECT_EQ(t.items[0].group, 1);
+  EXPECT_EQ(t.items[0].lowerRight, 0);  // D, not B
+  EXPECT_EQ(t.items[1].lowerRight, 1);
+}
+
+}  // namespace
