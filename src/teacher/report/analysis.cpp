@@ -141,7 +141,8 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     t.computers = static_cast<int>(computers.size());
   };
   std::thread beside;
-  if (records.size() >= 10000)
+  const bool threads = ReportThreads() > 1;
+  if (threads && records.size() >= 10000)
     beside = std::thread(classSide);
   else
     classSide();
@@ -198,7 +199,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
       for (size_t j = 0; j < counts.size(); ++j) counts[j] += part[j];
   };
   std::thread countSide;
-  if (records.size() >= 10000)
+  if (threads && records.size() >= 10000)
     countSide = std::thread(countAll);
   else
     countAll();
@@ -265,7 +266,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // records for all questions: the first and the last `group` of the
   // ranking, counted in slices on several cores.
   const int group = places > 0 ? groups[0] : 0;
-  if (everyQuestion && n >= 10000 && group > 0) {
+  if (threads && everyQuestion && n >= 10000 && group > 0) {
     const size_t slices = std::max(1u, ReportThreads() / 2);
     std::vector<std::vector<int>> parts(2 * slices, std::vector<int>(places * 8, 0));
     std::vector<std::thread> running;
@@ -288,7 +289,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     }
   } else {
     std::thread upperSide;
-    if (n >= 10000)
+    if (threads && n >= 10000)
       upperSide = std::thread(walk, true, std::ref(upper));
     else
       walk(true, upper);

@@ -9,9 +9,14 @@
 
 namespace tst {
 
-// The threads a large task of the report is shared among.
+// The threads a large task of the report is shared among: one where there
+// are no threads (a browser build without them).
 inline unsigned ReportThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;
+#else
   return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+#endif
 }
 
 // Calls work(from, to) on slices of [0, n), on several cores when n is at

@@ -425,6 +425,7 @@ int RunReport(const std::vector<std::string>& args) {
   // program ran (or here).
   const ClassroomSettings settings = SettingsBeside(o.results);
   bool written = true;
+  int made = 0;
   for (size_t i = 0; i < reported.size(); ++i) {
     Reported& one = reported[i];
     ReportFacts& facts = one.facts;
@@ -487,12 +488,13 @@ int RunReport(const std::vector<std::string>& args) {
       if (ofThis(r)) countedInClassOrder.push_back(r);
     for (const Repeat& rep : repeats)
       if (ofThis(rep.left)) facts.repeats.push_back(rep);
-    if (counted.empty()) continue;
+    if (counted.empty()) continue;  // every record repeats one of another version
+    ++made;
 
     TestAnalysis analysis = Analyse(counted, one.test.answersOffered, &countedInClassOrder);
     analysis.otherVersions = static_cast<int>(otherVersions.size());
     analysis.otherVersionRecords = otherVersionRecords;
-    if (i > 0) std::fputs("\n\n", stdout);
+    if (made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteOutput(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
@@ -509,6 +511,10 @@ int RunReport(const std::vector<std::string>& args) {
       }
       written = WriteOutput(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
     }
+  }
+  if (made == 0) {
+    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    return 1;
   }
   return written ? 0 : 1;
 }
