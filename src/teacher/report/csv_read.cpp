@@ -63,6 +63,8 @@ class Parser {
     return csv_parse(&p_, data, len, OnField, OnRecordEnd, &r) == len;
   }
   bool Finish(Reader& r) { return csv_fini(&p_, OnField, OnRecordEnd, &r) == 0; }
+  // No record begun (libcsv's state ROW_NOT_BEGUN).
+  bool BetweenRecords() const { return p_.pstate == 0; }
 
  private:
   // The field buffer grows a block at a time: one of a few kilobytes holds
@@ -141,6 +143,10 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines, boo
         broken = tooLong = true;
       else
         broken = !parser.Feed(bytes.data() + pos, len, r) || !parser.Feed("\n", 1, r);
+      // A record ended by a carriage return at the end of the line leaves
+      // the parser between records as a line end does: the next record
+      // begins on the next line.
+      if (!broken && parser.BetweenRecords()) r.between = true;
       pos = end < bytes.size() ? end + 1 : end;
       if (r.line == static_cast<int>(lineStarts.size())) lineStarts.push_back(pos);
       ++r.line;
