@@ -163,11 +163,18 @@ session "$d" ""
 [ "$code" -eq 0 ] || fail "file in the way: exit code $code"
 grep -q "$kept" "$work/trace" || fail "file in the way: no notice"
 pending_record "$d/pending/${host:-computer}.csv" || fail "file in the way: the record was not kept in pending/"
+# The teacher's check of the settings beside it says what waits.
+printf 'results = RESULTS\n' >"$d/KHOSOB.INI"
+"$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
+grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" ||
+  fail "check: the kept record was not counted: $(cat "$work/out")"
 # The folder is there at the next start: the record goes in, once.
 rm "$d/RESULTS"
 "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"
 [ "$(grep -Ec "$record_re" "$(results_file "$d")")" -eq 1 ] || fail "delivery: the kept record did not arrive once"
 [ ! -s "$d/pending/${host:-computer}.csv" ] || fail "delivery: the record is still pending"
+"$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
+grep -q "kept on this computer" "$work/out" && fail "check: a record still counted after delivery"
 grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "file in the way: a disk dialog"
 
 # A read-only medium and a full disk: small tmpfs mounts, for root only.
