@@ -216,6 +216,8 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
   std::string bytes;
   const bool read = Usable(LockWithin(file, how)) && ReadRecordFile(file, bytes);
   std::string records(RecordsPart(bytes));
+  // What stands before the records (the mark and the header) stays.
+  const std::uint64_t head = bytes.size() - records.size();
   const int count = CountRecords(records);
   if (!read || count == 0) {
     CloseRecordFile(file);
@@ -229,9 +231,10 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
   }
   if (written) written->push_back(savedPath);
   // Only now, with the records on the results folder's disk, are they taken
-  // from this one. The file stays, emptied, for a writer that may be waiting
-  // for its lock.
-  const bool emptied = TruncateRecordFile(file, 0) && SyncRecordFile(file);
+  // from this one. The file stays, its header alone, for a writer that may
+  // be waiting for its lock, and as a results file without results for a
+  // report that reads it.
+  const bool emptied = TruncateRecordFile(file, head) && SyncRecordFile(file);
   CloseRecordFile(file);
   return emptied ? 0 : count;
 }

@@ -123,8 +123,8 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
 
 // Moves the records kept on this computer into `folder`: each pending file
 // is appended whole to the results file of its name (under that file's
-// lock) and only then emptied, so that a failure between the two leaves a
-// record twice but never loses it. Nothing moves while the folder cannot
+// lock) and only then cut back to its header, so that a failure between
+// the two leaves a record twice but never loses it. Nothing moves while the folder cannot
 // be written. The paths of the results files written go to `written`.
 // Returns the number of records still pending.
 int DeliverPending(const ResultsFolder& folder, const RecordWriting& how = {},

@@ -172,7 +172,8 @@ grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" |
 rm "$d/RESULTS"
 "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"
 [ "$(grep -Ec "$record_re" "$(results_file "$d")")" -eq 1 ] || fail "delivery: the kept record did not arrive once"
-[ ! -s "$d/pending/${host:-computer}.csv" ] || fail "delivery: the record is still pending"
+[ "$(tail -c +4 "$d/pending/${host:-computer}.csv" | tr -d '\r')" = "$header" ] ||
+  fail "delivery: the pending file is not back to its header alone"
 "$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
 grep -q "kept on this computer" "$work/out" && fail "check: a record still counted after delivery"
 grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "file in the way: a disk dialog"

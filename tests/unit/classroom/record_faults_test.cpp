@@ -298,7 +298,8 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
   const std::multiset<std::string> ids = IdsIn(Results());
   for (const char* id : {"S0", "S1", "S2", "S3"}) EXPECT_EQ(ids.count(id), 1u) << id;
-  // A pending file emptied stays, and a new record begins it again.
+  // The pending file stays with its header alone, and takes the next record.
+  EXPECT_EQ(Pending(), kBom + kHeader);
   fs::remove_all(folder_);
   Write(folder_, "away again");
   ASSERT_EQ(WriteRecord(RecordOf("S5"), FindResultsFolder(folder_), how_).fate,
