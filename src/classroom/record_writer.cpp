@@ -243,6 +243,11 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
 
 std::vector<std::string> PendingFolders() {
   std::vector<std::string> folders = {"pending"};
+#ifdef _WIN32
+  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr && local[0] != '\0')
+    folders.push_back(std::string(local) + "/khosob/pending");
+  return folders;
+#endif
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   if (data != nullptr && data[0] == '/')

@@ -83,7 +83,8 @@ ResultsFolder FindResultsFolder(const std::string& path);
 
 // The folders where the records of this computer are kept when their folder
 // cannot take them: "pending" in the current folder, then
-// $XDG_DATA_HOME/khosob/pending (~/.local/share/khosob/pending).
+// $XDG_DATA_HOME/khosob/pending (~/.local/share/khosob/pending; on Windows
+// %LOCALAPPDATA%\khosob\pending).
 std::vector<std::string> PendingFolders();
 
 // How a record is written: where it is kept when its folder cannot take it,
