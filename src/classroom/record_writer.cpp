@@ -236,6 +236,7 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
   // report that reads it.
   const bool emptied = TruncateRecordFile(file, head) && SyncRecordFile(file);
   CloseRecordFile(file);
+  if (written) written->push_back(path);
   return emptied ? 0 : count;
 }
 

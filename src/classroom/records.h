@@ -126,7 +126,8 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
 // is appended whole to the results file of its name (under that file's
 // lock) and only then cut back to its header, so that a failure between
 // the two leaves a record twice but never loses it. Nothing moves while the folder cannot
-// be written. The paths of the results files written go to `written`.
+// be written. The paths of the files changed (each results file written,
+// then the pending file cut back) go to `written`.
 // Returns the number of records still pending.
 int DeliverPending(const ResultsFolder& folder, const RecordWriting& how = {},
                    std::vector<std::string>* written = nullptr);

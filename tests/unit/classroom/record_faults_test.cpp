@@ -289,7 +289,8 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   Write(folder_ + "/LAB-07.csv", kBom + kHeader + RecordLine(RecordOf("S0")) + "1,2026");
   std::vector<std::string> written;
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_, &written), 0);
-  EXPECT_EQ(written, std::vector<std::string>{folder_ + "/LAB-07.csv"});
+  EXPECT_EQ(written, (std::vector<std::string>{folder_ + "/LAB-07.csv",
+                                               (dir_ / "pending" / "LAB-07.csv").string()}));
   EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S0")) + "1,2026\r\n" +
                            RecordLine(RecordOf("S1")) + RecordLine(RecordOf("S2")) +
                            RecordLine(RecordOf("S3")) + RecordLine(twoLines));

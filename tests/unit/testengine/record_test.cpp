@@ -293,11 +293,20 @@ TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
   UseSettings(elsewhere);
   ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
   Run("T.TST");
+  // The folder is back: the next record goes in, then the kept one, and the
+  // pending file is cut back; the host hears of each file changed.
+  std::filesystem::remove(dir_ / "RESULTS2");
+  ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
+  Run("T.TST");
   AttachHost(&host_);
-  // The third record is kept on this computer: that file is kept too.
-  ASSERT_EQ(keeping.saved.size(), 3u);
+  const std::string pending = "pending/" + ResultsFileName(ComputerName());
+  const std::string elsewhereFile = (dir_ / "RESULTS2" / ResultsFileName(ComputerName())).string();
+  ASSERT_EQ(keeping.saved.size(), 6u);
   EXPECT_EQ(keeping.saved[0], keeping.saved[1]);
-  EXPECT_EQ(keeping.saved[2], "pending/" + ResultsFileName(ComputerName()));
+  EXPECT_EQ(keeping.saved[2], pending);
+  EXPECT_EQ(keeping.saved[3], elsewhereFile);
+  EXPECT_EQ(keeping.saved[4], elsewhereFile);
+  EXPECT_EQ(keeping.saved[5], pending);
   EXPECT_EQ(std::filesystem::path(keeping.saved[0]).parent_path(), dir_ / "RESULTS");
   EXPECT_EQ(std::filesystem::path(keeping.saved[0]).extension(), ".csv");
 }
