@@ -516,22 +516,4 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
   std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
 }
 
-int RunCheck(const std::vector<std::string>& files) {
-  if (files.empty()) {
-    std::fputs("usage: khosob-tst check FILE...\n", stderr);
-    return 2;
-  }
-  bool unreadable = false, found = false;
-  for (const std::string& file : files) {
-    CheckReport report = CheckTestFile(file);
-    Finding name;
-    if (report.readable && TestNameFinding(file, name))
-      report.findings.insert(report.findings.begin(), name);
-    PrintReport(file, report, report.readable ? stdout : stderr);
-    if (!report.readable) unreadable = true;
-    if (!report.findings.empty()) found = true;
-  }
-  return unreadable ? 2 : found ? 1 : 0;
-}
-
 }  // namespace tst
