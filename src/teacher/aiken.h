@@ -5,8 +5,9 @@
 //   B) Bangkok
 //   ANSWER: B
 //
-// A question line (or several), its answers labelled "A. " or "A) ", the line
-// "ANSWER: X", and a blank line before the next question.
+// A question line (or several), its answers labelled "A. " or "A) " (or with
+// Thai letters, "ก. " or "ก) "), the line "ANSWER: X" ("ANSWER: ข"), and a
+// blank line before the next question.
 #pragma once
 
 #include <string>
@@ -33,8 +34,9 @@ struct AikenQuestion {
   std::vector<std::string> answers;  // without their labels
   std::vector<int> answerLines;
   std::vector<int> answerColumns;
-  std::vector<char> labels;
-  int key = 0;  // 1-based: the answer that ANSWER names
+  std::vector<std::string> labels;  // UTF-8: "B" or "ข"
+  bool thaiLabels = false;          // its first answer is labelled with a Thai letter
+  int key = 0;                      // 1-based: the answer that ANSWER names
   int keyLine = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "screen/displaycode.h"
 #include "teacher/aiken.h"
 #include "teacher/codec.h"
 #include "teacher/page_room.h"
@@ -27,16 +28,41 @@ size_t LeadingBlanks(std::string_view s) {
   return a;
 }
 
-// "A. text" or "A) text": the label, and the text after it with the place
-// where it begins in `t`.
-bool IsAikenAnswer(const std::string& t, char& label, std::string& text, size_t& at) {
-  if (t.size() < 4 || t[0] < 'A' || t[0] > 'Z' || (t[1] != '.' && t[1] != ')') ||
-      (t[2] != ' ' && t[2] != '\t'))
+// The length of the label that `t` begins with: a capital letter (1 byte) or
+// a Thai consonant, ก to ฮ (3 bytes of UTF-8); 0 for none.
+size_t LabelLength(std::string_view t) {
+  if (!t.empty() && t[0] >= 'A' && t[0] <= 'Z') return 1;
+  if (t.size() >= 3 && static_cast<uint8_t>(t[0]) == 0xE0 && static_cast<uint8_t>(t[1]) == 0xB8 &&
+      static_cast<uint8_t>(t[2]) >= 0x81 && static_cast<uint8_t>(t[2]) <= 0xAE)
+    return 3;
+  return 0;
+}
+
+bool IsThaiLabel(std::string_view label) {
+  return label.size() == 3;
+}
+
+// "A. text", "A) text", "ก. text": the label, and the text after it with the
+// place where it begins in `t`.
+bool IsAikenAnswer(const std::string& t, std::string& label, std::string& text, size_t& at) {
+  const size_t n = LabelLength(t);
+  if (n == 0 || t.size() < n + 3 || (t[n] != '.' && t[n] != ')') ||
+      (t[n + 1] != ' ' && t[n + 1] != '\t'))
     return false;
-  label = t[0];
-  at = 3 + LeadingBlanks(std::string_view(t).substr(3));
-  text = Trim(t.substr(3));
+  label = t.substr(0, n);
+  at = n + 2 + LeadingBlanks(std::string_view(t).substr(n + 2));
+  text = Trim(t.substr(n + 2));
   return !text.empty();
+}
+
+// The display code of the label of answer `place` (from 1) in the style of
+// the question: A to E, or ก to จ.
+std::string LabelCode(bool thai, int place) {
+  static const std::string kThai[] = {std::string("ก"_dc.view()), std::string("ข"_dc.view()),
+                                      std::string("ค"_dc.view()), std::string("ง"_dc.view()),
+                                      std::string("จ"_dc.view())};
+  if (thai && place >= 1 && place <= 5) return kThai[place - 1];
+  return std::string(1, static_cast<char>('A' + place - 1));
 }
 
 // "ANSWER: X": what follows the colon.
@@ -98,13 +124,15 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
   };
   auto finish = [&](int line, const std::string& keyText) {
     q.keyLine = line;
-    if (keyText.size() != 1 || keyText[0] < 'A' || keyText[0] > 'Z') {
-      leave(line, "\"ANSWER:\" must be followed by the letter of the right answer alone",
+    if (LabelLength(keyText) == 0 || LabelLength(keyText) != keyText.size()) {
+      leave(line,
+            "\"ANSWER:\" must be followed by the letter of the right answer alone (A to Z, or "
+            "a Thai letter such as ข)",
             State::kSkipping);
       return;
     }
     for (size_t i = 0; i < q.labels.size(); ++i)
-      if (q.labels[i] == keyText[0]) {
+      if (q.labels[i] == keyText) {
         q.key = static_cast<int>(i) + 1;
         break;
       }
@@ -138,8 +166,7 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
     const std::string t = Trim(raw);
     if (lastLine && t.empty() && raw.empty()) break;
 
-    char label = 0;
-    std::string answer, keyText;
+    std::string label, answer, keyText;
     if (t.empty()) {
       if (state == State::kStem) leave(q.line, "the question has no answers", State::kBetween);
       if (state == State::kAnswers)
@@ -157,6 +184,7 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
       q.answers.push_back(answer);
       q.answerLines.push_back(number);
       q.answerColumns.push_back(indent + static_cast<int>(at) + 1);
+      if (q.labels.empty()) q.thaiLabels = IsThaiLabel(label);
       q.labels.push_back(label);
       state = State::kAnswers;
       continue;
@@ -184,7 +212,8 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
         state = State::kStem;
         break;
       default:
-        leave(number, "this line is neither an answer (\"A. \" or \"A) \") nor \"ANSWER: X\"",
+        leave(number,
+              "this line is neither an answer (\"A. \", \"A) \" or \"ก. \") nor \"ANSWER: X\"",
               State::kSkipping);
         break;
     }
@@ -206,7 +235,7 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
   }
   for (size_t a = 0; a < q.answers.size(); ++a) {
     WrapShape shape;
-    shape.firstPrefix = std::string(1, static_cast<char>('A' + a)) + ". ";
+    shape.firstPrefix = LabelCode(q.thaiLabels, static_cast<int>(a) + 1) + ". ";
     shape.restPrefix = kAnswerIndent;
     shape.firstCells = kAnswerCells;
     shape.restCells = kQuestionCells;
@@ -221,7 +250,7 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
     return false;
   }
   lines.resize(kTextLineCount);
-  lines.push_back(std::string(1, static_cast<char>('A' + q.key - 1)));
+  lines.push_back(LabelCode(q.thaiLabels, q.key));
   return true;
 }
 

@@ -94,6 +94,12 @@ std::string RowLabels(LabelStyle style, int answers) {
   return row;
 }
 
+// The label a sixth answer would have in each style: ฉ, F, f, 6.
+bool IsLabelBeyondTheFifth(uint8_t b) {
+  static const uint8_t kThaiSixth = static_cast<uint8_t>("ฉ"_dc.view()[0]);
+  return b == kThaiSixth || b == 'F' || b == 'f' || b == '6';
+}
+
 bool OnlyBlanks(const LenString<kLineBytes>& line) {
   for (int i = 0; i < line.length(); ++i)
     if (line[i] != ' ') return false;
@@ -162,6 +168,7 @@ class Checker {
     Limit();
     for (size_t n = 0; n < test_.questions.size(); ++n)
       Question(static_cast<int>(n) + 1, test_.questions[n], n + 1 == test_.questions.size());
+    TellWhatFollowsTheFirstLongLine();
     std::stable_sort(findings_.begin(), findings_.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return findings_;
@@ -169,6 +176,45 @@ class Checker {
 
  private:
   void Add(int line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+  // After a line cut in two, every line after it stands one place lower:
+  // what the program then makes of the questions from there on is told once,
+  // with that line, rather than as a finding for each key line out of step.
+  bool OutOfStep(int n, const LoadedQuestion& q) const {
+    if (firstLongQuestion_ == 0) return false;
+    return n > firstLongQuestion_ || (n == firstLongQuestion_ && q.linesRead > firstLongLineOf_);
+  }
+
+  void TellWhatFollowsTheFirstLongLine() {
+    if (firstLongFinding_ < 0 || test_.empty) return;
+    int from = 0, shown = 0, noRightAnswer = 0, cutShort = 0;
+    for (size_t n = 0; n < test_.questions.size(); ++n) {
+      const LoadedQuestion& q = test_.questions[n];
+      if (!OutOfStep(static_cast<int>(n) + 1, q)) continue;
+      if (from == 0) from = static_cast<int>(n) + 1;
+      ++shown;
+      if (q.linesRead < kTextLines + 1) {
+        ++cutShort;
+        continue;
+      }
+      const int answers = std::min(CountAnswerLines(q.record), kMaxAnswers);
+      if (!help_ && (q.key == kNoKey || q.key > answers)) ++noRightAnswer;
+    }
+    if (from == 0) return;
+    std::string what = "; as the program reads it, " + Plural(shown, Noun(), Nouns()) +
+                       (shown == 1 ? " follows" : " follow") + " from " + Noun() + " " + Str(from) +
+                       " on";
+    if (noRightAnswer > 0)
+      what += ", " + Str(noRightAnswer) +
+              " of them with no right answer (their key lines hold "
+              "other text)";
+    if (cutShort > 0) what += ", and the file ends inside the last one";
+    findings_[firstLongFinding_].message += what;
+  }
+
+  std::string Plural(int n, const std::string& one, const std::string& many) const {
+    return Str(n) + " " + (n == 1 ? one : many);
+  }
 
   std::string Noun() const { return help_ ? "page" : "question"; }
   std::string Nouns() const { return help_ ? "pages" : "questions"; }
@@ -223,6 +269,11 @@ class Checker {
       int kept = 0;
       for (const LoadedLine& piece : pieces) kept += piece.keptBytes;
       const LoadedLine& first = pieces[0];
+      if (firstLongQuestion_ == 0) {
+        firstLongQuestion_ = first.question;
+        firstLongLineOf_ = first.lineInRecord;
+        firstLongFinding_ = static_cast<int>(findings_.size());
+      }
       const std::string where =
           first.lineInRecord == kTextLines + 1
               ? "the key line of " + Noun() + " " + Str(first.question)
@@ -292,6 +343,11 @@ class Checker {
     const QuestionRecord& r = q.record;
     const std::string name = Noun() + " " + Str(n);
     const int firstLine = q.lines[1].physicalLine;
+    if (OutOfStep(n, q)) {
+      // Told with the long line; only what each line shows stays true.
+      Widths(q);
+      return;
+    }
 
     // The end of the file cut it short.
     if (q.linesRead < kTextLines + 1) {
@@ -362,6 +418,20 @@ class Checker {
               " answer lines: the page offers only the first five, so the answers from this "
               "line on cannot be chosen; keep five answers at most (a line of question text "
               "must not begin with a label and a full stop)");
+
+    // "ฉ. ..." after five answers: the page has no sixth answer.
+    if (count >= kMaxAnswers) {
+      for (int k = answerLines.back() + 1; k <= kTextLines; ++k) {
+        const LenString<kLineBytes>& line = r.Lines[k];
+        if (line.length() < 2 || line[1] != '.' || !IsLabelBeyondTheFifth(line[0])) continue;
+        Add(q.lines[k].physicalLine,
+            "this line of " + name + " begins with " + Quote(line.view().substr(0, 2)) +
+                ", an answer beyond the fifth: the page has five answers at most, so it shows "
+                "this line as question text and it cannot be chosen; keep five answers, or "
+                "write the line without a label and a full stop");
+        break;
+      }
+    }
 
     // One label style for the whole row.
     const int firstKind = LabelKind(r.Lines[answerLines[0]][0]);
@@ -469,6 +539,10 @@ class Checker {
   const LoadedTest& test_;
   const bool help_;
   std::vector<Finding> findings_;
+  // The first line cut in two: its question and line in it, and its finding.
+  int firstLongQuestion_ = 0;
+  int firstLongLineOf_ = 0;
+  int firstLongFinding_ = -1;
 };
 
 }  // namespace

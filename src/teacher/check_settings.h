@@ -4,11 +4,17 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classroom/settings_reader.h"
 
 namespace tst {
+
+// The settings file `path` of the text `text` read as the program reads it,
+// and what keeps its results folder from taking records (found from the
+// folder of `path`, where the program runs) among its problems.
+SettingsReading CheckSettingsText(const std::string& path, std::string_view text);
 
 // "FILE:LINE: message" for each problem, then the settings in force.
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out);

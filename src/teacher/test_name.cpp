@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "classroom/settings_reader.h"
+#include "platform/diskio.h"
+#include "platform/files.h"
 #include "screen/displaycode.h"
 
 namespace tst {
@@ -41,6 +43,31 @@ bool IsHelpFileName(const std::string& path) {
 
 bool IsProgramFileName(const std::string& path) {
   return IsHelpFileName(path) || IsSettingsFileName(path);
+}
+
+bool CaseTwinsFinding(const std::string& path, Finding& finding) {
+  if (path.empty() || path == "-") return false;
+  std::string_view dir, base;
+  SplitAtLastSeparator(path, dir, base);
+  std::vector<std::string> entries, twins;
+  if (!ListDirectory(std::string(dir), entries)) return false;
+  for (const std::string& entry : entries)
+    if (SameNameNoCase(entry, base)) twins.push_back(entry);
+  if (twins.size() < 2) return false;
+  // The selection screen types the name in capitals: the program opens the
+  // file of that very name, or else the first of the others in byte order
+  // (capitals before small letters), as it resolves every name.
+  const std::string opened = BaseName(ResolveName(std::string(dir) + Upper(std::string(base))));
+  const size_t dot = base.rfind('.');
+  const std::string listed = Upper(std::string(base.substr(0, dot)));
+  finding.line = 0;
+  finding.message = "the folder holds " + std::to_string(twins.size()) +
+                    " files whose names differ only in case (" + Join(twins) +
+                    "): the selection screen lists them all as \"" + listed +
+                    "\", and the program opens only " + opened +
+                    (opened == base ? "" : ", never this file") +
+                    "; rename or remove the others, so that one name is one test";
+  return true;
 }
 
 bool TestNameFinding(const std::string& path, Finding& finding) {

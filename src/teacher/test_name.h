@@ -18,4 +18,10 @@ bool IsProgramFileName(const std::string& path);
 // a test that the selection screen cannot take; false when the name is fine.
 bool TestNameFinding(const std::string& path, Finding& finding);
 
+// A finding (on line 0) when the folder of `path` holds other files whose
+// names differ from its name only in case (sci.tst and SCI.TST): the
+// selection screen lists them all under one name, and the program opens only
+// one of them, which the finding names.
+bool CaseTwinsFinding(const std::string& path, Finding& finding);
+
 }  // namespace tst

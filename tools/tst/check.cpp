@@ -29,6 +29,9 @@ int RunCheck(const std::vector<std::string>& files) {
     Finding name;
     if (report.readable && TestNameFinding(file, name))
       report.findings.insert(report.findings.begin(), name);
+    Finding twins;
+    if (report.readable && CaseTwinsFinding(file, twins))
+      report.findings.insert(report.findings.begin(), twins);
     PrintReport(file, report, report.readable ? stdout : stderr);
     if (!report.readable) unreadable = true;
     if (!report.findings.empty()) found = true;
@@ -53,7 +56,7 @@ int CheckSettingsFile(const std::string& path) {
     std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
     return 2;
   }
-  const SettingsReading reading = ReadSettingsText(text);
+  const SettingsReading reading = CheckSettingsText(path, text);
   PrintSettingsReport(path, reading, stdout);
   return reading.problems.empty() ? 0 : 1;
 }

@@ -79,27 +79,37 @@ void TellAboutTheSource(const std::string& in, const SourceText& source, SourceE
 }
 
 // What check would find in the encoded test, told at once.
-void TellWhatCheckFinds(const std::string& in, const std::string& out, const std::string& codes) {
+// Says what check finds in the test just written. False when the program
+// would find it empty (a blank line where a question must begin) and show no
+// question at all.
+bool TellWhatCheckFinds(const std::string& in, const std::string& out, const std::string& codes) {
   const LoadedTest loaded = ReadBytesAsProgram(codes);
-  if (!loaded.readable) return;
+  if (!loaded.readable) return true;
   const bool help = IsHelpFileName(out);
   CheckReport report = CheckLoaded(loaded, help);
   Finding name;
   const bool badName = TestNameFinding(out, name);
-  if (report.findings.empty() && !badName) return;
+  if (report.findings.empty() && !badName) return true;
   const std::string source = ShownName(in);
   if (badName) std::fprintf(stderr, "%s: %s\n", out.c_str(), name.message.c_str());
   for (const Finding& f : report.findings)
     std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), f.line, f.message.c_str());
   const char* noun = help ? "page" : "question";
   const int found = static_cast<int>(report.findings.size()) + (badName ? 1 : 0);
-  const std::string shows =
-      report.empty ? std::string("finds the test empty and shows no ") + noun
-                   : "shows " + Plural(report.questions, noun, help ? "pages" : "questions");
+  if (report.empty) {
+    std::fprintf(stderr,
+                 "khosob-tst: %s was written (decode turns it back into text), but the program "
+                 "finds the test empty and shows no %s at all; %s: mend the file and encode it "
+                 "again\n",
+                 out.c_str(), noun, Plural(found, "finding", "findings").c_str());
+    return false;
+  }
+  const std::string shows = "shows " + Plural(report.questions, noun, help ? "pages" : "questions");
   std::fprintf(stderr,
                "khosob-tst: %s was written: the program %s; %s (khosob-tst check tells the "
                "same)\n",
                out.c_str(), shows.c_str(), Plural(found, "finding", "findings").c_str());
+  return true;
 }
 
 int Encode(const std::string& in, const std::string& out, SourceEncoding encoding,
@@ -141,7 +151,7 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
   }
   // A test written to a file is told about at once; text piped on is not a
   // test yet.
-  if (!IsStandardStream(out)) TellWhatCheckFinds(in, out, result);
+  if (!IsStandardStream(out) && !TellWhatCheckFinds(in, out, result)) return 1;
   return 0;
 }
 
