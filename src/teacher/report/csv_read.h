@@ -1,5 +1,6 @@
-// CSV text read record by record with libcsv (RFC 4180 quoting, line ends
-// inside quotes), each record with the line it begins on.
+// CSV text read record by record (RFC 4180 quoting, line ends inside
+// quotes), each record with the line it begins on. The tokenizer beneath is
+// libcsv natively and the program's own elsewhere (csv_tokenizer.h).
 #pragma once
 
 #include <span>
@@ -36,5 +37,11 @@ inline constexpr size_t kCsvLineLimit = 64 * 1024;
 // its line end counted too).
 bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines = nullptr,
                     bool fileStart = true);
+
+class CsvTokenizer;
+// The same with a tokenizer of one's choice (the tests hold both to the same
+// cases).
+bool ReadCsvRecordsWith(CsvTokenizer& tokenizer, std::string_view bytes, CsvRecordSink& sink,
+                        int* lines = nullptr, bool fileStart = true);
 
 }  // namespace tst
