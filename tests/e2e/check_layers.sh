@@ -3,10 +3,7 @@
 # them, and the check finds an include that runs upwards or sideways and a
 # circle of parts that use each other.
 set -euo pipefail
-source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "check layers: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 
 bash "$source/scripts/check-layers.sh" "$source" >"$work/out" || fail "$(cat "$work/out")"
 

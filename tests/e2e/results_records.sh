@@ -5,22 +5,11 @@
 # check of the settings file.
 #   bash results_records.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-tool="$build/khosob-tst"
-work=$(mktemp -d)
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 mounts=()
-cleanup() {
+e2e_cleanup() {
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
 }
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
@@ -39,7 +28,7 @@ two_questions() {
 new_folder() {
   rm -rf "$1"
   mkdir -p "$1"
-  cp "$source_dir/data/TITLE.VUD" "$1/"
+  cp "$source/data/TITLE.VUD" "$1/"
   two_questions >"$1/MAIN.TST"
 }
 
@@ -217,14 +206,10 @@ grep -q "khosob.ini:4: time-limit = \"900\" is left out: write the minutes as a 
 tail -1 "$work/out" | grep -q "student-id = yes, results = RESULTS.*; 2 findings" ||
   fail "check: summary $(tail -1 "$work/out")"
 printf 'results = R\n' >"$work/KHOSOB.INI"
-"$tool" check "$work/KHOSOB.INI" "$source_dir/data/MAIN.TST" >"$work/out" 2>&1 ||
+"$tool" check "$work/KHOSOB.INI" "$source/data/MAIN.TST" >"$work/out" 2>&1 ||
   fail "check: a clean file gave $?: $(cat "$work/out")"
 status=0
 "$tool" check "$work/none/KHOSOB.INI" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "check: a missing settings file gave $status"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "results_records: all passed"
+passed
