@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+#include "classroom/records.h"
+#include "platform/files.h"
+#include "teacher/check.h"
+#include "teacher/i18n.h"
+
 namespace tst {
 
 namespace {
@@ -76,7 +81,33 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
   return "";
 }
 
+// The folders where the program run beside the settings file keeps the
+// records that could not reach their folder: its pending/, then the user's
+// data folder.
+std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
+  const size_t slash = settingsPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : settingsPath.substr(0, slash + 1);
+  std::vector<std::string> folders = PendingFolders();
+  folders.front() = folder + (folder.back() == '/' ? "" : "/") + folders.front();
+  return folders;
+}
+
 }  // namespace
+
+void PrintPending(const std::string& path, std::FILE* out) {
+  const int pending = CountPending(PendingFoldersBeside(path));
+  if (pending == 0) return;
+  std::fprintf(out,
+               pending == 1 ? teacher::Tr("%s: %d record is kept on this computer (pending/) and "
+                                          "waits to be delivered into the results folder; the "
+                                          "program delivers it when it starts and can write "
+                                          "there\n")
+                            : teacher::Tr("%s: %d records are kept on this computer (pending/) "
+                                          "and wait to be delivered into the results folder; the "
+                                          "program delivers them when it starts and can write "
+                                          "there\n"),
+               path.c_str(), pending);
+}
 
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
   if (reading.utf16)

@@ -16,6 +16,10 @@ namespace tst {
 // folder of `path`, where the program runs) among its problems.
 SettingsReading CheckSettingsText(const std::string& path, std::string_view text);
 
+// How many records wait in the pending folders of the program run beside
+// the settings file `path`, in one line on `out`; nothing when none wait.
+void PrintPending(const std::string& path, std::FILE* out);
+
 // "FILE:LINE: message" for each problem, then the settings in force.
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out);
 

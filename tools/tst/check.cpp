@@ -57,6 +57,7 @@ int CheckSettingsFile(const std::string& path) {
     return 2;
   }
   const SettingsReading reading = CheckSettingsText(path, text);
+  PrintPending(path, stdout);
   PrintSettingsReport(path, reading, stdout);
   return reading.problems.empty() ? 0 : 1;
 }
