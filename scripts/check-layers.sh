@@ -31,6 +31,7 @@ ROOMS = {
     "teacher": ["platform", "console", "classroom", "screen", "diskerr", "testengine"],
     "hosts/headless": ["platform", "console", "screen", "picture"],
     "hosts/sdl": ["platform", "console", "screen"],
+    "hosts/win32": ["platform", "console", "screen"],
     "hosts/web": ["platform", "console", "classroom", "screen", "diskerr", "testengine",
                   "teacher", "hosts/headless"],
 }
@@ -62,6 +63,9 @@ for path in sources():
     here = room_of(path)
     part = os.path.splitext(path)[0]
     uses = parts.setdefault(part, set())
+    if here is not None and here not in ROOMS:
+        problems.append(f"{path}: the room {here} is not in the table of rooms of "
+                        "scripts/check-layers.sh (and docs/layout.md): give it its line")
     for inc in includes:
         # A name with a folder is found from src/; a bare name beside the file.
         target = os.path.normpath(os.path.join("src", inc) if "/" in inc and not inc.startswith(".")
@@ -75,8 +79,6 @@ for path in sources():
             elif there != here and there not in ROOMS.get(here, []):
                 problems.append(f"{path}: the room {here} includes {inc} of the room {there}, "
                                 f"which stands above it or beside it")
-        if here is not None and here not in ROOMS:
-            problems.append(f"{path}: the room {here} is not in the table of rooms")
         other = os.path.splitext(target)[0]
         if other != part:
             uses.add(other)

@@ -35,4 +35,8 @@ printf '#include "screen/glyphs.h"\n' >"$work/t/src/screen/text.cpp"
 printf '#pragma once\n' >"$work/t/src/screen/glyphs.h"
 printf '#include "screen/text.h"\n' >"$work/t/src/screen/glyphs.cpp"
 refused "these use each other in a circle: src/screen/glyphs, src/screen/text"
-echo "check layers: ok"
+tree
+mkdir -p "$work/t/src/hosts/dos"
+printf '#pragma once\n' >"$work/t/src/hosts/dos/dos_host.h"
+refused "the room hosts/dos is not in the table of rooms"
+passed
