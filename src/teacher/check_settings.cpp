@@ -92,6 +92,8 @@ std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
   return folders;
 }
 
+}  // namespace
+
 void PrintPending(const std::string& path, std::FILE* out) {
   const int pending = CountPending(PendingFoldersBeside(path));
   if (pending == 0) return;
@@ -106,8 +108,6 @@ void PrintPending(const std::string& path, std::FILE* out) {
                                           "there\n"),
                path.c_str(), pending);
 }
-
-}  // namespace
 
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
   if (reading.utf16)
@@ -124,22 +124,7 @@ void PrintSettingsReport(const std::string& path, const SettingsReading& reading
                InForce(reading.settings).c_str(), found.c_str());
 }
 
-int CheckSettingsFile(const std::string& path) {
-  std::string text;
-  // Found without regard to case, as the program finds it.
-  std::FILE* fp = std::fopen(ResolveName(path).c_str(), "rb");
-  bool readable = fp != nullptr;
-  if (fp != nullptr) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, got);
-    readable = std::ferror(fp) == 0;  // a folder of that name fails here
-    std::fclose(fp);
-  }
-  if (!readable) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
-    return 2;
-  }
+SettingsReading CheckSettingsText(const std::string& path, std::string_view text) {
   SettingsReading reading = ReadSettingsText(text);
   if (reading.settings.recordResults && reading.resultsLine > 0) {
     const std::string problem = ResultsFolderProblem(path, reading.settings.resultsFolder);
@@ -150,19 +135,7 @@ int CheckSettingsFile(const std::string& path) {
           [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
     }
   }
-  PrintPending(path, stdout);
-  PrintSettingsReport(path, reading, stdout);
-  return reading.problems.empty() ? 0 : 1;
-}
-
-int RunCheckFiles(const std::vector<std::string>& files) {
-  if (files.empty()) return RunCheck(files);
-  int worst = 0;
-  for (const std::string& file : files) {
-    const int outcome = IsSettingsFileName(file) ? CheckSettingsFile(file) : RunCheck({file});
-    if (outcome == 2 || (outcome == 1 && worst == 0)) worst = outcome;
-  }
-  return worst;
+  return reading;
 }
 
 }  // namespace tst
