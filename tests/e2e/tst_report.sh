@@ -3,11 +3,7 @@
 # apart, the roster joined, damaged lines named, the item CSV, the exit
 # codes, and the page opened in headless Chromium with its figures in it.
 set -euo pipefail
-build=$1 source=$2
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst report: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 run() { # run EXPECTED-CODE ARGS...: stdout in out, stderr in err
   local want=$1 status=0
   shift
