@@ -44,8 +44,12 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"encode", tst::RunEncode},        {"decode", tst::RunDecode},    {"check", tst::RunCheckFiles},
-    {"from-aiken", tst::RunFromAiken}, {"to-aiken", tst::RunToAiken}, {"report", tst::RunReport},
+    {"encode", tst::RunEncode},         // tools/tst/encode.cpp
+    {"decode", tst::RunDecode},         // tools/tst/encode.cpp
+    {"check", tst::RunCheckFiles},      // tools/tst/check.cpp
+    {"from-aiken", tst::RunFromAiken},  // tools/tst/aiken.cpp
+    {"to-aiken", tst::RunToAiken},      // tools/tst/aiken.cpp
+    {"report", tst::RunReport},         // tools/tst/report.cpp
 };
 
 }  // namespace
