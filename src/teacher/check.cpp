@@ -94,10 +94,11 @@ std::string RowLabels(LabelStyle style, int answers) {
   return row;
 }
 
+constexpr auto kThaiSixth = "ฉ"_dc;
+
 // The label a sixth answer would have in each style: ฉ, F, f, 6.
 bool IsLabelBeyondTheFifth(uint8_t b) {
-  static const uint8_t kThaiSixth = static_cast<uint8_t>("ฉ"_dc.view()[0]);
-  return b == kThaiSixth || b == 'F' || b == 'f' || b == '6';
+  return b == static_cast<uint8_t>(kThaiSixth.view()[0]) || b == 'F' || b == 'f' || b == '6';
 }
 
 bool OnlyBlanks(const LenString<kLineBytes>& line) {
