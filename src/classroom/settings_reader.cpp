@@ -5,6 +5,7 @@
 
 #include "classroom/ascii_case.h"
 #include "classroom/utf8_check.h"
+#include "teacher/i18n.h"
 
 namespace {
 
@@ -78,20 +79,25 @@ struct Reader {
   int line = 0;
 
   void Problem(std::string message) { reading.problems.push_back({line, std::move(message)}); }
+  // A message of the checker's with the value as written in its %s.
+  void Problem(const char* format, std::string_view value) {
+    Problem(teacher::Fmt(format, Quoted(value).c_str()));
+  }
 
   void Setting(std::string_view key, std::string_view value) {
     ClassroomSettings& s = reading.settings;
     if (SameTextNoCase(key, "student-id")) {
       if (!ReadYesNo(value, s.askStudentId))
-        Problem("student-id = " + Quoted(value) +
-                " is left out: write \"student-id = yes\" to ask for the student number before "
-                "each test, or \"student-id = no\"");
+        Problem(teacher::Tr("student-id = %s is left out: write \"student-id = yes\" to ask for "
+                            "the student number before each test, or \"student-id = no\""),
+                value);
     } else if (SameTextNoCase(key, "results")) {
       if (value.empty()) {
         s.recordResults = false;
         s.resultsFolder.clear();
       } else if (value.find('\0') != std::string_view::npos) {
-        Problem("results = ... holds a zero byte and is left out: write the folder's name");
+        Problem(teacher::Tr(
+            "results = ... holds a zero byte and is left out: write the folder's name"));
       } else {
         s.recordResults = true;
         s.resultsFolder = std::string(value);
@@ -99,29 +105,33 @@ struct Reader {
       reading.resultsLine = line;
     } else if (SameTextNoCase(key, "time-limit")) {
       if (!ReadWholeNumber(value, 1, 600, s.timeLimitMinutes))
-        Problem("time-limit = " + Quoted(value) +
-                " is left out: write the minutes as a whole number from 1 to 600 "
-                "(\"time-limit = 45\"), or leave the line out for no limit");
+        Problem(teacher::Tr("time-limit = %s is left out: write the minutes as a whole number "
+                            "from 1 to 600 (\"time-limit = 45\"), or leave the line out for no "
+                            "limit"),
+                value);
     } else if (SameTextNoCase(key, "shuffle-answers")) {
       if (!ReadYesNo(value, s.shuffleAnswers))
-        Problem("shuffle-answers = " + Quoted(value) +
-                " is left out: write \"shuffle-answers = yes\" to put the answers of each "
-                "question in a new order for each session, or \"shuffle-answers = no\"");
+        Problem(teacher::Tr("shuffle-answers = %s is left out: write \"shuffle-answers = yes\" to "
+                            "put the answers of each question in a new order for each session, "
+                            "or \"shuffle-answers = no\""),
+                value);
     } else if (SameTextNoCase(key, "shuffle-questions")) {
       if (!ReadYesNo(value, s.shuffleQuestions))
-        Problem("shuffle-questions = " + Quoted(value) +
-                " is left out: write \"shuffle-questions = no\" to keep the questions in the "
-                "order of the file, or \"shuffle-questions = yes\" for a new order in each "
-                "session");
+        Problem(teacher::Tr("shuffle-questions = %s is left out: write \"shuffle-questions = no\" "
+                            "to keep the questions in the order of the file, or "
+                            "\"shuffle-questions = yes\" for a new order in each session"),
+                value);
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
-        Problem("questions = " + Quoted(value) +
-                " is left out: write how many questions each session draws, a whole number from "
-                "1 to 50 (\"questions = 20\"), or leave the line out to use the test as it is");
+        Problem(teacher::Tr("questions = %s is left out: write how many questions each session "
+                            "draws, a whole number from 1 to 50 (\"questions = 20\"), or leave "
+                            "the line out to use the test as it is"),
+                value);
     } else {
-      Problem("the key " + Quoted(key) +
-              " is unknown and the line is left out: the keys are student-id, results, "
-              "time-limit, shuffle-answers, shuffle-questions and questions");
+      Problem(teacher::Tr("the key %s is unknown and the line is left out: the keys are "
+                          "student-id, results, time-limit, shuffle-answers, shuffle-questions "
+                          "and questions"),
+              key);
     }
   }
 
@@ -130,19 +140,19 @@ struct Reader {
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return;
     if (!IsValidUtf8(trimmed)) {
-      Problem("this line is not UTF-8 text and is left out: save KHOSOB.INI as UTF-8");
+      Problem(teacher::Tr("this line is not UTF-8 text and is left out: save KHOSOB.INI as UTF-8"));
       return;
     }
     const size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) {
       Problem(
-          "this line is left out: write a setting as key = value (\"student-id = yes\"), "
-          "and begin a comment with #");
+          teacher::Tr("this line is left out: write a setting as key = value "
+                      "(\"student-id = yes\"), and begin a comment with #"));
       return;
     }
     const std::string_view key = Trim(trimmed.substr(0, equals));
     if (key.empty()) {
-      Problem("this line has no key before its = and is left out: write key = value");
+      Problem(teacher::Tr("this line has no key before its = and is left out: write key = value"));
       return;
     }
     Setting(key, Trim(trimmed.substr(equals + 1)));

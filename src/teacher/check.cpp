@@ -342,10 +342,7 @@ class Checker {
 
   void Limit() {
     if (!test_.limitReached || !test_.contentFollows) return;
-    Add(test_.limitLine,
-        Fmt(Tr("the file goes on after its 50th %s: the program reads 50 %s at most and never "
-               "reads anything from this line on; put the rest in a test file of its own"),
-            Noun().c_str(), Nouns().c_str()));
+    Add(test_.limitLine, LimitFinding(help_));
   }
 
   void Question(int n, const LoadedQuestion& q, bool last) {
@@ -571,6 +568,12 @@ class Checker {
 };
 
 }  // namespace
+
+std::string LimitFinding(bool help) {
+  return Fmt(Tr("the file goes on after its 50th %s: the program reads 50 %s at most and never "
+                "reads anything from this line on; put the rest in a test file of its own"),
+             help ? Tr("page") : Tr("question"), help ? Tr("pages") : Tr("questions"));
+}
 
 CheckReport CheckLoaded(const LoadedTest& test, bool help) {
   CheckReport report;
