@@ -99,11 +99,12 @@ std::string RowLabels(LabelStyle style, int answers) {
   return row;
 }
 
-constexpr auto kThaiSixth = "ฉ"_dc;
-
 // The label a sixth answer would have in each style: ฉ, F, f, 6.
 bool IsLabelBeyondTheFifth(uint8_t b) {
-  return b == static_cast<uint8_t>(kThaiSixth.view()[0]) || b == 'F' || b == 'f' || b == '6';
+  // A constant of its own: Emscripten's clang cannot take the literal inside
+  // a static's initializer.
+  constexpr auto kThaiSixth = "ฉ"_dc;
+  return b == static_cast<uint8_t>(kThaiSixth[0]) || b == 'F' || b == 'f' || b == '6';
 }
 
 bool OnlyBlanks(const LenString<kLineBytes>& line) {
@@ -623,27 +624,6 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
                       : n == 1 ? Fmt(Tr("%d finding"), n)
                                : Fmt(Tr("%d findings"), n);
   std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
-}
-
-int RunCheck(const std::vector<std::string>& files) {
-  if (files.empty()) {
-    std::fputs(Tr("usage: khosob-tst check FILE...\n"), stderr);
-    return 2;
-  }
-  bool unreadable = false, found = false;
-  for (const std::string& file : files) {
-    CheckReport report = CheckTestFile(file);
-    Finding name;
-    if (report.readable && TestNameFinding(file, name))
-      report.findings.insert(report.findings.begin(), name);
-    Finding twins;
-    if (report.readable && CaseTwinsFinding(file, twins))
-      report.findings.insert(report.findings.begin(), twins);
-    PrintReport(file, report, report.readable ? stdout : stderr);
-    if (!report.readable) unreadable = true;
-    if (!report.findings.empty()) found = true;
-  }
-  return unreadable ? 2 : found ? 1 : 0;
 }
 
 }  // namespace tst
