@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "teacher/i18n.h"
 #include "teacher/report/csv_read.h"
 
 namespace tst {
@@ -127,7 +128,8 @@ class ResultsSink : public CsvRecordSink {
       if (!headerSeen_) headerSeen_ = true;
       return;
     }
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
   bool header_ = false;
@@ -146,13 +148,16 @@ class ResultsSink : public CsvRecordSink {
 
   bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
     if (f.size() != kResultsColumnCount) {
-      problem = std::to_string(f.size()) + " fields where a record has " +
-                std::to_string(kResultsColumnCount) +
-                (f.size() < kResultsColumnCount ? " (a line cut short?)" : "");
+      problem =
+          teacher::Fmt(f.size() < kResultsColumnCount
+                           ? teacher::Tr("%d fields where a record has %d (a line cut short?)")
+                           : teacher::Tr("%d fields where a record has %d"),
+                       static_cast<int>(f.size()), static_cast<int>(kResultsColumnCount));
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
-      problem = std::string(column) + " \"" + Printable(value.substr(0, 40)) + "\" is not " + what;
+      problem = teacher::Fmt(teacher::Tr("%s \"%s\" is not %s"), column,
+                             Printable(value.substr(0, 40)).c_str(), teacher::Tr(what));
       return false;
     };
     int format = 0;
@@ -178,12 +183,12 @@ class ResultsSink : public CsvRecordSink {
     r.answers = f[13];
     const std::string& keys = f[14];
     if (r.answers.empty() || r.answers.size() != keys.size()) {
-      problem = "answers and keys of different lengths (" + std::to_string(r.answers.size()) +
-                " and " + std::to_string(keys.size()) + ")";
+      problem = teacher::Fmt(teacher::Tr("answers and keys of different lengths (%d and %d)"),
+                             static_cast<int>(r.answers.size()), static_cast<int>(keys.size()));
       return false;
     }
     if (keys.size() > 1000) {
-      problem = "more than 1000 questions";
+      problem = teacher::Tr("more than 1000 questions");
       return false;
     }
     int drawn = 0, right = 0;
@@ -197,13 +202,13 @@ class ResultsSink : public CsvRecordSink {
       if (a == k && a != '-') ++right;
     }
     if (drawn != r.questions) {
-      problem = "answers hold " + std::to_string(drawn) + " questions where questions says " +
-                std::to_string(r.questions);
+      problem = teacher::Fmt(teacher::Tr("answers hold %d questions where questions says %d"),
+                             drawn, r.questions);
       return false;
     }
     if (right != r.right) {
-      problem = "answers and keys give " + std::to_string(right) + " right where right says " +
-                std::to_string(r.right);
+      problem = teacher::Fmt(teacher::Tr("answers and keys give %d right where right says %d"),
+                             right, r.right);
       return false;
     }
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
@@ -361,23 +366,24 @@ void ReadResultsBatches(std::string_view bytes, const std::string& source,
   }
   if (!sink.headerSeen_) {
     batches.resize(before);
-    notes.push_back({source, 0, "empty: no results in it"});
+    notes.push_back({source, 0, teacher::Tr("empty: no results in it")});
     return;
   }
   if (!sink.header_ && sink.laterFormat_ == 0) {
     batches.resize(before);
     notes.push_back({source, 0,
                      sink.otherHeader_
-                         ? "its header line is not the one of format 1; left out"
-                         : "not a results file of khosob (its first line is not the header "
-                           "format,started,...,keys); left out"});
+                         ? teacher::Tr("its header line is not the one of format 1; left out")
+                         : teacher::Tr("not a results file of khosob (its first line is not the "
+                                       "header format,started,...,keys); left out")});
     return;
   }
   if (sink.laterFormat_ != 0) {
     batches.resize(before);
     notes.push_back({source, 0,
-                     "results of format " + std::to_string(sink.laterFormat_) +
-                         ", newer than this khosob-tst reads (format 1); the file is left out"});
+                     teacher::Fmt(teacher::Tr("results of format %d, newer than this khosob-tst "
+                                              "reads (format 1); the file is left out"),
+                                  sink.laterFormat_)});
     return;
   }
   notes.insert(notes.end(), sink.notes_.begin(), sink.notes_.end());
