@@ -14,7 +14,7 @@
 #include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
-#include "shell/startup.h"
+#include "shell/sharedstate.h"
 #include "shell/startupsteps.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
+#include "teacher/check.h"
 #include "teacher/i18n.h"
 #include "teacher/tst_files.h"
 #include "testengine/answer_order.h"
