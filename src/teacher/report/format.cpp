@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "screen/displaycode.h"
-#include "shell/mainmenu.h"
+#include "screen/thaidate.h"
 #include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 #include "teacher/report/roster.h"
