@@ -25,6 +25,12 @@ def entries(lines):
             fuzzy = True
         elif line.startswith("#"):
             continue
+        elif line.startswith("msgid ") and "msgstr" in entry:
+            # A new entry with no blank line before it.
+            if entry.get("msgid") and entry.get("msgstr") and not fuzzy:
+                yield entry["msgid"], entry["msgstr"]
+            entry, fuzzy = {"msgid": [line.split(" ", 1)[1].strip()]}, False
+            field = "msgid"
         elif line.startswith("msgid ") or line.startswith("msgstr "):
             field, rest = line.split(" ", 1)
             entry[field] = [rest.strip()]

@@ -570,12 +570,6 @@ class Checker {
 
 }  // namespace
 
-std::string LimitFinding(bool help) {
-  return Fmt(Tr("the file goes on after its 50th %s: the program reads 50 %s at most and never "
-                "reads anything from this line on; put the rest in a test file of its own"),
-             help ? Tr("page") : Tr("question"), help ? Tr("pages") : Tr("questions"));
-}
-
 CheckReport CheckLoaded(const LoadedTest& test, bool help) {
   CheckReport report;
   report.help = help;

@@ -12,9 +12,6 @@
 
 namespace tst {
 
-// The finding of a file that goes on after its 50th question (or page).
-std::string LimitFinding(bool help);
-
 // The findings of a test already read.
 CheckReport CheckLoaded(const LoadedTest& test, bool help);
 // Reads `path` and checks it, with the KHOSOB.INI beside it; HELP.TXT (in any

@@ -115,6 +115,12 @@ std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
   return folders;
 }
 
+// A problem in the teacher's language.
+std::string ProblemText(const SettingsProblem& p) {
+  if (p.format == nullptr) return p.message;
+  return p.hasArgument ? Fmt(Tr(p.format), p.argument.c_str()) : std::string(Tr(p.format));
+}
+
 }  // namespace
 
 void PrintPending(const std::string& path, std::FILE* out) {
@@ -139,7 +145,7 @@ void PrintSettingsReport(const std::string& path, const SettingsReading& reading
                     "the program reads it as such, and UTF-8 is the form to keep\n"),
                  path.c_str());
   for (const SettingsProblem& p : reading.problems)
-    std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, p.message.c_str());
+    std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, ProblemText(p).c_str());
   const size_t n = reading.problems.size();
   const std::string found = n == 0   ? std::string(Tr("nothing to mend"))
                             : n == 1 ? Fmt(Tr("%d finding"), static_cast<int>(n))

@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
-#include "teacher/check.h"
 #include "teacher/i18n.h"
 #include "teacher/tst_files.h"
 #include "testengine/answer_order.h"
@@ -114,6 +113,13 @@ void InsertInOrder(std::vector<Finding>& list, Finding finding) {
 }
 
 }  // namespace
+
+std::string LimitFinding(bool help) {
+  return teacher::Fmt(
+      Tr("the file goes on after its 50th %s: the program reads 50 %s at most and never "
+         "reads anything from this line on; put the rest in a test file of its own"),
+      help ? Tr("page") : Tr("question"), help ? Tr("pages") : Tr("questions"));
+}
 
 ClassroomSettings SettingsBeside(const std::string& testPath) {
   ClassroomSettings settings;

@@ -76,14 +76,14 @@ TEST(Catalogue, EveryTranslationKeepsItsConversionsInOrder) {
   }
 }
 
-// The string literals of every Tr("...") call in a source text, their C
-// escapes undone, adjacent literals joined.
-std::vector<std::string> TrLiterals(const std::string& text) {
+// The string literals of every call of `call` ("Tr(") in a source text,
+// their C escapes undone, adjacent literals joined.
+std::vector<std::string> Literals(const std::string& text, const std::string& call) {
   std::vector<std::string> found;
-  for (size_t at = text.find("Tr("); at != std::string::npos; at = text.find("Tr(", at + 3)) {
+  for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
     if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
       continue;
-    size_t i = at + 3;
+    size_t i = at + call.size();
     std::string literal;
     bool any = false;
     for (;;) {
@@ -117,7 +117,7 @@ std::vector<std::string> TrLiterals(const std::string& text) {
 TEST(Catalogue, EveryMessageInTheCodeHasItsThai) {
   namespace fs = std::filesystem;
   const fs::path source = KHOSOB_SOURCE_DIR;
-  int messages = 0;
+  int count = 0;
   for (const char* room : {"src", "tools"}) {
     for (const auto& entry : fs::recursive_directory_iterator(source / room)) {
       const std::string ext = entry.path().extension().string();
@@ -125,15 +125,20 @@ TEST(Catalogue, EveryMessageInTheCodeHasItsThai) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
-      for (const std::string& english : TrLiterals(text.str())) {
-        ++messages;
+      // Tr("...") translates; TeacherMessage("...") marks a message of a room
+      // below the teacher's that the teacher's tools translate.
+      std::vector<std::string> messages = Literals(text.str(), "Tr(");
+      for (const std::string& marked : Literals(text.str(), "TeacherMessage("))
+        messages.push_back(marked);
+      for (const std::string& english : messages) {
+        ++count;
         EXPECT_STRNE(teacher::ThaiFromTable(english.c_str()), english.c_str())
             << fs::relative(entry.path(), source).string() << ": no Thai in po/th.po for\n"
             << english;
       }
     }
   }
-  EXPECT_GT(messages, 0);
+  EXPECT_GT(count, 0);
 }
 
 }  // namespace
