@@ -315,7 +315,11 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
       std::string bytes, error;
       if (!found.empty() && ReadInput(found, bytes, error)) {
         one.test = DescribeCurrentTest(found, bytes);
-        one.facts.testUsed = ShownName(found);
+        // Named from here when it lies below the current folder.
+        std::error_code error;
+        const std::string relative = fs::relative(found, error).string();
+        one.facts.testUsed = ShownName(
+            !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
         one.facts.testFound = true;
       }
       reported.push_back(std::move(one));

@@ -266,11 +266,32 @@ class ResultsSink : public CsvRecordSink {
       return false;
     }
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
-    r.answers = KeptText(answers);
+    r.answers = Keep(answers, r.block);
     return true;
   }
 
+  // A copy of `text` in the sink's present block, which `owner` then keeps.
+  std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& owner) {
+    constexpr size_t kBlockBytes = 256 * 1024;
+    if (text.size() > left_) {
+      const size_t size = std::max(kBlockBytes, text.size());
+      std::shared_ptr<char[]> block(new char[size]);
+      free_ = block.get();
+      left_ = size;
+      block_ = std::move(block);
+    }
+    std::copy(text.begin(), text.end(), free_);
+    const std::string_view copy(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    owner = block_;
+    return copy;
+  }
+
   LastShared file_, sha_, keys_;
+  std::shared_ptr<const char[]> block_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
 
   const std::string& source_;
   std::string_view sharedSource_;
@@ -284,41 +305,6 @@ std::string Printable(std::string_view text) {
   for (char& c : shown)
     if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) c = '?';
   return shown;
-}
-
-namespace {
-
-// Each thread copies into a block of its own; the blocks stay to the end.
-struct KeptBlocks {
-  std::mutex lock;
-  std::vector<std::unique_ptr<char[]>> blocks;
-};
-
-KeptBlocks& Blocks() {
-  static KeptBlocks kept;
-  return kept;
-}
-
-}  // namespace
-
-std::string_view KeptText(std::string_view text) {
-  constexpr size_t kBlockBytes = 1 << 20;
-  thread_local char* free = nullptr;
-  thread_local size_t left = 0;
-  if (text.size() > left) {
-    const size_t size = std::max(kBlockBytes, text.size());
-    std::unique_ptr<char[]> block(new char[size]);
-    free = block.get();
-    left = size;
-    KeptBlocks& kept = Blocks();
-    std::lock_guard<std::mutex> hold(kept.lock);
-    kept.blocks.push_back(std::move(block));
-  }
-  std::copy(text.begin(), text.end(), free);
-  const std::string_view copy(free, text.size());
-  free += text.size();
-  left -= text.size();
-  return copy;
 }
 
 std::string_view SharedText(std::string_view text) {
