@@ -146,7 +146,8 @@ class ResultsSink : public CsvRecordSink {
 
   void Broken(int line) override {
     if (header_ == HeaderKind::kNone) header_ = HeaderKind::kMissing;
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
   void TooLong(int line) override {
@@ -179,13 +180,16 @@ class ResultsSink : public CsvRecordSink {
 
   bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
     if (f.size() != kResultsColumnCount) {
-      problem = std::to_string(f.size()) + " fields where a record has " +
-                std::to_string(kResultsColumnCount) +
-                (f.size() < kResultsColumnCount ? " (a line cut short?)" : "");
+      problem =
+          teacher::Fmt(f.size() < kResultsColumnCount
+                           ? teacher::Tr("%d fields where a record has %d (a line cut short?)")
+                           : teacher::Tr("%d fields where a record has %d"),
+                       static_cast<int>(f.size()), static_cast<int>(kResultsColumnCount));
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
-      problem = std::string(column) + " \"" + Printable(value.substr(0, 40)) + "\" is not " + what;
+      problem = teacher::Fmt(teacher::Tr("%s \"%s\" is not %s"), column,
+                             Printable(value.substr(0, 40)).c_str(), teacher::Tr(what));
       return false;
     };
     int format = 0;
@@ -215,12 +219,12 @@ class ResultsSink : public CsvRecordSink {
     const std::string& answers = f[13];
     const std::string& keys = f[14];
     if (answers.empty() || answers.size() != keys.size()) {
-      problem = "answers and keys of different lengths (" + std::to_string(answers.size()) +
-                " and " + std::to_string(keys.size()) + ")";
+      problem = teacher::Fmt(teacher::Tr("answers and keys of different lengths (%d and %d)"),
+                             static_cast<int>(answers.size()), static_cast<int>(keys.size()));
       return false;
     }
     if (keys.size() > 1000) {
-      problem = "more than 1000 questions";
+      problem = teacher::Tr("more than 1000 questions");
       return false;
     }
     int drawn = 0, right = 0;
@@ -234,13 +238,13 @@ class ResultsSink : public CsvRecordSink {
       if (a == k && a != '-') ++right;
     }
     if (drawn != r.questions) {
-      problem = "answers hold " + std::to_string(drawn) + " questions where questions says " +
-                std::to_string(r.questions);
+      problem = teacher::Fmt(teacher::Tr("answers hold %d questions where questions says %d"),
+                             drawn, r.questions);
       return false;
     }
     if (right != r.right) {
-      problem = "answers and keys give " + std::to_string(right) + " right where right says " +
-                std::to_string(r.right);
+      problem = teacher::Fmt(teacher::Tr("answers and keys give %d right where right says %d"),
+                             right, r.right);
       return false;
     }
     // What the results screen showed follows from right and questions:
@@ -489,7 +493,7 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
   const HeaderKind header = sink.header;
   if (header == HeaderKind::kNone) {
     batches.resize(before);
-    notes.push_back({source, 0, "empty: no results in it"});
+    notes.push_back({source, 0, teacher::Tr("empty: no results in it")});
     return;
   }
   // A header of another format over lines of a later format: a file that
@@ -498,8 +502,9 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
       static_cast<size_t>(sink.laterLines) >= records) {
     batches.resize(before);
     notes.push_back({source, 0,
-                     "results of format " + std::to_string(sink.laterFormat) +
-                         ", newer than this khosob-tst reads (format 1); the file is left out"});
+                     teacher::Fmt(teacher::Tr("results of format %d, newer than this khosob-tst "
+                                              "reads (format 1); the file is left out"),
+                                  sink.laterFormat)});
     return;
   }
   if (header != HeaderKind::kExact && records == 0) {
