@@ -58,10 +58,10 @@ bool IsAikenAnswer(const std::string& t, std::string& label, std::string& text, 
 // The display code of the label of answer `place` (from 1) in the style of
 // the question: A to E, or ก to จ.
 std::string LabelCode(bool thai, int place) {
-  static const std::string kThai[] = {std::string("ก"_dc.view()), std::string("ข"_dc.view()),
-                                      std::string("ค"_dc.view()), std::string("ง"_dc.view()),
-                                      std::string("จ"_dc.view())};
-  if (thai && place >= 1 && place <= 5) return kThai[place - 1];
+  // One constant of the five letters: clang 14 cannot take the literal
+  // inside a static's initializer.
+  constexpr auto kThai = "กขคงจ"_dc;
+  if (thai && place >= 1 && place <= 5) return std::string(1, static_cast<char>(kThai[place - 1]));
   return std::string(1, static_cast<char>('A' + place - 1));
 }
 
