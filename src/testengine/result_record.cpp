@@ -18,6 +18,8 @@ namespace {
 
 constexpr auto kNotSaved = "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
 static_assert(kNotSaved.length() == 56);
+// A lab server did not answer: the page keeps the record and sends it again.
+constexpr auto kWaiting = "ผลการสอบยังไม่ถึงเครื่องครู จะส่งให้อีกเมื่อเชื่อมต่อได้"_dc;
 // Below the Enter hint of the results screen, in the warning colour.
 constexpr int kNoticeY = 305;
 constexpr int kNoticeColour = 12;
@@ -56,16 +58,24 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
   // dialog could ever show an error of the record.
   const CritErrorRecord before = critError;
   const ResultRecord record = RecordOf(testName, questions, right, elapsedSeconds);
+  const std::string line = RecordLine(record);
   std::string path;
-  const bool saved =
-      AppendResultLine(settings.resultsFolder, record.computer, RecordLine(record), &path);
+  const bool saved = AppendResultLine(settings.resultsFolder, record.computer, line, &path);
   critError = before;
-  if (saved) {
-    NoteFileKept(path);
-    return;
-  }
+  if (saved) NoteFileKept(path);
+  // Handed in to a lab server even when the copy here failed: the host
+  // keeps it until the server has it.
+  const Host::HandIn handIn = HandInRecord(line);
+  if (handIn == Host::HandIn::kHandedIn || (saved && handIn == Host::HandIn::kNoServer)) return;
   const int ink = GetColor();
   SetDrawColor(kNoticeColour);
-  DrawText(CentredTextX(kNotSaved), kNoticeY, kNotSaved);
+  if (handIn == Host::HandIn::kNoServer)
+    DrawText(CentredTextX(kNotSaved), kNoticeY, kNotSaved);
+  else
+    DrawText(CentredTextX(kWaiting), kNoticeY, kWaiting);
   SetColor(ink);
+}
+
+void NoteTestBegun(const LenString<120>& testName) {
+  NoteSessionStarted(displaycode::DecodeToUtf8(testName.view()), CurrentStudentId());
 }

@@ -1,5 +1,5 @@
-// The results record of a finished session: the one call that the session
-// makes into what a school adds around it.
+// The results record of a finished session, and the word that a test has
+// begun: the calls that the session makes into what a school adds around it.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +14,7 @@
 // record is left behind.
 void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds);
+
+// The test has begun (after the student number, before the intro): a lab
+// server's board hears of it; without one nothing happens.
+void NoteTestBegun(const LenString<120>& testName);

@@ -140,6 +140,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     return;
   }
   if (!AskStudentId()) return;
+  NoteTestBegun(name);
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
   // With a time limit the panel is one line taller and says it.
