@@ -85,6 +85,13 @@ bool RateLimit::Take(const std::string& key) {
   }
   auto [it, fresh] = buckets_.try_emplace(key);
   Bucket& b = it->second;
+  Refill(b, fresh, now);
+  if (b.level < 1) return false;
+  b.level -= 1;
+  return true;
+}
+
+void RateLimit::Refill(Bucket& b, bool fresh, std::chrono::steady_clock::time_point now) const {
   if (fresh) {
     b.level = burst_;
   } else {
@@ -92,9 +99,14 @@ bool RateLimit::Take(const std::string& key) {
     b.level = std::min(burst_, b.level + seconds * rate_);
   }
   b.last = now;
-  if (b.level < 1) return false;
-  b.level -= 1;
-  return true;
+}
+
+bool RateLimit::Allows(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto it = buckets_.find(key);
+  if (it == buckets_.end()) return true;
+  Refill(it->second, false, std::chrono::steady_clock::now());
+  return it->second.level >= 1;
 }
 
 }  // namespace lab

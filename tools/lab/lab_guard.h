@@ -44,12 +44,15 @@ class RateLimit {
   RateLimit(double rate, double burst) : rate_(rate), burst_(burst) {}
   // Takes one request of `key`; false when it is over the limit.
   bool Take(const std::string& key);
+  // True when a request of `key` would be taken now; takes nothing.
+  bool Allows(const std::string& key);
 
  private:
   struct Bucket {
     double level = 0;
     std::chrono::steady_clock::time_point last;
   };
+  void Refill(Bucket& b, bool fresh, std::chrono::steady_clock::time_point now) const;
   double rate_, burst_;
   std::mutex mutex_;
   std::map<std::string, Bucket> buckets_;

@@ -100,6 +100,9 @@ bool SeatIsClean(std::string_view seat) {
 std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line) {
   if (line.size() < 2 || line.substr(line.size() - 2) != "\r\n") return std::nullopt;
   const std::string_view text = line.substr(0, line.size() - 2);
+  // The program writes no line end inside a field: a record is one line of
+  // the file for every reader.
+  if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   std::vector<std::string> fields;
   size_t i = 0;
   for (;;) {

@@ -32,7 +32,7 @@ namespace {
 // Requests of one seat or one page token: a few a second, a short burst
 // more (a page that comes back online sends what it kept at once).
 constexpr double kSeatRate = 3, kSeatBurst = 12;
-// PINs tried on the board: one a second, five at once.
+// Wrong PINs tried on the board: one a second, five at once.
 constexpr double kPinRate = 1, kPinBurst = 5;
 constexpr const char* kBoardCookie = "khosob-board";
 
@@ -123,9 +123,9 @@ void Answer(httplib::Response& res, int status, const std::string& text) {
 // A refusal: one line in the log, the same reason to the page.
 void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
             const std::string& what, const std::string& seat, const std::string& reason) {
-  std::string who = seat.empty() ? "" : std::string(" ") + Tr("seat") + " " + seat;
-  lab.log(ClockNow() + " " + Tr("refused") + " " + what + who + " (" + req.remote_addr +
-          "): " + reason);
+  const std::string who = seat.empty() ? "" : std::string(" ") + Tr("of seat") + " " + seat;
+  lab.log(ClockNow() + " " + Tr("refused") + " " + what + who + " " + Tr("from") + " " +
+          req.remote_addr + ": " + reason);
   Answer(res, status, reason);
 }
 
@@ -140,7 +140,9 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
       return true;
   }
   if (req.has_param("pin")) {
-    if (!lab.pins.Take("pin")) {
+    // Wrong PINs are limited, for all who try together: a guesser gets a
+    // few a second at most.
+    if (!lab.pins.Allows("pin")) {
       Refuse(lab, req, res, 429, Tr("the board"), "",
              Tr("too many PINs tried: wait a few seconds"));
       return false;
@@ -149,8 +151,9 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
       res.set_header("Set-Cookie", wanted + "; Path=/board; HttpOnly; SameSite=Strict");
       return true;
     }
-    lab.log(ClockNow() + " " + Tr("refused") + " " + Tr("the board") + " (" + req.remote_addr +
-            "): " + Tr("a wrong PIN"));
+    lab.pins.Take("pin");
+    lab.log(ClockNow() + " " + Tr("refused") + " " + Tr("the board") + " " + Tr("from") + " " +
+            req.remote_addr + ": " + Tr("a wrong PIN"));
     res.status = 401;
     res.set_content(PinPage(true), "text/html; charset=utf-8");
     return false;
@@ -346,12 +349,12 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
                                                                        httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     if (res.status == 413) {
-      lab.log(ClockNow() + " " + Tr("refused") + " " + req.path + " (" + req.remote_addr +
-              "): " + Tr("a request too large"));
+      lab.log(ClockNow() + " " + Tr("refused") + " " + req.path + " " + Tr("from") + " " +
+              req.remote_addr + ": " + Tr("a request too large"));
       res.set_content(std::string(Tr("a request too large")) + "\n", "text/plain; charset=utf-8");
     } else if (res.status == 400 || res.status == 414 || res.status == 431) {
-      lab.log(ClockNow() + " " + Tr("refused") + " (" + req.remote_addr +
-              "): " + Tr("a request the server cannot read"));
+      lab.log(ClockNow() + " " + Tr("refused") + " " + Tr("a request") + " " + Tr("from") + " " +
+              req.remote_addr + ": " + Tr("a request the server cannot read"));
     }
     return httplib::Server::HandlerResponse::Handled;
   }));
