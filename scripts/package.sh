@@ -8,13 +8,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 bash scripts/deps.sh >&2
+# The site that khosob-lab serves, built for the browser first.
+bash scripts/web.sh --build >&2
 # The flags Debian builds its own packages with (hardening included).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKHOSOB_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 cmake --build "$build" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst khosob-vud \
-  packaging-files >&2
+  khosob-lab packaging-files >&2
 rm -f "$build"/khosob_*.deb
 (cd "$build" && cpack -G DEB >&2)
 deb=$(ls "$build"/khosob_*.deb)

@@ -104,6 +104,13 @@ struct Lab {
   // the append belong together.
   std::mutex seatsMutex;
   std::map<std::string, std::shared_ptr<std::mutex>> seatLocks;
+  // The board's state as last made: forty open boards look every three
+  // seconds, and the table changes only when a seat does (or, on a shared
+  // folder, when another server adds a file: seen within two seconds).
+  std::mutex stateMutex;
+  std::string stateJson;
+  uint64_t stateVersion = 0;
+  std::chrono::steady_clock::time_point stateMade;
 
   explicit Lab(const LabOptions& o) : options(o), folder(o.folder) {}
 
@@ -168,6 +175,19 @@ std::string FilesJson(Lab& lab) {
   for (const std::string& name : ResultsFiles(lab.folder.ResultsFolder()))
     out += (out.size() > 1 ? "," : "") + JsonString(name);
   return out + "]";
+}
+
+std::string BoardState(Lab& lab) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(lab.stateMutex);
+  const uint64_t version = lab.board.Version();
+  if (lab.stateJson.empty() || version != lab.stateVersion ||
+      now - lab.stateMade > std::chrono::seconds(2)) {
+    lab.stateJson = lab.board.Json(FilesJson(lab));
+    lab.stateVersion = version;
+    lab.stateMade = now;
+  }
+  return lab.stateJson;
 }
 
 void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
@@ -299,7 +319,7 @@ void Routes(httplib::Server& server, Lab& lab) {
   server.Get("/board/state", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(lab.board.Json(FilesJson(lab)), "application/json");
+    res.set_content(BoardState(lab), "application/json");
   });
   server.Get("/board/report", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
