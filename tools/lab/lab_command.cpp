@@ -33,10 +33,10 @@ std::string FindSite(std::string& bytes) {
     if (!self.empty()) {
       places.push_back(self.parent_path() / "site" / "index.html");
       places.push_back(self.parent_path().parent_path() / "build-web" / "site" / "index.html");
-      places.push_back(self.parent_path().parent_path() / "share" / "khosob" / "site" /
+      places.push_back(self.parent_path().parent_path() / "share" / "khosob" / "web" /
                        "index.html");
     }
-    places.push_back("/usr/share/khosob/site/index.html");
+    places.push_back("/usr/share/khosob/web/index.html");
   }
   for (const fs::path& p : places) {
     std::ifstream in(p, std::ios::binary);

@@ -6,9 +6,9 @@
 #include <map>
 #include <mutex>
 
-#include "loaded_test.h"
-#include "report.h"
-#include "report_records.h"
+#include "teacher/loaded_test.h"
+#include "teacher/report/report.h"
+#include "teacher/report/records.h"
 #include "teacher/i18n.h"
 #include "testengine/questionpage.h"
 
