@@ -19,7 +19,7 @@ namespace {
 constexpr auto kNotSaved = "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
 static_assert(kNotSaved.length() == 56);
 // A lab server did not answer: the page keeps the record and sends it again.
-constexpr auto kWaiting = "ผลการสอบยังไม่ถึงเครื่องครู จะส่งให้อีกเมื่อเชื่อมต่อได้"_dc;
+constexpr auto kWaiting = "ผลการสอบยังไม่ถึงเครื่องครู จะส่งอีกครั้งเมื่อเชื่อมต่อได้"_dc;
 // Below the Enter hint of the results screen, in the warning colour.
 constexpr int kNoticeY = 305;
 constexpr int kNoticeColour = 12;

@@ -9,6 +9,7 @@
 #include "lab_guard.h"
 #include "lab_server.h"
 #include "lab_system.h"
+#include "lab_text.h"
 #include "teacher/i18n.h"
 
 namespace lab {
@@ -73,7 +74,7 @@ int RunLabCommand(const std::vector<std::string>& args) {
       return 0;
     }
     if (a == "--listen" || a == "--pin") {
-      if (i + 1 >= args.size()) return Usage(a + " " + Tr("needs a value"));
+      if (i + 1 >= args.size()) return Usage(Format(Tr("%1 needs a value"), {a}));
       const std::string& v = args[++i];
       if (a == "--listen" && !ParseListen(v, o))
         return Usage(Tr("--listen takes ADDRESS:PORT, for example 0.0.0.0:8080"));
@@ -84,13 +85,14 @@ int RunLabCommand(const std::vector<std::string>& args) {
       }
       continue;
     }
-    if (!a.empty() && a[0] == '-') return Usage(Tr("unknown option: ") + a);
+    if (!a.empty() && a[0] == '-') return Usage(Format(Tr("unknown option: %1"), {a}));
     if (folderGiven) return Usage(Tr("one FOLDER only"));
     o.folder = a;
     folderGiven = true;
   }
   std::error_code ec;
-  if (!fs::is_directory(o.folder, ec)) return Usage(o.folder.string() + ": " + Tr("not a folder"));
+  if (!fs::is_directory(o.folder, ec))
+    return Usage(Format(Tr("%1: not a folder"), {o.folder.string()}));
   o.folder = fs::absolute(o.folder, ec);
   if (o.pin.empty()) o.pin = RandomPin();
   const std::string site = FindSite(o.site);
@@ -129,16 +131,21 @@ int RunLabCommand(const std::vector<std::string>& args) {
       urls += (urls.empty() ? "" : " ") + ("http://" + shown + ":" + std::to_string(port) + "/");
     }
     log(std::string("khosob-lab: serving on ") + urls);
-    log(std::string("khosob-lab: ") + Tr("the folder") + " " + o.folder.string());
-    log(std::string("khosob-lab: ") + Tr("the board:") + " http://" +
-        (hosts.front().find(':') != std::string::npos ? "[" + hosts.front() + "]" : hosts.front()) +
-        ":" + std::to_string(port) + "/board " + Tr("PIN") + " " + o.pin);
+    log(std::string("khosob-lab: ") + Format(Tr("the folder: %1"), {o.folder.string()}));
+    const std::string first =
+        hosts.front().find(':') != std::string::npos ? "[" + hosts.front() + "]" : hosts.front();
+    log(std::string("khosob-lab: ") +
+        Format(Tr("the board: %1, PIN %2"),
+               {"http://" + first + ":" + std::to_string(port) + "/board", o.pin}));
     log(std::string("khosob-lab: ") +
         Tr("on each candidate's computer, open the first address in the browser; Ctrl-C ends"));
   };
   const int code = RunLab(o, ready, &serverStop, log);
   if (code != 0) {
-    std::fprintf(stderr, "khosob-lab: %s %s:%d\n", Tr("cannot listen on"), o.host.c_str(), o.port);
+    std::fprintf(stderr, "khosob-lab: %s\n",
+                 Format(Tr("cannot listen on %1 (another program may use the port)"),
+                        {o.host + ":" + std::to_string(o.port)})
+                     .c_str());
     return 1;
   }
   log(std::string("khosob-lab: ") + Tr("stopped; the records written stay in the folder"));

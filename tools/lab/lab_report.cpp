@@ -6,10 +6,10 @@
 #include <map>
 #include <mutex>
 
-#include "teacher/loaded_test.h"
-#include "teacher/report/report.h"
-#include "teacher/report/records.h"
 #include "teacher/i18n.h"
+#include "teacher/loaded_test.h"
+#include "teacher/report/records.h"
+#include "teacher/report/report.h"
 #include "testengine/questionpage.h"
 
 namespace lab {

@@ -21,6 +21,7 @@
 #include "lab_pages.h"
 #include "lab_report.h"
 #include "lab_request.h"
+#include "lab_text.h"
 #include "teacher/i18n.h"
 
 namespace lab {
@@ -122,17 +123,23 @@ struct Lab {
   }
 };
 
+// One line of the log for a refusal: what was refused, from where, why.
+void LogRefusal(Lab& lab, const std::string& what, const std::string& address,
+                const std::string& reason) {
+  lab.log(ClockNow() + " " +
+          Printable(Format(Tr("refused %1 from %2: %3"), {what, address, reason})));
+}
+
 void Answer(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
-  res.set_content(text + "\n", "text/plain; charset=utf-8");
+  res.set_content(Printable(text) + "\n", "text/plain; charset=utf-8");
 }
 
 // A refusal: one line in the log, the same reason to the page.
 void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
             const std::string& what, const std::string& seat, const std::string& reason) {
-  const std::string who = seat.empty() ? "" : std::string(" ") + Tr("of seat") + " " + seat;
-  lab.log(ClockNow() + " " + Tr("refused") + " " + what + who + " " + Tr("from") + " " +
-          req.remote_addr + ": " + reason);
+  LogRefusal(lab, seat.empty() ? what : Format(Tr("%1 of seat %2"), {what, seat}), req.remote_addr,
+             reason);
   Answer(res, status, reason);
 }
 
@@ -159,8 +166,7 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
       return true;
     }
     lab.pins.Take("pin");
-    lab.log(ClockNow() + " " + Tr("refused") + " " + Tr("the board") + " " + Tr("from") + " " +
-            req.remote_addr + ": " + Tr("a wrong PIN"));
+    LogRefusal(lab, Tr("the board"), req.remote_addr, Tr("a wrong PIN"));
     res.status = 401;
     res.set_content(PinPage(true), "text/html; charset=utf-8");
     return false;
@@ -210,12 +216,12 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
     Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           std::string(Tr("a record of a test this server does not serve: ")) + h.testFile);
+           Format(Tr("a record of a test this server does not serve: %1"), {h.testFile}));
     return;
   }
   if (test->sha256 != h.testSha256) {
     Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           std::string(Tr("a record of another version of ")) + test->name);
+           Format(Tr("a record of another version of %1"), {test->name}));
     return;
   }
   const std::optional<fs::path> results = lab.folder.ResultsFolder();
@@ -235,14 +241,15 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   std::string saved;
   if (!AppendResultLine(results->string(), h.seat, h.line, &saved)) {
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
-           std::string(Tr("the record could not be written into ")) + results->string() +
-               Tr(" (the page sends it again)"));
+           Format(Tr("the record could not be written into %1 (the page sends it again)"),
+                  {results->string()}));
     return;
   }
   lab.board.HandedIn(h);
-  lab.log(ClockNow() + " " + Tr("seat") + " " + h.seat + ": " + h.testFile + " " +
-          std::to_string(h.right) + "/" + std::to_string(h.questions) + " " + Tr("written to") +
-          " " + saved);
+  lab.log(
+      ClockNow() + " " +
+      Format(Tr("seat %1: %2 %3/%4 written to %5"),
+             {h.seat, h.testFile, std::to_string(h.right), std::to_string(h.questions), saved}));
   Answer(res, 200, "written");
 }
 
@@ -294,7 +301,7 @@ void Routes(httplib::Server& server, Lab& lab) {
     const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
     if (!t) {
       Refuse(lab, req, res, 404, Tr("a test"), "",
-             std::string(Tr("no such test in the folder: ")) + std::string(req.matches[1]));
+             Format(Tr("no such test in the folder: %1"), {std::string(req.matches[1])}));
       return;
     }
     res.set_header("Cache-Control", "no-store");
@@ -345,7 +352,7 @@ void Routes(httplib::Server& server, Lab& lab) {
                  }
                }
                Refuse(lab, req, res, 404, Tr("a download"), "",
-                      std::string(Tr("no such results file: ")) + std::string(req.matches[1]));
+                      Format(Tr("no such results file: %1"), {std::string(req.matches[1])}));
              });
 }
 
@@ -369,12 +376,10 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
                                                                        httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     if (res.status == 413) {
-      lab.log(ClockNow() + " " + Tr("refused") + " " + req.path + " " + Tr("from") + " " +
-              req.remote_addr + ": " + Tr("a request too large"));
+      LogRefusal(lab, req.path, req.remote_addr, Tr("a request too large"));
       res.set_content(std::string(Tr("a request too large")) + "\n", "text/plain; charset=utf-8");
     } else if (res.status == 400 || res.status == 414 || res.status == 431) {
-      lab.log(ClockNow() + " " + Tr("refused") + " " + Tr("a request") + " " + Tr("from") + " " +
-              req.remote_addr + ": " + Tr("a request the server cannot read"));
+      LogRefusal(lab, Tr("a request"), req.remote_addr, Tr("a request the server cannot read"));
     }
     return httplib::Server::HandlerResponse::Handled;
   }));

@@ -1,0 +1,26 @@
+#include "lab_text.h"
+
+namespace lab {
+
+std::string Format(const char* message, const std::vector<std::string>& values) {
+  std::string out;
+  for (const char* p = message; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '9' &&
+        static_cast<size_t>(p[1] - '1') < values.size()) {
+      out += values[static_cast<size_t>(p[1] - '1')];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+std::string Printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+}  // namespace lab
