@@ -1,7 +1,7 @@
 // What the lab server needs of the operating system beyond the standard
 // library and cpp-httplib: the end on Ctrl-C or SIGTERM, and the addresses
 // a candidate can type. One file per system (lab_system_posix.cpp; the
-// Windows build brings its own).
+// Windows one, lab_system_win32.cpp).
 #pragma once
 
 #include <functional>
