@@ -138,17 +138,29 @@ const khosobLab = (() => {
     sendPending();
   }
 
+  // The records waiting: in the browser's storage, or only in the page when
+  // the browser keeps none (then they last as long as the page).
+  let unstored = null;
   function pending() {
     const store = storage();
+    if (!store || unstored) return (unstored || []).slice();
     try {
-      return JSON.parse((store && store.getItem(pendingKey)) || "[]");
+      return JSON.parse(store.getItem(pendingKey) || "[]");
     } catch (e) {
       return [];
     }
   }
   function setPending(list) {
     const store = storage();
-    if (store) store.setItem(pendingKey, JSON.stringify(list));
+    if (store && !unstored) {
+      try {
+        store.setItem(pendingKey, JSON.stringify(list));
+        return;
+      } catch (e) {
+        // The storage is full: from now on they are kept in the page.
+      }
+    }
+    unstored = list.slice();
   }
 
   // Sends one kept record: "written", "again" (no answer, or not now), or
