@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the programs (khosob, khosob-headless, khosob-tst, khosob-vud,
-# khosob-glyphsheet) and starts khosob in run/, a folder that holds the
+# khosob-glyphsheet, khosob-lab) and starts khosob in run/, a folder that holds the
 # shipped files.
 # Any arguments go to the program (the one optional number: the tune's pace).
 set -euo pipefail
