@@ -50,6 +50,7 @@ inline int FuzzLabRequest(const uint8_t* data, size_t size) {
     FUZZ_CHECK(h.right <= h.questions && h.percent <= 100);
     // One line: its only line end is the last.
     FUZZ_CHECK(h.line.find_first_of("\r\n") == h.line.size() - 2);
+    FUZZ_CHECK(RecordLine(h.record) == h.line);
   }
   const auto note = lab::ParseStartedNote(body);
   FUZZ_CHECK(note.value.has_value() == note.refusal.empty());

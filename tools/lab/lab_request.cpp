@@ -74,6 +74,34 @@ const char* TakeTokenAndSeat(const std::map<std::string, std::string>& form, std
 
 }  // namespace
 
+std::optional<LocalTime> ParseIsoLocalTime(std::string_view t) {
+  // 2026-01-05T09:00:12+07:00
+  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+  if (t.size() != kShape.size()) return std::nullopt;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const bool digit = t[i] >= '0' && t[i] <= '9';
+    if (kShape[i] == 'd'   ? !digit
+        : kShape[i] == '+' ? (t[i] != '+' && t[i] != '-')
+                           : t[i] != kShape[i])
+      return std::nullopt;
+  }
+  const auto n = [&](size_t at, size_t len) { return Number(t.substr(at, len)); };
+  LocalTime out;
+  out.year = n(0, 4);
+  out.month = n(5, 2);
+  out.day = n(8, 2);
+  out.hour = n(11, 2);
+  out.minute = n(14, 2);
+  out.second = n(17, 2);
+  out.hundredths = 0;
+  const int offset = n(20, 2) * 60 + n(23, 2);
+  out.utcOffsetMinutes = t[19] == '-' ? -offset : offset;
+  if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour > 23 ||
+      out.minute > 59 || out.second > 60 || n(23, 2) > 59 || offset > 18 * 60)
+    return std::nullopt;
+  return out;
+}
+
 std::optional<std::map<std::string, std::string>> ParseForm(std::string_view body) {
   std::map<std::string, std::string> fields;
   size_t at = 0;
@@ -202,6 +230,32 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
   if (h.questions < 1 || h.right > h.questions || h.percent > 100 || Number(c[11]) < 1 ||
       Number(c[11]) > 5) {
     out.refusal = Tr("a record whose score cannot be");
+    return out;
+  }
+  const std::optional<LocalTime> started = ParseIsoLocalTime(c[1]);
+  const std::optional<LocalTime> ended = ParseIsoLocalTime(c[2]);
+  if (!started || !ended) {
+    out.refusal = Tr("a record whose times are not times");
+    return out;
+  }
+  ResultRecord& r = h.record;
+  r.started = *started;
+  r.ended = *ended;
+  r.computer = c[3];
+  r.user = c[4];
+  r.studentId = c[5];
+  r.testFile = c[6];
+  r.testSha256 = c[7];
+  r.questions = h.questions;
+  r.right = h.right;
+  r.percent = h.percent;
+  r.band = Number(c[11]);
+  r.seconds = h.seconds;
+  r.answers = c[13];
+  r.keys = c[14];
+  // The writer writes the record itself: it must give back this very line.
+  if (RecordLine(r) != record->second) {
+    out.refusal = Tr("not one line of the results format");
     return out;
   }
   h.line = record->second;

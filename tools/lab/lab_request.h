@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "classroom/records.h"
+
 namespace lab {
 
 // The largest record line taken, its line end included.
@@ -37,11 +39,17 @@ bool SeatIsClean(std::string_view seat);
 // fields, quoted only where a field needs it.
 std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line);
 
-// A record handed in.
+// "2026-01-05T09:00:12+07:00" as a local time with its offset; nullopt for
+// anything else.
+std::optional<LocalTime> ParseIsoLocalTime(std::string_view text);
+
+// A record handed in: the record, and its line exactly as the records
+// writer writes that record (RecordLine(record) == line).
 struct HandIn {
   std::string token;
   std::string seat;
-  std::string line;  // the record line as it goes into the file
+  ResultRecord record;
+  std::string line;
   std::string started, ended;
   std::string studentId;
   std::string testFile;

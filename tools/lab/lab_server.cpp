@@ -105,6 +105,11 @@ struct Lab {
   // the append belong together.
   std::mutex seatsMutex;
   std::map<std::string, std::shared_ptr<std::mutex>> seatLocks;
+  // Each results folder as the server first found it (at its start for the
+  // one of KHOSOB.INI): a share that goes away later must not turn into a
+  // folder of this computer's disk.
+  std::mutex foldersMutex;
+  std::map<std::string, ResultsFolder> foldersFound;
   // The board's state as last made: forty open boards look every three
   // seconds, and the table changes only when a seat does (or, on a shared
   // folder, when another server adds a file: seen within two seconds).
@@ -114,6 +119,13 @@ struct Lab {
   std::chrono::steady_clock::time_point stateMade;
 
   explicit Lab(const LabOptions& o) : options(o), folder(o.folder) {}
+
+  ResultsFolder Found(const fs::path& path) {
+    std::lock_guard lock(foldersMutex);
+    const auto known = foldersFound.find(path.string());
+    if (known != foldersFound.end()) return known->second;
+    return foldersFound[path.string()] = FindResultsFolder(path.string());
+  }
 
   std::shared_ptr<std::mutex> SeatLock(const std::string& seat) {
     std::lock_guard lock(seatsMutex);
@@ -238,8 +250,13 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
     Answer(res, 200, "written");
     return;
   }
-  std::string saved;
-  if (!AppendResultLine(results->string(), h.seat, h.line, &saved)) {
+  // The records writer's own call. Nothing is kept on this computer when the
+  // folder cannot take the record: the page keeps it and sends it again.
+  RecordWriting how;
+  how.pendingFolders.clear();
+  const RecordOutcome outcome = WriteRecord(h.record, lab.Found(*results), how);
+  const std::string& saved = outcome.path;
+  if (outcome.fate != RecordFate::kSaved) {
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
            Format(Tr("the record could not be written into %1 (the page sends it again)"),
                   {results->string()}));
@@ -384,6 +401,15 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
     return httplib::Server::HandlerResponse::Handled;
   }));
   Routes(server, lab);
+  if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
+    if (!lab.Found(*results).found)
+      log(std::string("khosob-lab: ") +
+          Format(Tr("the results folder %1 is not there: no record can be written until the server "
+                    "is started again with it there"),
+                 {results->string()}));
+  } else {
+    log(std::string("khosob-lab: ") + Tr("KHOSOB.INI turns recording off (results =)"));
+  }
   int port = options.port;
   if (port == 0) {
     port = server.bind_to_any_port(options.host.c_str());

@@ -13,6 +13,7 @@
 
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/lab_request_target.h"
+#include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/screenimage_target.h"
 #include "../../../fuzz/settings_target.h"
 #include "../../../fuzz/testfile_target.h"
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Case{"tunes", fuzzsupport::FuzzTune},
                                            Case{"text", fuzzsupport::FuzzDrawText},
                                            Case{"settings", fuzzsupport::FuzzSettings},
+                                           Case{"pending", fuzzsupport::FuzzPendingDelivery},
                                            Case{"web_keys", fuzzsupport::FuzzWebKeys},
                                            Case{"web_open", fuzzsupport::FuzzWebOpen},
                                            Case{"lab_request", fuzzsupport::FuzzLabRequest}),
