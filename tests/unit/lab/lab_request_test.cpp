@@ -32,6 +32,13 @@ std::string Form(const std::string& seat, const std::string& record,
   return "token=" + Escape(token) + "&seat=" + Escape(seat) + "&record=" + Escape(record);
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 ResultRecord Sample() {
   ResultRecord r;
   r.ended.hour = 9;
@@ -57,7 +64,10 @@ TEST(LabHandIn, TakesTheProgramsOwnRecordLines) {
   quoted.testFile = "A,\"B\".TST";  // a name that the writer must quote
   ResultRecord bare = Sample();
   bare.studentId = "";
-  for (const ResultRecord& r : {Sample(), quoted, bare}) {
+  ResultRecord west = Sample();  // a zone behind UTC by a part of an hour
+  west.ended.utcOffsetMinutes = -150;
+  west.started = SecondsEarlier(west.ended, 600);
+  for (const ResultRecord& r : {Sample(), quoted, bare, west}) {
     const std::string line = RecordLine(r);
     const lab::Parsed<lab::HandIn> p = lab::ParseHandIn(Form("PC07", line));
     ASSERT_TRUE(p.value) << line << ": " << p.refusal;
@@ -103,6 +113,8 @@ TEST(LabHandIn, RefusesWhatIsNotOneRecordOfItsSeat) {
       {Form("PC07", "2" + line.substr(1)), "another format"},
       {Form("PC07", RecordLine(tooRight)), "cannot be"},
       {Form("PC07", RecordLine(noSha)), "sha256"},
+      {Form("PC07", Replaced(line, "T09:30:00", "T25:30:00")), "times"},
+      {Form("PC07", Replaced(line, ",7,70,", ",07,70,")), "not one line"},
       {Form("PC07", std::string(lab::kMaxRecordBytes + 1, 'x')), "larger than 64 KB"},
       {std::string(lab::kMaxBodyBytes + 1, 'x'), "too large"},
   };
