@@ -1,7 +1,10 @@
-#include <iphlpapi.h>
-#include <windows.h>
+// The order matters: winsock2 before windows, iphlpapi after both.
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
+#include <iphlpapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <filesystem>
