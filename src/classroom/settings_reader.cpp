@@ -73,9 +73,46 @@ bool ReadWholeNumber(std::string_view value, int low, int high, int& out) {
   return true;
 }
 
+// The report's header texts are names, not essays.
+constexpr size_t kLongestReportText = 200;
+
+// Seven whole numbers from 100 down to 0, each lower than the one before,
+// between blanks or commas; `bounds` unchanged unless all are sound.
+bool ReadGradeBounds(std::string_view value, int (&bounds)[7]) {
+  int read[7];
+  int n = 0;
+  size_t at = 0;
+  while (at < value.size()) {
+    if (value[at] == ' ' || value[at] == '\t' || value[at] == ',') {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != ',')
+      ++end;
+    if (n == 7 || !ReadWholeNumber(value.substr(at, end - at), 0, 100, read[n])) return false;
+    if (n > 0 && read[n] >= read[n - 1]) return false;
+    ++n;
+    at = end;
+  }
+  if (n != 7) return false;
+  for (int k = 0; k < 7; ++k) bounds[k] = read[k];
+  return true;
+}
+
 struct Reader {
   SettingsReading reading;
   int line = 0;
+
+  // The text setting of the report that `key` names, or nullptr.
+  std::string* ReportText(std::string_view key) {
+    ClassroomSettings& s = reading.settings;
+    if (SameTextNoCase(key, "school")) return &s.school;
+    if (SameTextNoCase(key, "subject")) return &s.subject;
+    if (SameTextNoCase(key, "class")) return &s.className;
+    if (SameTextNoCase(key, "teacher")) return &s.teacher;
+    return nullptr;
+  }
 
   void Problem(std::string message) { reading.problems.push_back({line, std::move(message)}); }
 
@@ -118,10 +155,23 @@ struct Reader {
         Problem("questions = " + Quoted(value) +
                 " is left out: write how many questions each session draws, a whole number from "
                 "1 to 50 (\"questions = 20\"), or leave the line out to use the test as it is");
+    } else if (std::string* text = ReportText(key)) {
+      if (value.size() > kLongestReportText)
+        Problem(std::string(key) + " = ... is longer than " + std::to_string(kLongestReportText) +
+                " bytes and is left out: write a shorter name");
+      else
+        *text = std::string(value);
+    } else if (SameTextNoCase(key, "grades")) {
+      if (!ReadGradeBounds(value, s.gradeBounds))
+        Problem("grades = " + Quoted(value) +
+                " is left out: write the lowest percent of the grades 4, 3.5, 3, 2.5, 2, 1.5 "
+                "and 1, seven whole numbers from high to low (\"grades = 80 75 70 65 60 55 "
+                "50\"); below the last the grade is 0");
     } else {
       Problem("the key " + Quoted(key) +
               " is unknown and the line is left out: the keys are student-id, results, "
-              "time-limit, shuffle-answers, shuffle-questions and questions");
+              "time-limit, shuffle-answers, shuffle-questions, questions, and for the report "
+              "school, subject, class, teacher and grades");
     }
   }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "classroom/records.h"
 #include "platform/files.h"
@@ -28,6 +29,22 @@ std::string InForce(const ClassroomSettings& s) {
   text += ", shuffle-questions = " + YesNo(s.shuffleQuestions);
   text += s.drawQuestions > 0 ? ", questions = " + std::to_string(s.drawQuestions)
                               : ", every question of the test";
+  // What the report alone uses, when it is set.
+  const std::pair<const char*, const std::string*> texts[] = {{"school", &s.school},
+                                                              {"subject", &s.subject},
+                                                              {"class", &s.className},
+                                                              {"teacher", &s.teacher}};
+  for (const auto& [key, value] : texts)
+    if (!value->empty()) text += std::string(", ") + key + " = " + *value;
+  static const int kDefault[7] = {80, 75, 70, 65, 60, 55, 50};
+  if (!std::equal(s.gradeBounds, s.gradeBounds + 7, kDefault)) {
+    static const char* const kGrades[7] = {"4", "3.5", "3", "2.5", "2", "1.5", "1"};
+    text += ", the report's grades:";
+    for (int k = 0; k < 7; ++k)
+      text += std::string(k ? "," : "") + " " + kGrades[k] + " from " +
+              std::to_string(s.gradeBounds[k]) + "%";
+    text += ", 0 below " + std::to_string(s.gradeBounds[6]) + "%";
+  }
   return text;
 }
 

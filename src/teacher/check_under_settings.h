@@ -6,7 +6,7 @@
 #include <string>
 
 #include "classroom/settings.h"
-#include "teacher/check.h"
+#include "teacher/findings.h"
 #include "teacher/loaded_test.h"
 
 namespace tst {

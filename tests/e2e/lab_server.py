@@ -97,10 +97,13 @@ def field(v):
     return '"' + v.replace('"', '""') + '"' if any(c in v for c in ',"\r\n') else v
 
 
-def record(seat, test_file, sha, student, right=3, questions=5):
+def record(seat, test_file, sha, student, right=3):
+    """A record of five questions that holds together: `right` of the
+    answers are the keys, the percent and the band follow from them."""
+    percent = right * 20
+    band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
     cols = [1, "2026-01-05T09:00:00+07:00", "2026-01-05T09:10:00+07:00", seat, "", student,
-            test_file, sha, questions, right, right * 100 // questions, 3, 600,
-            "12312"[:questions], "11111"[:questions]]
+            test_file, sha, 5, right, percent, band, 600, "1" * right + "2" * (5 - right), "11111"]
     return ",".join(field(c) for c in cols) + "\r\n"
 
 

@@ -27,6 +27,9 @@ inline constexpr int kResultsFormat = 1;
 // A text that many records share (the file, the test, its keys), kept once
 // for the whole run.
 std::string_view SharedText(std::string_view text);
+// A copy of a text that is kept for the whole run, as the records' own
+// texts are: no record frees its memory one by one.
+std::string_view KeptText(std::string_view text);
 
 struct ResultRecord {
   std::string_view source;  // shared: the file it came from, as a message names it
@@ -41,8 +44,8 @@ struct ResultRecord {
   int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
-  std::string answers;
-  std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
+  std::string_view answers;  // kept for the whole run (KeptText)
+  std::string_view keys;     // shared; '1' to '5' the key, '-' a question without one
 };
 
 // Something in a file that the report leaves out: line 0 stands for the
@@ -69,6 +72,13 @@ void ReadResults(std::string_view bytes, const std::string& source,
 void ReadResultsBatches(std::string_view bytes, const std::string& source,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::vector<ReadNote>& notes);
+// The same with the pieces begun at `cuts` (byte offsets, each moved on to
+// the next line's start): every way of cutting a file gives the batches
+// and notes of reading it whole.
+void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
+                           const std::vector<size_t>& cuts,
+                           std::vector<std::vector<ResultRecord>>& batches,
+                           std::vector<ReadNote>& notes);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.

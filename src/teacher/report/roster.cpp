@@ -1,6 +1,7 @@
 #include "teacher/report/roster.h"
 
 #include "teacher/report/csv_read.h"
+#include "teacher/source_text.h"
 
 namespace tst {
 
@@ -45,7 +46,9 @@ class RosterSink : public CsvRecordSink {
            "student number " + f[0] + " stands in the roster twice; the first is kept"});
       return true;
     }
-    roster_.byId[key] = RosterEntry{Printable(f[1]), f.size() == 3 ? Printable(f[2]) : ""};
+    RosterEntry& entry = roster_.byId[key];
+    entry = RosterEntry{Printable(f[0]), Printable(f[1]), f.size() == 3 ? Printable(f[2]) : ""};
+    roster_.order.push_back(&entry);
     return true;
   }
   void Broken(int line) override {
@@ -69,8 +72,13 @@ const RosterEntry* Roster::Find(const std::string& studentId) const {
 
 void ReadRoster(std::string_view bytes, const std::string& source, Roster& roster,
                 std::vector<ReadNote>& notes) {
+  roster.given = true;
+  // A Thai spreadsheet saves "CSV" in the Windows code page: read as the
+  // tool reads a test file saved so.
+  const SourceText text = ReadSourceText(bytes, SourceEncoding::kGuess);
+  roster.fromTis620 = text.fromTis620;
   RosterSink sink(source, roster, notes);
-  ReadCsvRecords(bytes, sink);
+  ReadCsvRecords(text.utf8, sink);
 }
 
 }  // namespace tst
