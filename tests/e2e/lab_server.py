@@ -2,7 +2,8 @@
 speak to it: the PIN, the page token, the checks of a record (an unknown
 test, another version, an oversized body, a path-like seat), each refused
 with one line in the log and nothing written; a record written once however
-often it comes, across a restart of the server; the limit per seat; two
+often it comes, across a restart of the server (whose board shows the
+records of the day again); the limit per seat; two
 servers writing into one shared folder and one report over both.
 
     python3 lab_server.py BUILD_DIR SOURCE_DIR"""
@@ -18,6 +19,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 import http.client
 
@@ -102,7 +104,8 @@ def record(seat, test_file, sha, student, right=3):
     answers are the keys, the percent and the band follow from them."""
     percent = right * 20
     band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
-    cols = [1, "2026-01-05T09:00:00+07:00", "2026-01-05T09:10:00+07:00", seat, "", student,
+    today = time.strftime("%Y-%m-%d")
+    cols = [1, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", student,
             test_file, sha, 5, right, percent, band, 600, "1" * right + "2" * (5 - right), "11111"]
     return ",".join(field(c) for c in cols) + "\r\n"
 
@@ -190,6 +193,9 @@ try:
     check(len(refused) >= len(refusals) + 3, f"{len(refused)} refusal lines in the log:\n{log}")
     check(all(l.count("\n") == 0 and len(l) < 300 for l in refused), "a refusal is not one line")
     lab = Lab(folder, lab.port)
+    state = json.loads(lab.get(f"/board/state?pin={PIN}")[1])
+    check(state["handedIn"] == 1 and state["seats"][0]["seat"] == "PC01",
+          f"the board after the restart does not show today's record: {state}")
     second = record("PC02", "MAIN.TST", main_sha, "1002")
     check(lab.hand_in("PC02", second, token=old_token)[0] == 403, "a token of the earlier run")
     check(lab.hand_in("PC01", good)[0] == 200, "the first record again after the restart")

@@ -92,6 +92,20 @@ bool FileHasLine(const fs::path& path, const std::string& line) {
   return false;
 }
 
+// Today's date on this computer, as the records write it: 2026-01-05.
+std::string TodayIso() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+  return buffer;
+}
+
 struct Lab {
   LabOptions options;
   LabFolder folder;
@@ -373,6 +387,36 @@ void Routes(httplib::Server& server, Lab& lab) {
              });
 }
 
+// A server started again shows the seats already handed in today: the
+// records of the results files that ended today, each on its seat's row.
+void ShowTodaysRecords(Lab& lab, const fs::path& results) {
+  const std::string today = TodayIso();
+  for (const std::string& name : ResultsFiles(results)) {
+    std::string bytes;
+    if (!ReadFile(results / name, bytes)) continue;
+    size_t at = 0;
+    while (at < bytes.size()) {
+      size_t end = bytes.find('\n', at);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      const std::string line = bytes.substr(at, end - at);
+      at = end;
+      const std::optional<std::vector<std::string>> f = SplitRecordLine(line);
+      if (!f || (*f)[0] != "1" || (*f)[2].rfind(today, 0) != 0 || !SeatIsClean((*f)[3])) continue;
+      HandIn h;
+      h.seat = (*f)[3];
+      h.started = (*f)[1];
+      h.ended = (*f)[2];
+      h.studentId = (*f)[5];
+      h.testFile = (*f)[6];
+      h.questions = std::atoi((*f)[8].c_str());
+      h.right = std::atoi((*f)[9].c_str());
+      h.percent = std::atoi((*f)[10].c_str());
+      h.seconds = std::atol((*f)[12].c_str());
+      lab.board.HandedIn(h);
+    }
+  }
+}
+
 }  // namespace
 
 int RunLab(const LabOptions& options, const std::function<void(int port)>& ready,
@@ -402,6 +446,7 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
   }));
   Routes(server, lab);
   if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
+    ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)
       log(std::string("khosob-lab: ") +
           Format(Tr("the results folder %1 is not there: no record can be written until the server "
