@@ -11,6 +11,9 @@
 
 namespace tst {
 
+// The finding of a file that goes on after its 50th question (or page).
+std::string LimitFinding(bool help);
+
 // The settings of the KHOSOB.INI in the folder of `testPath` (its name
 // matched without regard to case), as the program reads them; the defaults
 // when there is none.

@@ -26,12 +26,17 @@ namespace tst {
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 namespace fs = std::filesystem;
 
-const char kReportUsage[] =
-    "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
-    "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
-    "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n";
+const char* ReportUsage() {
+  return Tr(
+      "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+      "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n");
+}
 
 struct Options {
   std::string test, roster, csv, html, title;
@@ -39,12 +44,14 @@ struct Options {
 };
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), kReportUsage);
+  std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), ReportUsage());
   return 2;
 }
 
-const char* NeedsWhat(const std::string& option) {
-  return option == "--title" ? " needs a text" : " needs a file name";
+// "--csv needs a file name", "--title needs a text"
+std::string Needs(const std::string& option) {
+  return Fmt(option == "--title" ? Tr("%s needs a text") : Tr("%s needs a file name"),
+             option.c_str());
 }
 
 // 0 when the options were read; else the exit code of a usage error.
@@ -65,21 +72,21 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--title") target = &o.title;
     if (target != nullptr) {
       if (equals == std::string::npos || a.rfind("--", 0) != 0) {
-        if (i + 1 >= args.size()) return UsageError(name + NeedsWhat(name));
+        if (i + 1 >= args.size()) return UsageError(Needs(name));
         value = args[++i];
       }
-      if (value.empty()) return UsageError(name + NeedsWhat(name));
+      if (value.empty()) return UsageError(Needs(name));
       *target = value;
     } else if (a == "--") {
       o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
       break;
     } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("unknown option " + a);
+      return UsageError(Fmt(Tr("unknown option %s"), a.c_str()));
     } else {
       o.results.push_back(a);
     }
   }
-  if (o.results.empty()) return UsageError("name the results files or their folders");
+  if (o.results.empty()) return UsageError(Tr("name the results files or their folders"));
   return 0;
 }
 
@@ -102,8 +109,9 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
     for (const auto& entry : fs::directory_iterator(path, error))
       if (entry.is_regular_file(error) && EndsWithCsv(entry.path().filename().string()))
         inside.push_back(entry.path().string());
-    if (error) notes.push_back({path, 0, "the folder cannot be read: " + error.message()});
-    if (inside.empty() && !error) notes.push_back({path, 0, "the folder holds no *.csv file"});
+    if (error)
+      notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
+    if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
     std::sort(inside.begin(), inside.end());
     files.insert(files.end(), inside.begin(), inside.end());
   }
@@ -289,9 +297,10 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
     if (one.version.records.empty()) {
       const auto found = tests.find(current.name);
       const size_t others = found == tests.end() ? 0 : found->second.versions.size();
-      std::fprintf(stderr, "khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n",
+      std::fprintf(stderr,
+                   Tr("khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n"),
                    o.test.c_str(), current.sha.c_str(),
-                   others ? "; the records hold other versions of it only" : "");
+                   others ? Tr("; the records hold other versions of it only") : "");
       return 1;
     }
     one.test = current;
@@ -306,22 +315,26 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
       std::string bytes, error;
       if (!found.empty() && ReadInput(found, bytes, error)) {
         one.test = DescribeCurrentTest(found, bytes);
-        one.facts.testUsed = ShownName(found);
+        // Named from here when it lies below the current folder.
+        std::error_code error;
+        const std::string relative = fs::relative(found, error).string();
+        one.facts.testUsed = ShownName(
+            !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
         one.facts.testFound = true;
       }
       reported.push_back(std::move(one));
     }
   }
   if (reported.empty()) {
-    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
   if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
     std::string names;
     for (const Reported& one : reported) names += " " + tests.at(one.version.name).shownName;
     std::fprintf(stderr,
-                 "khosob-tst report: the records hold more than one test file (%s); name the "
-                 "one for --csv and --html with --test FILE.TST\n",
+                 Tr("khosob-tst report: the records hold more than one test file (%s); name the "
+                    "one for --csv and --html with --test FILE.TST\n"),
                  names.c_str() + 1);
     return 2;
   }
@@ -371,8 +384,10 @@ int RunReport(const std::vector<std::string>& args) {
     if (!other->empty()) inputs.push_back(*other);
   for (const std::string* output : {&o.csv, &o.html})
     if (!output->empty() && IsAnInput(*output, inputs))
-      return UsageError(*output + " is a file the report reads; name another file to write");
-  if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
+      return UsageError(
+          Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
+  if (!o.csv.empty() && o.csv == o.html)
+    return UsageError(Tr("--csv and --html name the same file"));
   const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
 
   Roster roster;

@@ -16,10 +16,10 @@ struct Reader {
   CsvRecordSink& sink;
   std::vector<std::string> fields;  // the first `count` hold this record's
   size_t count = 0;
-  int line = 1;         // the physical line being fed
-  int recordStart = 1;  // the line the record being read began on
-  int restartAt = 0;    // a refused record: read again from this line
-  bool between = true;  // no record begun: the next line that holds text begins one
+  int line = 1;            // the physical line being fed
+  int recordStart = 1;     // the line the record being read began on
+  int restartAt = 0;       // a refused record: read again from this line
+  bool between = true;     // no record begun: the next line that holds text begins one
   size_t recordBytes = 0;  // of the record being read, over all its lines
 };
 

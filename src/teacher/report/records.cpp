@@ -146,7 +146,8 @@ class ResultsSink : public CsvRecordSink {
 
   void Broken(int line) override {
     if (header_ == HeaderKind::kNone) header_ = HeaderKind::kMissing;
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
   void TooLong(int line) override {
@@ -179,13 +180,16 @@ class ResultsSink : public CsvRecordSink {
 
   bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
     if (f.size() != kResultsColumnCount) {
-      problem = std::to_string(f.size()) + " fields where a record has " +
-                std::to_string(kResultsColumnCount) +
-                (f.size() < kResultsColumnCount ? " (a line cut short?)" : "");
+      problem =
+          teacher::Fmt(f.size() < kResultsColumnCount
+                           ? teacher::Tr("%d fields where a record has %d (a line cut short?)")
+                           : teacher::Tr("%d fields where a record has %d"),
+                       static_cast<int>(f.size()), static_cast<int>(kResultsColumnCount));
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
-      problem = std::string(column) + " \"" + Printable(value.substr(0, 40)) + "\" is not " + what;
+      problem = teacher::Fmt(teacher::Tr("%s \"%s\" is not %s"), column,
+                             Printable(value.substr(0, 40)).c_str(), teacher::Tr(what));
       return false;
     };
     int format = 0;
@@ -215,12 +219,12 @@ class ResultsSink : public CsvRecordSink {
     const std::string& answers = f[13];
     const std::string& keys = f[14];
     if (answers.empty() || answers.size() != keys.size()) {
-      problem = "answers and keys of different lengths (" + std::to_string(answers.size()) +
-                " and " + std::to_string(keys.size()) + ")";
+      problem = teacher::Fmt(teacher::Tr("answers and keys of different lengths (%d and %d)"),
+                             static_cast<int>(answers.size()), static_cast<int>(keys.size()));
       return false;
     }
     if (keys.size() > 1000) {
-      problem = "more than 1000 questions";
+      problem = teacher::Tr("more than 1000 questions");
       return false;
     }
     int drawn = 0, right = 0;
@@ -234,13 +238,13 @@ class ResultsSink : public CsvRecordSink {
       if (a == k && a != '-') ++right;
     }
     if (drawn != r.questions) {
-      problem = "answers hold " + std::to_string(drawn) + " questions where questions says " +
-                std::to_string(r.questions);
+      problem = teacher::Fmt(teacher::Tr("answers hold %d questions where questions says %d"),
+                             drawn, r.questions);
       return false;
     }
     if (right != r.right) {
-      problem = "answers and keys give " + std::to_string(right) + " right where right says " +
-                std::to_string(r.right);
+      problem = teacher::Fmt(teacher::Tr("answers and keys give %d right where right says %d"),
+                             right, r.right);
       return false;
     }
     // What the results screen showed follows from right and questions:
@@ -262,11 +266,32 @@ class ResultsSink : public CsvRecordSink {
       return false;
     }
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
-    r.answers = KeptText(answers);
+    r.answers = Keep(answers, r.block);
     return true;
   }
 
+  // A copy of `text` in the sink's present block, which `owner` then keeps.
+  std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& owner) {
+    constexpr size_t kBlockBytes = 256 * 1024;
+    if (text.size() > left_) {
+      const size_t size = std::max(kBlockBytes, text.size());
+      std::shared_ptr<char[]> block(new char[size]);
+      free_ = block.get();
+      left_ = size;
+      block_ = std::move(block);
+    }
+    std::copy(text.begin(), text.end(), free_);
+    const std::string_view copy(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    owner = block_;
+    return copy;
+  }
+
   LastShared file_, sha_, keys_;
+  std::shared_ptr<const char[]> block_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
 
   const std::string& source_;
   std::string_view sharedSource_;
@@ -280,41 +305,6 @@ std::string Printable(std::string_view text) {
   for (char& c : shown)
     if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) c = '?';
   return shown;
-}
-
-namespace {
-
-// Each thread copies into a block of its own; the blocks stay to the end.
-struct KeptBlocks {
-  std::mutex lock;
-  std::vector<std::unique_ptr<char[]>> blocks;
-};
-
-KeptBlocks& Blocks() {
-  static KeptBlocks kept;
-  return kept;
-}
-
-}  // namespace
-
-std::string_view KeptText(std::string_view text) {
-  constexpr size_t kBlockBytes = 1 << 20;
-  thread_local char* free = nullptr;
-  thread_local size_t left = 0;
-  if (text.size() > left) {
-    const size_t size = std::max(kBlockBytes, text.size());
-    std::unique_ptr<char[]> block(new char[size]);
-    free = block.get();
-    left = size;
-    KeptBlocks& kept = Blocks();
-    std::lock_guard<std::mutex> hold(kept.lock);
-    kept.blocks.push_back(std::move(block));
-  }
-  std::copy(text.begin(), text.end(), free);
-  const std::string_view copy(free, text.size());
-  free += text.size();
-  left -= text.size();
-  return copy;
 }
 
 std::string_view SharedText(std::string_view text) {
@@ -503,7 +493,7 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
   const HeaderKind header = sink.header;
   if (header == HeaderKind::kNone) {
     batches.resize(before);
-    notes.push_back({source, 0, "empty: no results in it"});
+    notes.push_back({source, 0, teacher::Tr("empty: no results in it")});
     return;
   }
   // A header of another format over lines of a later format: a file that
@@ -512,8 +502,9 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
       static_cast<size_t>(sink.laterLines) >= records) {
     batches.resize(before);
     notes.push_back({source, 0,
-                     "results of format " + std::to_string(sink.laterFormat) +
-                         ", newer than this khosob-tst reads (format 1); the file is left out"});
+                     teacher::Fmt(teacher::Tr("results of format %d, newer than this khosob-tst "
+                                              "reads (format 1); the file is left out"),
+                                  sink.laterFormat)});
     return;
   }
   if (header != HeaderKind::kExact && records == 0) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,6 @@ inline constexpr int kResultsFormat = 1;
 // A text that many records share (the file, the test, its keys), kept once
 // for the whole run.
 std::string_view SharedText(std::string_view text);
-// A copy of a text that is kept for the whole run, as the records' own
-// texts are: no record frees its memory one by one.
-std::string_view KeptText(std::string_view text);
 
 struct ResultRecord {
   std::string_view source;  // shared: the file it came from, as a message names it
@@ -44,8 +42,11 @@ struct ResultRecord {
   int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
-  std::string_view answers;  // kept for the whole run (KeptText)
-  std::string_view keys;     // shared; '1' to '5' the key, '-' a question without one
+  // In a block of memory that the records read together share (so that a
+  // district's records are not a million allocations); `block` keeps it.
+  std::string_view answers;
+  std::shared_ptr<const char[]> block;
+  std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
 };
 
 // Something in a file that the report leaves out: line 0 stands for the

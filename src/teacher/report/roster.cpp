@@ -1,5 +1,6 @@
 #include "teacher/report/roster.h"
 
+#include "teacher/i18n.h"
 #include "teacher/report/csv_read.h"
 #include "teacher/source_text.h"
 
@@ -34,16 +35,22 @@ class RosterSink : public CsvRecordSink {
     if (first && !f.empty() && f[0] == "student_id") return true;  // the header line
     if (f.size() < 2 || f.size() > 3 || f[0].empty()) {
       notes_.push_back({source_, firstLine,
-                        "a roster line is student_id,name,class; this one has " +
-                            std::to_string(f.size()) + " fields" +
-                            (f.empty() || f[0].empty() ? " and no student number" : "")});
+                        teacher::Fmt(f.empty() || f[0].empty()
+                                         ? teacher::Tr("a roster line is student_id,name,class; "
+                                                       "this one has %d fields and no student "
+                                                       "number")
+                                         : teacher::Tr("a roster line is student_id,name,class; "
+                                                       "this one has %d fields"),
+                                     static_cast<int>(f.size()))});
       return false;
     }
     const std::string key = Key(f[0]);
     if (roster_.byId.count(key)) {
       notes_.push_back(
           {source_, firstLine,
-           "student number " + f[0] + " stands in the roster twice; the first is kept"});
+           teacher::Fmt(teacher::Tr("student number %s stands in the roster twice; the first is "
+                                    "kept"),
+                        f[0].c_str())});
       return true;
     }
     RosterEntry& entry = roster_.byId[key];
@@ -52,7 +59,8 @@ class RosterSink : public CsvRecordSink {
     return true;
   }
   void Broken(int line) override {
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
  private:

@@ -114,7 +114,8 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
   const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
   // The records of this content are told by their hash (one shared text
   // for all records of a content).
-  const char* shared = version.records.empty() ? nullptr : version.records.front()->testSha256.data();
+  const char* shared =
+      version.records.empty() ? nullptr : version.records.front()->testSha256.data();
   auto ofThis = [&version, shared](const ResultRecord* r) {
     return r->testSha256.data() == shared || r->testSha256 == version.sha;
   };
