@@ -54,7 +54,8 @@ class Lab:
     def __init__(self, folder, port=None):
         self.folder = folder
         self.port = port or free_port()
-        env = dict(os.environ, KHOSOB_LAB_SITE=site)
+        # The log is read in English, whatever language the machine speaks.
+        env = dict(os.environ, KHOSOB_LAB_SITE=site, LANGUAGE="en")
         self.process = subprocess.Popen(
             [lab_program, "--listen", f"127.0.0.1:{self.port}", "--pin", PIN, folder],
             stdout=subprocess.PIPE, text=True, env=env)

@@ -74,7 +74,7 @@ int RunLabCommand(const std::vector<std::string>& args) {
       return 0;
     }
     if (a == "--listen" || a == "--pin") {
-      if (i + 1 >= args.size()) return Usage(Format(Tr("%1 needs a value"), {a}));
+      if (i + 1 >= args.size()) return Usage(Format(Tr("%s needs a value"), {a}));
       const std::string& v = args[++i];
       if (a == "--listen" && !ParseListen(v, o))
         return Usage(Tr("--listen takes ADDRESS:PORT, for example 0.0.0.0:8080"));
@@ -85,14 +85,14 @@ int RunLabCommand(const std::vector<std::string>& args) {
       }
       continue;
     }
-    if (!a.empty() && a[0] == '-') return Usage(Format(Tr("unknown option: %1"), {a}));
+    if (!a.empty() && a[0] == '-') return Usage(Format(Tr("unknown option: %s"), {a}));
     if (folderGiven) return Usage(Tr("one FOLDER only"));
     o.folder = a;
     folderGiven = true;
   }
   std::error_code ec;
   if (!fs::is_directory(o.folder, ec))
-    return Usage(Format(Tr("%1: not a folder"), {o.folder.string()}));
+    return Usage(Format(Tr("%s: not a folder"), {o.folder.string()}));
   o.folder = fs::absolute(o.folder, ec);
   if (o.pin.empty()) o.pin = RandomPin();
   const std::string site = FindSite(o.site);
@@ -131,11 +131,11 @@ int RunLabCommand(const std::vector<std::string>& args) {
       urls += (urls.empty() ? "" : " ") + ("http://" + shown + ":" + std::to_string(port) + "/");
     }
     log(std::string("khosob-lab: serving on ") + urls);
-    log(std::string("khosob-lab: ") + Format(Tr("the folder: %1"), {o.folder.string()}));
+    log(std::string("khosob-lab: ") + Format(Tr("the folder: %s"), {o.folder.string()}));
     const std::string first =
         hosts.front().find(':') != std::string::npos ? "[" + hosts.front() + "]" : hosts.front();
     log(std::string("khosob-lab: ") +
-        Format(Tr("the board: %1, PIN %2"),
+        Format(Tr("the board: %s, PIN %s"),
                {"http://" + first + ":" + std::to_string(port) + "/board", o.pin}));
     log(std::string("khosob-lab: ") +
         Tr("on each candidate's computer, open the first address in the browser; Ctrl-C ends"));
@@ -143,7 +143,7 @@ int RunLabCommand(const std::vector<std::string>& args) {
   const int code = RunLab(o, ready, &serverStop, log);
   if (code != 0) {
     std::fprintf(stderr, "khosob-lab: %s\n",
-                 Format(Tr("cannot listen on %1 (another program may use the port)"),
+                 Format(Tr("cannot listen on %s (another program may use the port)"),
                         {o.host + ":" + std::to_string(o.port)})
                      .c_str());
     return 1;

@@ -65,7 +65,7 @@ std::string BoardPage() {
       ",\"started\":" + JsonString(Tr("Started")) + ",\"handedIn\":" + JsonString(Tr("Handed in")) +
       ",\"score\":" + JsonString(Tr("Score")) + ",\"time\":" + JsonString(Tr("Time")) +
       ",\"working\":" + JsonString(Tr("working")) +
-      ",\"counts\":" + JsonString(Tr("Handed in: %1, still working: %2")) +
+      ",\"counts\":" + JsonString(Tr("Handed in: %s, still working: %s")) +
       ",\"none\":" + JsonString(Tr("No seat has begun a test yet.")) +
       ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) + "}";
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
@@ -80,7 +80,7 @@ function cell(row,text,cls){const td=document.createElement(row.parentNode&&row.
 function duration(s){const m=Math.floor(s/60),r=s%60;return m+":"+String(r).padStart(2,"0");}
 let version=-1;
 function draw(b){
-  $("counts").textContent=T.counts.replace("%1",b.handedIn).replace("%2",b.working);
+  $("counts").textContent=T.counts.replace("%s",b.handedIn).replace("%s",b.working);
   const table=$("seats");table.textContent="";
   if(!b.seats.length){const r=table.insertRow();cell(r,T.none);}
   else{const h=table.createTHead().insertRow();for(const k of ["seat","student","test","started","handedIn","score","time"])cell(h,T[k]);

@@ -153,7 +153,7 @@ struct Lab {
 void LogRefusal(Lab& lab, const std::string& what, const std::string& address,
                 const std::string& reason) {
   lab.log(ClockNow() + " " +
-          Printable(Format(Tr("refused %1 from %2: %3"), {what, address, reason})));
+          Printable(Format(Tr("refused %s from %s: %s"), {what, address, reason})));
 }
 
 void Answer(httplib::Response& res, int status, const std::string& text) {
@@ -164,7 +164,7 @@ void Answer(httplib::Response& res, int status, const std::string& text) {
 // A refusal: one line in the log, the same reason to the page.
 void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
             const std::string& what, const std::string& seat, const std::string& reason) {
-  LogRefusal(lab, seat.empty() ? what : Format(Tr("%1 of seat %2"), {what, seat}), req.remote_addr,
+  LogRefusal(lab, seat.empty() ? what : Format(Tr("%s of seat %s"), {what, seat}), req.remote_addr,
              reason);
   Answer(res, status, reason);
 }
@@ -242,12 +242,12 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
     Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of a test this server does not serve: %1"), {h.testFile}));
+           Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
     return;
   }
   if (test->sha256 != h.testSha256) {
     Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of another version of %1"), {test->name}));
+           Format(Tr("a record of another version of %s"), {test->name}));
     return;
   }
   const std::optional<fs::path> results = lab.folder.ResultsFolder();
@@ -272,14 +272,14 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const std::string& saved = outcome.path;
   if (outcome.fate != RecordFate::kSaved) {
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
-           Format(Tr("the record could not be written into %1 (the page sends it again)"),
+           Format(Tr("the record could not be written into %s (the page sends it again)"),
                   {results->string()}));
     return;
   }
   lab.board.HandedIn(h);
   lab.log(
       ClockNow() + " " +
-      Format(Tr("seat %1: %2 %3/%4 written to %5"),
+      Format(Tr("seat %s: %s %s/%s written to %s"),
              {h.seat, h.testFile, std::to_string(h.right), std::to_string(h.questions), saved}));
   Answer(res, 200, "written");
 }
@@ -332,7 +332,7 @@ void Routes(httplib::Server& server, Lab& lab) {
     const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
     if (!t) {
       Refuse(lab, req, res, 404, Tr("a test"), "",
-             Format(Tr("no such test in the folder: %1"), {std::string(req.matches[1])}));
+             Format(Tr("no such test in the folder: %s"), {std::string(req.matches[1])}));
       return;
     }
     res.set_header("Cache-Control", "no-store");
@@ -383,7 +383,7 @@ void Routes(httplib::Server& server, Lab& lab) {
                  }
                }
                Refuse(lab, req, res, 404, Tr("a download"), "",
-                      Format(Tr("no such results file: %1"), {std::string(req.matches[1])}));
+                      Format(Tr("no such results file: %s"), {std::string(req.matches[1])}));
              });
 }
 
@@ -449,7 +449,7 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
     ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)
       log(std::string("khosob-lab: ") +
-          Format(Tr("the results folder %1 is not there: no record can be written until the server "
+          Format(Tr("the results folder %s is not there: no record can be written until the server "
                     "is started again with it there"),
                  {results->string()}));
   } else {

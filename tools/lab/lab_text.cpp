@@ -4,10 +4,13 @@ namespace lab {
 
 std::string Format(const char* message, const std::vector<std::string>& values) {
   std::string out;
+  size_t next = 0;
   for (const char* p = message; *p; ++p) {
-    if (p[0] == '%' && p[1] >= '1' && p[1] <= '9' &&
-        static_cast<size_t>(p[1] - '1') < values.size()) {
-      out += values[static_cast<size_t>(p[1] - '1')];
+    if (p[0] == '%' && p[1] == 's') {
+      if (next < values.size()) out += values[next++];
+      ++p;
+    } else if (p[0] == '%' && p[1] == '%') {
+      out += '%';
       ++p;
     } else {
       out += *p;

@@ -1,5 +1,6 @@
-// The lab server's messages with values put in: "%1", "%2", ... stand for
-// them, so that a translation may place them in another order.
+// The lab server's messages with values put in: each "%s" stands for the
+// next value, as in a printf format (a translation keeps their order), and
+// "%%" for a percent sign.
 #pragma once
 
 #include <string>
