@@ -33,8 +33,10 @@ LabelStyle FindLabelStyle(const QuestionRecord& record);
 
 // Draws the nine text lines of a record: line 1 at (18, 45), line k below at
 // y = 28k + 17, answer lines indented to x = 42.
-void DrawQuestionLines(const QuestionRecord& record);
+// `skipLine` (1 to 9) is not drawn: a picture stands there.
+void DrawQuestionLines(const QuestionRecord& record, int skipLine = 0);
 
 // Draws the question of `position` on the framed screen in the current colour,
-// lets the candidate choose, records the answer and gives the action.
+// with its picture when the session loaded one for it, lets the candidate choose, records the
+// answer and gives the action.
 void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action);

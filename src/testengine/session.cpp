@@ -13,6 +13,7 @@
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
+#include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
 #include "testengine/results.h"
@@ -140,6 +141,8 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     return;
   }
   if (!AskStudentId()) return;
+  // The pictures of the questions drawn, read once for the whole session.
+  LoadQuestionPictures(name, count);
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
   // With a time limit the panel is one line taller and says it.
@@ -198,5 +201,6 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
   ShowResults(count, right, shortTimeLabel, elapsedText);
   KeepResultRecord(name, count, right, elapsed);
+  ForgetQuestionPictures();
   WaitForEnter();
 }
