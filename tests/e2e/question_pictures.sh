@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Pictures in questions as a candidate meets them: a page that turns to a
+# question with a picture and back shows no trace of it, in colour and mono;
+# a test without pictures draws as it always has.
+#   bash question_pictures.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$1
+source_dir=$2
+runner="$build/khosob-headless"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+mkdir -p "$work/d"
+cp "$source_dir/data/TITLE.VUD" "$work/d/"
+# A small picture in shades: a picture of the fuzz corpus as PNG, made again.
+"$build/khosob-vud" show "$source_dir/fuzz/corpus/question_picture/shades-17x9" "$work/small.png" ||
+  fail "show of a corpus picture"
+"$build/khosob-vud" make "$work/small.png" "$work/d/FIG.VUD" || fail "make of a picture"
+
+# Question 1 has no picture, question 2 one that covers its empty lines.
+printf '%s\r\n' "Question without a picture" "A. one" "B. two" "C. three" "" "" "" "" "" "A" \
+  "Question with a picture" "@FIG" "" "A. one" "B. two" "C. three" "" "" "" "B" >"$work/d/MAIN.TST"
+
+# Home and End name the places, whatever order the shuffle chose. The same
+# keys without the picture file show its line as text and no picture at all.
+keys="Enter shot:a End shot:b Home shot:c End shot:d"
+for mode in colour mono; do
+  flag=""
+  [ "$mode" = mono ] && flag="--mono"
+  for run in with without; do
+    [ "$run" = without ] && mv "$work/d/FIG.VUD" "$work/FIG.VUD"
+    timeout 60 "$runner" $flag --dir "$work/d" --shots "$work/$mode-$run" --keys "$keys" \
+      >/dev/null 2>&1
+    [ "$run" = without ] && mv "$work/FIG.VUD" "$work/d/FIG.VUD"
+  done
+  s="$work/$mode-with" n="$work/$mode-without"
+  cmp -s "$s/a.png" "$s/c.png" || fail "$mode: the first place changed after the other was shown"
+  cmp -s "$s/b.png" "$s/d.png" || fail "$mode: the last place changed after the other was shown"
+  # The page without a picture is the same whether a picture was shown before
+  # it or none ever was; the page with it differs.
+  same=0
+  for shot in a b; do cmp -s "$s/$shot.png" "$n/$shot.png" && same=$((same + 1)); done
+  [ "$same" -eq 1 ] || fail "$mode: $same of the two pages are as without the picture (want 1)"
+done
+
+# A test without pictures: its shots do not depend on whether files named like
+# pictures lie beside it.
+printf '%s\r\n' "Q" "A. @FIG" "B. two" "C. three" "" "" "" "" "" "A" >"$work/d/MAIN.TST"
+timeout 60 "$runner" --dir "$work/d" --shots "$work/plain1" --keys "Enter shot:p" >/dev/null 2>&1
+rm "$work/d/FIG.VUD"
+timeout 60 "$runner" --dir "$work/d" --shots "$work/plain2" --keys "Enter shot:p" >/dev/null 2>&1
+cmp -s "$work/plain1/p.png" "$work/plain2/p.png" || fail "an answer line became a picture"
+
+[ "$failures" -eq 0 ] && echo "question pictures: ok"
+exit $((failures > 0))
