@@ -58,15 +58,16 @@ std::string FolderOf(const LenString<120>& testName) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-// The whole file, or false when it cannot be read or is longer than any
-// question picture.
-bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// The whole file: kMissing when it cannot be opened, kDamaged when it
+// cannot be read or is longer than any question picture.
+PictureFileState ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   ByteFile file;
   Assign(file, path);
   const bool checking = IOChecking;
   IOChecking = false;
   Reset(file);
   bool ok = IOResult() == 0;
+  const bool opened = ok;
   if (ok) {
     const int64_t size = FileSize(file);
     ok = IOResult() == 0 && size >= 0 &&
@@ -81,18 +82,18 @@ bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {
     IOResult();
   }
   IOChecking = checking;
-  return ok;
+  return !opened ? PictureFileState::kMissing
+         : ok    ? PictureFileState::kRead
+                 : PictureFileState::kDamaged;
 }
 
 LoadedPicture Load(const std::string& folder, const std::string& name) {
   LoadedPicture p;
   p.name = name;
-  std::vector<uint8_t> bytes;
   ++filesRead;
   QuestionPicture read;
-  if (!ReadPictureFile(folder + name + ".VUD", bytes) ||
-      ReadQuestionPicture(bytes.data(), bytes.size(), read) != PictureDamage::kNone)
-    return p;
+  PictureDamage damage;
+  if (ReadPictureFile(folder, name.c_str(), read, damage) != PictureFileState::kRead) return p;
   const IndexedPicture& form = monoMode ? read.mono : read.colour;
   p.readable = true;
   p.width = form.width;
@@ -119,6 +120,19 @@ int IndexOf(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+PictureFileState ReadPictureFile(const std::string& folder, const char* name,
+                                 QuestionPicture& picture, PictureDamage& damage) {
+  std::vector<uint8_t> bytes;
+  damage = PictureDamage::kNone;
+  picture = QuestionPicture{};
+  const PictureFileState state = ReadBytes(folder + name + ".VUD", bytes);
+  if (state == PictureFileState::kMissing) return state;
+  damage = state == PictureFileState::kRead
+               ? ReadQuestionPicture(bytes.data(), bytes.size(), picture)
+               : PictureDamage::kWrongLength;
+  return damage == PictureDamage::kNone ? PictureFileState::kRead : PictureFileState::kDamaged;
+}
 
 bool IsPictureLine(const LenString<kLineBytes>& line, PictureLine* at) {
   if (line.length() < 2 || line[0] != '@') return false;

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "picture/question_picture.h"
 #include "platform/lenstring.h"
 #include "testengine/testfile.h"
 
@@ -60,6 +62,14 @@ PictureFit FitOf(const QuestionRecord& record, const PictureLine& at, int width,
 // The cells a line of display code takes on the page (overlays take none),
 // without the blanks at its end.
 int ShownCells(const LenString<kLineBytes>& line);
+
+// What reading a picture file found.
+enum class PictureFileState { kRead, kMissing, kDamaged };
+// Reads NAME.VUD from `folder` ("" for the current folder, else ending in a
+// slash) as the session does, the name matched without regard to case.
+// `damage` tells why a file that was there is no picture.
+PictureFileState ReadPictureFile(const std::string& folder, const char* name,
+                                 QuestionPicture& picture, PictureDamage& damage);
 
 // The session's pictures: after LoadTest, reads the picture of each of the
 // positions 1 to count (once per file) that fits its page, in the form for

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "check_pictures.h"
 #include "check_under_settings.h"
 #include "page_room.h"
 #include "screen/displaycode.h"
@@ -488,7 +489,9 @@ CheckReport CheckLoaded(const LoadedTest& test, bool help) {
 CheckReport CheckTestFile(const std::string& path) {
   const LoadedTest test = ReadAsProgram(path);
   CheckReport report = CheckLoaded(test, IsHelpFileName(path));
-  CheckWithSettings(path, test, SettingsBeside(path), report);
+  const ClassroomSettings settings = SettingsBeside(path);
+  CheckWithSettings(path, test, settings, report);
+  CheckPictures(path, test, settings, report);
   return report;
 }
 
