@@ -56,5 +56,22 @@ rm "$work/d/FIG.VUD"
 timeout 60 "$runner" --dir "$work/d" --shots "$work/plain2" --keys "Enter shot:p" >/dev/null 2>&1
 cmp -s "$work/plain1/p.png" "$work/plain2/p.png" || fail "an answer line became a picture"
 
+# The teacher's tool: encode keeps a picture line as it is, and check names a
+# missing picture with the line it stands on.
+tst="$build/khosob-tst"
+printf '%s\n' "วงจรใดที่หลอดไฟสว่าง" "@>CIRCUIT" "ก. วงจร 1" "ข. วงจร 2" "ค. วงจร 3" "" "" "" "" "ข" \
+  >"$work/circuit.txt"
+"$tst" encode "$work/circuit.txt" "$work/d/CIRCUIT.TST" 2>"$work/encode-said"
+"$tst" decode "$work/d/CIRCUIT.TST" "$work/back.txt"
+cmp -s "$work/circuit.txt" "$work/back.txt" || fail "encode and decode changed a picture line"
+grep -q "CIRCUIT.TST was written" "$work/encode-said" || fail "encode wrote nothing"
+status=0
+"$tst" check "$work/d/CIRCUIT.TST" >"$work/check-said" || status=$?
+[ "$status" -eq 1 ] || fail "check of a missing picture exits with $status"
+grep -q "CIRCUIT.TST:2: the picture CIRCUIT.VUD is not in the test's folder" "$work/check-said" ||
+  fail "check does not name the missing picture: $(cat "$work/check-said")"
+"$build/khosob-vud" make "$work/small.png" "$work/d/circuit.vud"
+"$tst" check "$work/d/CIRCUIT.TST" >"$work/check-said" || fail "check of a fitting picture: $(cat "$work/check-said")"
+
 [ "$failures" -eq 0 ] && echo "question pictures: ok"
 exit $((failures > 0))

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "check.h"
+#include "check_pictures.h"
+#include "check_under_settings.h"
 #include "loaded_test.h"
 #include "source_text.h"
 #include "test_name.h"
@@ -105,6 +107,8 @@ void TellWhatCheckFinds(const std::string& in, const std::string& out, const std
   if (!loaded.readable) return;
   const bool help = IsHelpFileName(out);
   CheckReport report = CheckLoaded(loaded, help);
+  // The pictures it names, beside the file written.
+  CheckPictures(out, loaded, SettingsBeside(out), report);
   Finding name;
   const bool badName = TestNameFinding(out, name);
   if (report.findings.empty() && !badName) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "aiken.h"
 #include "check.h"
 #include "picture/question_picture.h"
 #include "tst_fixture.h"
@@ -96,4 +97,33 @@ TEST(CheckPictures, ShuffledAnswersBesideAPictureCountAsWideAsTheWidest) {
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_NE(report.findings[0].message.find("its answers change places"), std::string::npos)
       << report.findings[0].message;
+}
+
+TEST(AikenPictures, APictureLineStaysALineOfQuestionTextBothWays) {
+  tstfixture::TempDir dir;
+  const std::string test = Record({"Which lamp lights?", "@>CIRCUIT", "A. one", "B. two",
+                                   "C. three", "", "", "", "Look again."},
+                                  "B") +
+                           Record({"Which shape?", "@TRI", "A. one", "B. two", "C. three"}, "A");
+  const tst::LoadedTest loaded = tst::ReadAsProgram(dir.Write("PICS.TST", test));
+  std::vector<tst::LineNote> leftOut, notes;
+  int written = 0;
+  const std::string aiken = tst::TestToAiken(loaded, leftOut, written);
+  EXPECT_EQ(aiken,
+            "Which lamp lights?\n@>CIRCUIT\nLook again.\nA. one\nB. two\nC. three\nANSWER: B\n"
+            "\nWhich shape?\n@TRI\nA. one\nB. two\nC. three\nANSWER: A\n");
+  // Back, without the pictures at hand: each line as it was.
+  const std::string back = tst::AikenToTest(aiken, leftOut, notes, written);
+  EXPECT_EQ(back.substr(back.find("Which shape?")),
+            "Which shape?\n@TRI\nA. one\nB. two\nC. three\n\n\n\n\nA\n");
+  // With TRI.VUD beside the test (60 rows: over two lines), the lines under it
+  // stay empty.
+  dir.Write("TRI.VUD", PictureFile(120, 60));
+  const std::string folder = dir.Path("");
+  const std::string roomy = tst::AikenToTest(aiken, leftOut, notes, written, &folder);
+  EXPECT_EQ(roomy.substr(roomy.find("Which shape?")),
+            "Which shape?\n@TRI\n\n\nA. one\nB. two\nC. three\n\n\nA\n");
+  EXPECT_TRUE(leftOut.empty());
+  EXPECT_TRUE(tst::CheckTestFile(dir.Write("BACK.TST", roomy)).findings.size() == 1)
+      << "only CIRCUIT.VUD is missing";
 }
