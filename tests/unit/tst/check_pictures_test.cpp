@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "aiken.h"
-#include "check.h"
 #include "picture/question_picture.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
 #include "tst_fixture.h"
 
 namespace {

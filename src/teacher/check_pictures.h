@@ -1,0 +1,21 @@
+// The pictures of a test (@NAME and @>NAME lines), read as the program reads
+// them: which are missing, damaged, or do not fit their page.
+#pragma once
+
+#include <string>
+
+#include "classroom/settings.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
+
+namespace tst {
+
+// Adds to `report` a finding for each picture line of `test` (read from
+// `path`, its pictures from the same folder) that the page shows as text,
+// with why, and for each line that looks meant as a picture line but is
+// none. `settings`: a question whose answers change places keeps every
+// answer line as wide as its widest answer beside a picture at the right.
+void CheckPictures(const std::string& path, const LoadedTest& test,
+                   const ClassroomSettings& settings, CheckReport& report);
+
+}  // namespace tst
