@@ -72,13 +72,35 @@ bool KeyLineMarked(const LoadedTest& test, const LoadedQuestion& q) {
   return KeyLineMarksOrder(LenString<kLineBytes>(kept));
 }
 
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty()) folder += '/';
+  return folder;
+}
+
+bool AnswersMove(const LoadedTest& test, const LoadedQuestion& q,
+                 const ClassroomSettings& settings) {
+  return settings.shuffleAnswers &&
+         AnswerOrderOf(q.record, KeyLineMarked(test, q)) == AnswerOrder::kMayShuffle;
+}
+
 }  // namespace
+
+bool ShownPicture(const std::string& path, const LoadedTest& test, const LoadedQuestion& q,
+                  const ClassroomSettings& settings, QuestionPicture& picture) {
+  const PictureLine at = FindPictureLine(q.record);
+  PictureDamage damage;
+  return at.line > 0 && at.line <= q.linesRead &&
+         ReadPictureFile(FolderOf(path), Capitals(at.name).c_str(), picture, damage) ==
+             PictureFileState::kRead &&
+         FitOf(q.record, at, picture.colour.width, picture.colour.height,
+               AnswersMove(test, q, settings)) == PictureFit::kFits;
+}
 
 void CheckPictures(const std::string& path, const LoadedTest& test,
                    const ClassroomSettings& settings, CheckReport& report) {
   if (!test.readable || report.help) return;
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (!folder.empty()) folder += '/';
+  const std::string folder = FolderOf(path);
   auto add = [&](int line, std::string message) {
     report.findings.push_back({line, std::move(message)});
   };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "classroom/settings.h"
+#include "picture/question_picture.h"
 #include "teacher/check.h"
 #include "teacher/loaded_test.h"
 
@@ -17,5 +18,10 @@ namespace tst {
 // answer line as wide as its widest answer beside a picture at the right.
 void CheckPictures(const std::string& path, const LoadedTest& test,
                    const ClassroomSettings& settings, CheckReport& report);
+
+// The picture that question `q` of `test` (read from `path`) shows on its
+// page, when it shows one: readable, and fitting its page under `settings`.
+bool ShownPicture(const std::string& path, const LoadedTest& test, const LoadedQuestion& q,
+                  const ClassroomSettings& settings, QuestionPicture& picture);
 
 }  // namespace tst

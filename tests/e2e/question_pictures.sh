@@ -61,17 +61,35 @@ cmp -s "$work/plain1/p.png" "$work/plain2/p.png" || fail "an answer line became 
 tst="$build/khosob-tst"
 printf '%s\n' "วงจรใดที่หลอดไฟสว่าง" "@>CIRCUIT" "ก. วงจร 1" "ข. วงจร 2" "ค. วงจร 3" "" "" "" "" "ข" \
   >"$work/circuit.txt"
-"$tst" encode "$work/circuit.txt" "$work/d/CIRCUIT.TST" 2>"$work/encode-said"
-"$tst" decode "$work/d/CIRCUIT.TST" "$work/back.txt"
+"$tst" encode "$work/circuit.txt" "$work/d/MAIN.TST" 2>"$work/encode-said"
+"$tst" decode "$work/d/MAIN.TST" "$work/back.txt"
 cmp -s "$work/circuit.txt" "$work/back.txt" || fail "encode and decode changed a picture line"
-grep -q "CIRCUIT.TST was written" "$work/encode-said" || fail "encode wrote nothing"
+grep -q "MAIN.TST was written" "$work/encode-said" || fail "encode wrote nothing"
 status=0
-"$tst" check "$work/d/CIRCUIT.TST" >"$work/check-said" || status=$?
+"$tst" check "$work/d/MAIN.TST" >"$work/check-said" || status=$?
 [ "$status" -eq 1 ] || fail "check of a missing picture exits with $status"
-grep -q "CIRCUIT.TST:2: the picture CIRCUIT.VUD is not in the test's folder" "$work/check-said" ||
+grep -q "MAIN.TST:2: the picture CIRCUIT.VUD is not in the test's folder" "$work/check-said" ||
   fail "check does not name the missing picture: $(cat "$work/check-said")"
 "$build/khosob-vud" make "$work/small.png" "$work/d/circuit.vud"
-"$tst" check "$work/d/CIRCUIT.TST" >"$work/check-said" || fail "check of a fitting picture: $(cat "$work/check-said")"
+"$tst" check "$work/d/MAIN.TST" >"$work/check-said" || fail "check of a fitting picture: $(cat "$work/check-said")"
+
+# The report's page holds each question's picture as a PNG of its own, with
+# the picture's very pixels: made back into a picture file, its colour form is
+# the file's (a picture made from a PNG has no colour 0).
+timeout 60 "$runner" --dir "$work/d" --keys "Enter Right Enter Ctrl-C y Enter Esc" >/dev/null 2>&1
+timeout 60 "$runner" --dir "$work/d" --keys "Enter Right Right Enter Ctrl-C y Enter Esc" >/dev/null 2>&1
+"$tst" report --test "$work/d/MAIN.TST" --html "$work/report.html" "$work/d/RESULTS" >/dev/null ||
+  fail "no report"
+[ "$(grep -o 'src="data:image/png;base64,' "$work/report.html" | wc -l)" -eq 1 ] ||
+  fail "the report does not hold one picture"
+if grep -o 'src="[^"]*' "$work/report.html" | grep -v '^src="data:image/png;base64,' | grep -q .; then
+  fail "the report refers to something outside itself"
+fi
+grep -o 'data:image/png;base64,[^"]*' "$work/report.html" | cut -d, -f2 | base64 -d >"$work/embedded.png"
+"$build/khosob-vud" make --no-dither "$work/embedded.png" "$work/EMBEDDED.VUD" || fail "the embedded PNG"
+size=$(($(stat -c %s "$work/d/circuit.vud") / 2 + 2))  # the size words and the colour form
+cmp -s -n "$size" "$work/d/circuit.vud" "$work/EMBEDDED.VUD" ||
+  fail "the picture in the report is not the picture's own"
 
 [ "$failures" -eq 0 ] && echo "question pictures: ok"
 exit $((failures > 0))

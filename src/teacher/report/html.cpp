@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "picture/png_write.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -88,6 +89,7 @@ svg text { font-family: inherit; }
 h3 { font-size: 10.5pt; margin: 10pt 0 3pt; color: #173f73; break-after: avoid; }
 .explain { font-size: 9.5pt; columns: 2; column-gap: 12pt; }
 .explain p { margin: 0 0 5pt; break-inside: avoid; }
+tr.pic img { display: block; max-width: 100%; image-rendering: pixelated; }
 .skipped { font-size: 8.5pt; color: #4a5466; font-family: monospace; white-space: pre-wrap; }
 .list { break-before: page; }
 .foot { margin-top: 14pt; font-size: 8.5pt; color: #6b7483; border-top: 0.5pt solid #c9d1de;
@@ -273,7 +275,8 @@ std::string QuestionList(const std::vector<int>& questions) {
 }  // namespace
 
 std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
-                       const std::vector<std::string>& skipped) {
+                       const std::vector<std::string>& skipped,
+                       const std::vector<std::vector<uint8_t>>& pictures) {
   const ResultRecord* first = t.firstStarted;
   const ResultRecord* last = t.lastEnded;
   std::string h;
@@ -385,6 +388,12 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
     }
     h += "<td class=\"n\">" + std::to_string(item.unanswered) + "</td><td class=\"note-cell\">" +
          Esc(NotesThai(item)) + "</td></tr>\n";
+    // The question's picture, as its page shows it, in a row of its own.
+    const size_t q = static_cast<size_t>(item.question) - 1;
+    if (item.question >= 1 && q < pictures.size() && !pictures[q].empty())
+      h += "<tr class=\"pic\"><td></td><td colspan=\"10\"><img alt=\"รูปภาพของข้อ " +
+           std::to_string(item.question) + "\" src=\"data:image/png;base64," + Base64(pictures[q]) +
+           "\"></td></tr>\n";
   }
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +

@@ -12,6 +12,9 @@
 #include <map>
 
 #include "classroom/sha256.h"
+#include "picture/png_write.h"
+#include "teacher/check_pictures.h"
+#include "teacher/check_under_settings.h"
 #include "teacher/loaded_test.h"
 #include "teacher/tst_files.h"
 #include "testengine/questionpage.h"
@@ -19,6 +22,12 @@
 namespace tst {
 
 namespace {
+
+// The colours as the question page shows them: colour 0 is its blue.
+constexpr uint32_t kShownPalette[16] = {
+    0x0000AA, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 namespace fs = std::filesystem;
 
@@ -224,6 +233,7 @@ int RunReport(const std::vector<std::string>& args) {
 
   std::string testName, testSha;
   std::vector<int> answersOffered;
+  std::vector<std::vector<uint8_t>> pictures;  // of each question, as its page shows it
   if (!o.test.empty()) {
     std::string bytes, error;
     if (!ReadWhole(o.test, bytes, error)) {
@@ -234,8 +244,14 @@ int RunReport(const std::vector<std::string>& args) {
     testName = Upper(BaseName(o.test));
     testSha = Sha256Hex(bytes);
     const LoadedTest loaded = ReadAsProgram(o.test);
-    for (const LoadedQuestion& q : loaded.questions)
+    const ClassroomSettings settings = SettingsBeside(o.test);
+    for (const LoadedQuestion& q : loaded.questions) {
       answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
+      QuestionPicture picture;
+      pictures.push_back(ShownPicture(o.test, loaded, q, settings, picture)
+                             ? EncodePng(picture.colour, kShownPalette)
+                             : std::vector<uint8_t>());
+    }
   }
 
   // Records grouped by test file (its name without regard to case, as the
@@ -303,7 +319,7 @@ int RunReport(const std::vector<std::string>& args) {
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
       for (const ReadNote& n : notes) skipped.push_back(NoteText(n));
-      written = WriteOutput(o.html, HtmlReport(analysis, roster, skipped)) && written;
+      written = WriteOutput(o.html, HtmlReport(analysis, roster, skipped, pictures)) && written;
     }
   }
   return written ? 0 : 1;

@@ -40,9 +40,12 @@ std::string Kr20GapThai(Kr20Gap gap);
 void PrintTextReport(const TestAnalysis& test, const Roster& roster, std::FILE* out);
 // The item table as CSV, byte-order mark first.
 std::string ItemsCsv(const TestAnalysis& test);
-// The page with charts, one self-contained HTML file for A4.
+// The page with charts, one self-contained HTML file for A4. `pictures`: for
+// each question of the file, the PNG of the picture its page shows (empty for
+// none), drawn under its row of the item table.
 std::string HtmlReport(const TestAnalysis& test, const Roster& roster,
-                       const std::vector<std::string>& skipped);
+                       const std::vector<std::string>& skipped,
+                       const std::vector<std::vector<uint8_t>>& pictures = {});
 
 // The command: 0 a report was made, 1 no readable record, 2 a usage error.
 int RunReport(const std::vector<std::string>& args);
