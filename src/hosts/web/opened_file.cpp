@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "picture/question_picture.h"
 #include "teacher/check.h"
 #include "teacher/codec.h"
 
@@ -81,6 +82,62 @@ std::vector<std::string> FindingLines(const tst::CheckReport& report) {
   return lines;
 }
 
+const char* DamageText(PictureDamage damage) {
+  switch (damage) {
+    case PictureDamage::kTooShort:
+      return "it is too short for a picture";
+    case PictureDamage::kNotAPicture:
+      return "it is not a picture made by khosob-vud make (a title picture, perhaps)";
+    case PictureDamage::kBadSize:
+      return "its size does not agree with its contents";
+    case PictureDamage::kWrongLength:
+      return "it is cut short or has bytes after the picture";
+    case PictureDamage::kBadRowRecord:
+      return "one of its rows is damaged";
+    case PictureDamage::kNone:
+      break;
+  }
+  return "";
+}
+
+// A question picture: kept under its own name in capitals, which its
+// question's "@NAME" line names, once it reads as a picture.
+OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
+                        const std::string& folder) {
+  std::string base(WithoutFolder(fileName));
+  base = base.substr(0, base.rfind('.'));
+  bool nameOk = !base.empty() && base.size() <= 8;
+  for (char& c : base) {
+    nameOk = nameOk && IsLetterOrDigit(c);
+    c = Upper(c);
+  }
+  if (!nameOk)
+    return Refused("ชื่อรูปภาพต้องเป็นตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว",
+                   {std::string(WithoutFolder(fileName)) +
+                    ": a question names its picture by a name of 1 to 8 letters or digits "
+                    "(@NAME for NAME.VUD); rename the file"});
+  if (base == "TITLE")
+    return Refused("TITLE.VUD คือรูปหน้าเมนูของโปรแกรม",
+                   {"a question picture cannot be named TITLE: the program's title picture has "
+                    "that name; rename the file and its @ line"});
+  QuestionPicture picture;
+  const PictureDamage damage =
+      ReadQuestionPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture);
+  if (damage != PictureDamage::kNone)
+    return Refused("ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ",
+                   {std::string(WithoutFolder(fileName)) + ": " + DamageText(damage) +
+                    "; make it with khosob-vud make"});
+  const std::string target = base + ".VUD";
+  if (!WriteWhole(fs::path(folder) / target, bytes))
+    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + (fs::path(folder) / target).string()});
+  OpenOutcome out;
+  out.status = OpenOutcome::kSaved;
+  out.savedAs = target;
+  out.headline = "เปิดรูปภาพ " + target + " แล้ว: " + std::to_string(picture.colour.width) + " x " +
+                 std::to_string(picture.colour.height) + " จุด";
+  return out;
+}
+
 }  // namespace
 
 OpenOutcome RefuseTooBig(size_t size) {
@@ -98,10 +155,11 @@ std::string TestNameFor(std::string_view fileName) {
 OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
                             std::string_view name, const std::string& folder) {
   const std::string ext = Lower(Extension(WithoutFolder(fileName)));
-  if (ext != ".tst" && ext != ".txt") {
-    return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt",
+  if (ext != ".tst" && ext != ".txt" && ext != ".vud") {
+    return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD",
                    {std::string(WithoutFolder(fileName)) +
-                    " is neither a test file (.TST) nor UTF-8 text (.txt)"});
+                    " is neither a test file (.TST), UTF-8 text (.txt) nor a question picture "
+                    "(.VUD)"});
   }
   if (bytes.size() > kMaxOpenedBytes) {
     return Refused("ไฟล์ใหญ่เกินไป",
@@ -109,6 +167,7 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
                     std::to_string(kMaxOpenedBytes) + " bytes"});
   }
   if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {"the file has no bytes at all"});
+  if (ext == ".vud") return OpenPicture(fileName, bytes, folder);
 
   std::string test;
   if (ext == ".txt") {
@@ -177,6 +236,7 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   out.status = OpenOutcome::kSaved;
   out.savedAs = target;
   out.headline = "เปิดข้อสอบ " + target + " แล้ว: " + std::to_string(report.questions) + " ข้อ";
-  out.details = FindingLines(report);
+  // Checked again where it is kept, so that its pictures are found beside it.
+  out.details = FindingLines(tst::CheckTestFile(kept.string()));
   return out;
 }
