@@ -134,7 +134,7 @@ OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
   out.status = OpenOutcome::kSaved;
   out.savedAs = target;
   out.headline = "เปิดรูปภาพ " + target + " แล้ว: " + std::to_string(picture.colour.width) + " x " +
-                 std::to_string(picture.colour.height) + " จุด";
+                 std::to_string(picture.colour.height) + " พิกเซล";
   return out;
 }
 

@@ -138,7 +138,7 @@ TEST_F(OpenedFile, PicturesOpenedWithTheTestAreKeptUnderTheNamesItsLinesGive) {
   OpenOutcome pic = OpenTeacherFile("circuit.vud", bytes, "", folder_.string());
   ASSERT_EQ(pic.status, OpenOutcome::kSaved) << pic.headline;
   EXPECT_EQ(pic.savedAs, "CIRCUIT.VUD");
-  EXPECT_EQ(pic.headline, "เปิดรูปภาพ CIRCUIT.VUD แล้ว: 40 x 20 จุด");
+  EXPECT_EQ(pic.headline, "เปิดรูปภาพ CIRCUIT.VUD แล้ว: 40 x 20 พิกเซล");
   EXPECT_EQ(Read("CIRCUIT.VUD"), bytes);
   const std::string withPicture = "ข้อใดเป็นวงจรปิด\n@CIRCUIT\nก. หนึ่ง\nข. สอง\nค. สาม\n\n\n\n\nข\n";
   OpenOutcome t = OpenTeacherFile("sci.txt", withPicture, "", folder_.string());
