@@ -32,7 +32,7 @@ const char kUsage[] =
     "           a picture file as PNG (--mono: a question picture's monochrome form)\n";
 
 // The page's background, which colour 0 of a question picture shows.
-constexpr uint32_t kPageBlue = 0x0000AA;
+constexpr uint32_t kPageBlue = kPagePalette[0];
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "khosob-vud: %s\n", message.c_str());

@@ -23,12 +23,6 @@ namespace tst {
 
 namespace {
 
-// The colours as the question page shows them: colour 0 is its blue.
-constexpr uint32_t kShownPalette[16] = {
-    0x0000AA, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 namespace fs = std::filesystem;
 
 const char kReportUsage[] =
@@ -249,7 +243,7 @@ int RunReport(const std::vector<std::string>& args) {
       answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
       QuestionPicture picture;
       pictures.push_back(ShownPicture(o.test, loaded, q, settings, picture)
-                             ? EncodePng(picture.colour, kShownPalette)
+                             ? EncodePng(picture.colour, kPagePalette)
                              : std::vector<uint8_t>());
     }
   }
