@@ -140,6 +140,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
       MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
+  NoteTestLoaded(name);
   if (!AskStudentId()) return;
   // The pictures of the questions drawn, read once for the whole session.
   LoadQuestionPictures(name, count);

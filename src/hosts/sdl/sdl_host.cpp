@@ -73,9 +73,10 @@ bool SdlHost::Start(std::string& error) {
     Shutdown(1);
     return false;
   }
-  // Events the program has no use for would only wake it up.
-  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                      SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_TEXTEDITING}) {
+  // Events the program has no use for would only wake it up: of the mouse
+  // and the touch screen it takes only the press.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERUP,
+                      SDL_FINGERMOTION, SDL_TEXTEDITING}) {
     SDL_EventState(type, SDL_IGNORE);
   }
   return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../fuzz/keyscript_target.h"
+#include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/question_picture_target.h"
 #include "../../../fuzz/screenimage_target.h"
 #include "../../../fuzz/settings_target.h"
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"keyscript", fuzzsupport::FuzzKeyScript},
                       Case{"tunes", fuzzsupport::FuzzTune}, Case{"text", fuzzsupport::FuzzDrawText},
                       Case{"settings", fuzzsupport::FuzzSettings},
+                      Case{"pending", fuzzsupport::FuzzPendingDelivery},
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
