@@ -13,7 +13,8 @@ namespace fuzzsupport {
 
 inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  // The first byte picks the file's name and the name the teacher gives.
+  // The first byte picks the file's name and the name the teacher gives; the
+  // highest values open a question picture.
   static const char* const kNames[] = {"quiz.txt", "QUIZ.TST", "แบบทดสอบ.txt", "x.doc", "a.tst"};
   static const char* const kGiven[] = {"", "sci2", "x", "MATH.TST", "a/b"};
   uint8_t pick = size > 0 ? data[0] : 0;
@@ -22,8 +23,9 @@ inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
-  OpenOutcome out =
-      OpenTeacherFile(kNames[pick % 5], bytes, kGiven[(pick / 5) % 5], folder.string());
+  const bool picture = pick >= 250;
+  OpenOutcome out = OpenTeacherFile(picture ? "fig.vud" : kNames[pick % 5], bytes,
+                                    kGiven[(pick / 5) % 5], folder.string());
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     ++files;
@@ -31,7 +33,7 @@ inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   }
   if (out.status == OpenOutcome::kSaved) {
     FUZZ_CHECK(files == 1);
-    FUZZ_CHECK(TestNameFor(out.savedAs) == out.savedAs);
+    FUZZ_CHECK(picture ? out.savedAs == "FIG.VUD" : TestNameFor(out.savedAs) == out.savedAs);
   } else {
     FUZZ_CHECK(files == 0);
     FUZZ_CHECK(!out.headline.empty());
