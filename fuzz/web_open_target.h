@@ -3,6 +3,8 @@
 // file under a name the selection screen can take.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -19,7 +21,9 @@ inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   static const char* const kGiven[] = {"", "sci2", "x", "MATH.TST", "a/b"};
   uint8_t pick = size > 0 ? data[0] : 0;
   std::string_view bytes = size > 0 ? Bytes(data + 1, size - 1) : std::string_view{};
-  const fs::path folder = fs::temp_directory_path() / "khosob-fuzz-web-open";
+  // A folder of this process: fuzzers running side by side never share one.
+  const fs::path folder =
+      fs::temp_directory_path() / ("khosob-fuzz-web-open-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
