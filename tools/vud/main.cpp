@@ -13,7 +13,7 @@
 
 #include "picture/question_picture.h"
 #include "png_io.h"
-#include "question_make.h"
+#include "picture/make_picture.h"
 #include "shell/screenimage.h"
 #include "testengine/question_pictures.h"
 #include "vud_format.h"

@@ -1,4 +1,4 @@
-#include "question_make.h"
+#include "picture/make_picture.h"
 
 #include <algorithm>
 #include <array>

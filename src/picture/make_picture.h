@@ -1,5 +1,7 @@
 // A question picture made from RGBA pixels: the colour form in the 16
-// colours as the question page shows them, the monochrome form in two.
+// colours as the question page shows them, the monochrome form in two. Plain
+// C++ on pixels, so that khosob-vud and the teacher's page in the browser
+// make the same picture of the same PNG.
 #pragma once
 
 #include <cstdint>
