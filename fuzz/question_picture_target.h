@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "testengine/question_pictures.h"
 #include "testengine/testfile.h"
 

@@ -33,7 +33,9 @@ std::string Capitals(const char* name) {
   return s;
 }
 
-const char* DamageText(PictureDamage damage) {
+}  // namespace
+
+const char* PictureDamageText(PictureDamage damage) {
   switch (damage) {
     case PictureDamage::kTooShort:
       return Tr("it is too short for a picture");
@@ -50,6 +52,8 @@ const char* DamageText(PictureDamage damage) {
   }
   return "";
 }
+
+namespace {
 
 // "@NAME " (a blank after it), "@NAME.VUD", a name of nine letters: a line
 // that begins with '@' and a letter or digit is meant as a picture line.
@@ -97,13 +101,12 @@ bool ShownPicture(const std::string& path, const LoadedTest& test, const LoadedQ
                AnswersMove(test, q, settings)) == PictureFit::kFits;
 }
 
-void CheckPictures(const std::string& path, const LoadedTest& test,
-                   const ClassroomSettings& settings, CheckReport& report) {
-  if (!test.readable || report.help) return;
+std::vector<Finding> CheckPictures(const std::string& path, const LoadedTest& test,
+                                   const ClassroomSettings& settings) {
+  std::vector<Finding> findings;
+  if (!test.readable) return findings;
   const std::string folder = FolderOf(path);
-  auto add = [&](int line, std::string message) {
-    report.findings.push_back({line, std::move(message)});
-  };
+  auto add = [&](int line, std::string message) { findings.push_back({line, std::move(message)}); };
   for (size_t n = 0; n < test.questions.size(); ++n) {
     const LoadedQuestion& q = test.questions[n];
     const QuestionRecord& r = q.record;
@@ -143,7 +146,7 @@ void CheckPictures(const std::string& path, const LoadedTest& test,
     if (state == PictureFileState::kDamaged) {
       add(physical, Format(Tr("the picture %s cannot be shown, %s: the page shows this line as "
                               "its text; make the file again with khosob-vud make"),
-                           file.c_str(), DamageText(damage)));
+                           file.c_str(), PictureDamageText(damage)));
       continue;
     }
     const int width = picture.colour.width, height = picture.colour.height;
@@ -187,8 +190,9 @@ void CheckPictures(const std::string& path, const LoadedTest& test,
         break;
     }
   }
-  std::stable_sort(report.findings.begin(), report.findings.end(),
+  std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return findings;
 }
 
 }  // namespace tst

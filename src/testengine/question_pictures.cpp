@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "classroom/settings.h"
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "screen/graphics.h"
@@ -252,6 +252,13 @@ void DrawQuestionPicture(int position) {
   const int x = at.right ? kPictureRightEdge - p.width : kPictureLeftX;
   PutImage(x, QuestionLineY(at.line), p.image.data(), CopyPut,
            static_cast<uint32_t>(p.image.size()));
+}
+
+void PutQuestionPicture(int position, QuestionRecord& record) {
+  const int line = ShownPictureLine(position, record);
+  if (line == 0) return;
+  DrawQuestionPicture(position);
+  record.Lines[line].Clear();
 }
 
 int PictureFilesRead() {

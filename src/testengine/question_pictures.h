@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "platform/lenstring.h"
 #include "testengine/testfile.h"
 
@@ -84,5 +84,9 @@ void ForgetQuestionPictures();
 int ShownPictureLine(int position, const QuestionRecord& record);
 // Draws position's picture (nothing when there is none).
 void DrawQuestionPicture(int position);
+// The question page of position with its picture: draws the picture when the
+// session loaded one for `record`, and empties its line in `record`, so that
+// the page draws the rest around it.
+void PutQuestionPicture(int position, QuestionRecord& record);
 // How many picture files the last LoadQuestionPictures read.
 int PictureFilesRead();

@@ -10,9 +10,8 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
-#include "shell/startup.h"
 #include "testengine/countdown.h"
-#include "testengine/question_pictures.h"
+#include "testengine/screenstate.h"
 
 int16_t givenAnswers[kMaxQuestions + 1];
 
@@ -124,16 +123,14 @@ LabelStyle FindLabelStyle(const QuestionRecord& record) {
   return kDigitLabels;
 }
 
-void DrawQuestionLines(const QuestionRecord& record, int skipLine) {
-  if (skipLine != 1) DrawText(18, 45, record.Lines[1]);
+void DrawQuestionLines(const QuestionRecord& record) {
+  DrawText(18, 45, record.Lines[1]);
   for (int k = 2; k <= kTextLines; ++k)
-    if (k != skipLine)
-      DrawText(IsAnswerLine(record.Lines[k]) ? 42 : 18, 28 * k + 17, record.Lines[k]);
+    DrawText(IsAnswerLine(record.Lines[k]) ? 42 : 18, 28 * k + 17, record.Lines[k]);
 }
 
 void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action) {
-  DrawQuestionLines(record, ShownPictureLine(position, record));
-  DrawQuestionPicture(position);
+  DrawQuestionLines(record);
   // Questions with more than five answer lines show the row of five: the
   // answers past the fifth have no box, label or strip to choose them by.
   int answers = CountAnswerLines(record);

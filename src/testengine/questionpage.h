@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "testengine/testfile.h"
+#include "testengine/questionbank.h"
 
 // The answer of each position of the running test, indexed 1 to 50:
 // 0 unanswered, else the number of the chosen answer.
@@ -33,10 +33,8 @@ LabelStyle FindLabelStyle(const QuestionRecord& record);
 
 // Draws the nine text lines of a record: line 1 at (18, 45), line k below at
 // y = 28k + 17, answer lines indented to x = 42.
-// `skipLine` (1 to 9) is not drawn: a picture stands there.
-void DrawQuestionLines(const QuestionRecord& record, int skipLine = 0);
+void DrawQuestionLines(const QuestionRecord& record);
 
 // Draws the question of `position` on the framed screen in the current colour,
-// with its picture when the session loaded one for it, lets the candidate choose, records the
-// answer and gives the action.
+// lets the candidate choose, records the answer and gives the action.
 void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action);

@@ -160,11 +160,12 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   ReadClockSeconds(start);
   StartCountdown(timeLimit);
   do {
-    const QuestionRecord record = testQuestions[position];
+    QuestionRecord record = testQuestions[position];
     SetDrawColor(3);
     DrawScreenFrame();
     DrawPageHeader(kHeaderWord, name, position);
     DrawCountdown();
+    PutQuestionPicture(position, record);
     SetDrawColor(14);
     ShowQuestionPage(record, position, action);
     switch (action) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/indexed_picture.h"
+#include "figure/indexed_picture.h"
 
 // The widest picture whose row records fit the program's 326-byte row buffer.
 constexpr int kMaxVudWidth = 644;

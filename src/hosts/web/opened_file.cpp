@@ -5,9 +5,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "teacher/check.h"
+#include "teacher/check_pictures.h"
 #include "teacher/codec.h"
+#include "teacher/i18n.h"
 
 namespace fs = std::filesystem;
 
@@ -74,30 +76,18 @@ bool WriteWhole(const fs::path& path, std::string_view bytes) {
   return !out.fail();
 }
 
+// "N bytes; a test file has at most M bytes"
+std::string TooBig(size_t size) {
+  return teacher::Fmt(teacher::Tr("%zu bytes; a test file has at most %zu bytes"), size,
+                      static_cast<size_t>(kMaxOpenedBytes));
+}
+
 std::vector<std::string> FindingLines(const tst::CheckReport& report) {
   std::vector<std::string> lines;
   for (const tst::Finding& f : report.findings) {
-    lines.push_back("line " + std::to_string(f.line) + ": " + f.message);
+    lines.push_back(teacher::Fmt(teacher::Tr("line %d: %s"), f.line, f.message.c_str()));
   }
   return lines;
-}
-
-const char* DamageText(PictureDamage damage) {
-  switch (damage) {
-    case PictureDamage::kTooShort:
-      return "it is too short for a picture";
-    case PictureDamage::kNotAPicture:
-      return "it is not a picture made by khosob-vud make (a title picture, perhaps)";
-    case PictureDamage::kBadSize:
-      return "its size does not agree with its contents";
-    case PictureDamage::kWrongLength:
-      return "it is cut short or has bytes after the picture";
-    case PictureDamage::kBadRowRecord:
-      return "one of its rows is damaged";
-    case PictureDamage::kNone:
-      break;
-  }
-  return "";
 }
 
 // A question picture: kept under its own name in capitals, which its
@@ -111,25 +101,28 @@ OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
     nameOk = nameOk && IsLetterOrDigit(c);
     c = Upper(c);
   }
+  const std::string shown(WithoutFolder(fileName));
   if (!nameOk)
     return Refused("ชื่อรูปภาพต้องเป็นตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว",
-                   {std::string(WithoutFolder(fileName)) +
-                    ": a question names its picture by a name of 1 to 8 letters or digits "
-                    "(@NAME for NAME.VUD); rename the file"});
+                   {teacher::Fmt(teacher::Tr("%s: a question names its picture by a name of 1 to "
+                                             "8 letters or digits (@NAME for NAME.VUD); rename "
+                                             "the file"),
+                                 shown.c_str())});
   if (base == "TITLE")
     return Refused("TITLE.VUD คือรูปหน้าเมนูของโปรแกรม",
-                   {"a question picture cannot be named TITLE: the program's title picture has "
-                    "that name; rename the file and its @ line"});
+                   {teacher::Tr("a question picture cannot be named TITLE: the program's title "
+                                "picture has that name; rename the file and its @ line")});
   QuestionPicture picture;
   const PictureDamage damage =
       ReadQuestionPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture);
   if (damage != PictureDamage::kNone)
     return Refused("ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ",
-                   {std::string(WithoutFolder(fileName)) + ": " + DamageText(damage) +
-                    "; make it with khosob-vud make"});
+                   {teacher::Fmt(teacher::Tr("%s: %s; make it with khosob-vud make"), shown.c_str(),
+                                 tst::PictureDamageText(damage))});
   const std::string target = base + ".VUD";
   if (!WriteWhole(fs::path(folder) / target, bytes))
-    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + (fs::path(folder) / target).string()});
+    return Refused("เก็บไฟล์ไม่ได้", {teacher::Fmt(teacher::Tr("cannot write %s"),
+                                               (fs::path(folder) / target).string().c_str())});
   OpenOutcome out;
   out.status = OpenOutcome::kSaved;
   out.savedAs = target;
@@ -141,8 +134,7 @@ OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
 }  // namespace
 
 OpenOutcome RefuseTooBig(size_t size) {
-  return Refused("ไฟล์ใหญ่เกินไป", {std::to_string(size) + " bytes; a test file has at most " +
-                                 std::to_string(kMaxOpenedBytes) + " bytes"});
+  return Refused("ไฟล์ใหญ่เกินไป", {TooBig(size)});
 }
 
 std::string TestNameFor(std::string_view fileName) {
@@ -157,16 +149,14 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   const std::string ext = Lower(Extension(WithoutFolder(fileName)));
   if (ext != ".tst" && ext != ".txt" && ext != ".vud") {
     return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD",
-                   {std::string(WithoutFolder(fileName)) +
-                    " is neither a test file (.TST), UTF-8 text (.txt) nor a question picture "
-                    "(.VUD)"});
+                   {teacher::Fmt(teacher::Tr("%s is neither a test file (.TST), UTF-8 text (.txt) "
+                                             "nor a question picture (.VUD)"),
+                                 std::string(WithoutFolder(fileName)).c_str())});
   }
   if (bytes.size() > kMaxOpenedBytes) {
-    return Refused("ไฟล์ใหญ่เกินไป",
-                   {std::to_string(bytes.size()) + " bytes; a test file has at most " +
-                    std::to_string(kMaxOpenedBytes) + " bytes"});
+    return Refused("ไฟล์ใหญ่เกินไป", {TooBig(bytes.size())});
   }
-  if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {"the file has no bytes at all"});
+  if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {teacher::Tr("the file has no bytes at all")});
   if (ext == ".vud") return OpenPicture(fileName, bytes, folder);
 
   std::string test;
@@ -178,8 +168,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     if (!tst::EncodeAll(text, test, problems)) {
       std::vector<std::string> details;
       for (const displaycode::EncodeError& p : problems) {
-        details.push_back("line " + std::to_string(p.line) + ", column " +
-                          std::to_string(p.column) + ": " + tst::DescribeUnencodable(p));
+        details.push_back(teacher::Fmt(teacher::Tr("line %d, column %d: %s"), p.line, p.column,
+                                       tst::DescribeUnencodable(p).c_str()));
       }
       bool malformed = !problems.empty() && problems.front().malformed;
       return Refused(malformed ? "ไฟล์นี้ไม่ใช่ข้อความ UTF-8" : "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้", details);
@@ -188,7 +178,7 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     test = std::string(bytes);
   }
   if (LooksBinary(test)) {
-    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", {"it holds control bytes that no test file has"});
+    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", {teacher::Tr("it holds control bytes that no test file has")});
   }
 
   if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".tst") name.remove_suffix(4);
@@ -208,7 +198,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   fs::create_directories(staging, ec);
   const fs::path staged = staging / target;
   if (!WriteWhole(staged, test)) {
-    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + staged.string()});
+    return Refused("เก็บไฟล์ไม่ได้",
+                   {teacher::Fmt(teacher::Tr("cannot write %s"), staged.string().c_str())});
   }
   tst::CheckReport report = tst::CheckTestFile(staged.string());
   bool anyKey = false;
@@ -221,7 +212,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     std::vector<std::string> details = FindingLines(report);
     if (!report.error.empty()) details.insert(details.begin(), report.error);
     if (report.readable && !anyKey) {
-      details.insert(details.begin(), "no question has a key line naming its right answer");
+      details.insert(details.begin(),
+                     teacher::Tr("no question has a key line naming its right answer"));
     }
     return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", details);
   }
@@ -229,7 +221,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   const fs::path kept = fs::path(folder) / target;
   if (!WriteWhole(kept, test)) {
     fs::remove(staged, ec);
-    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + kept.string()});
+    return Refused("เก็บไฟล์ไม่ได้",
+                   {teacher::Fmt(teacher::Tr("cannot write %s"), kept.string().c_str())});
   }
   fs::remove(staged, ec);
   OpenOutcome out;

@@ -1,4 +1,4 @@
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 
 #include <gtest/gtest.h>
 

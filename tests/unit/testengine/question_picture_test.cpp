@@ -1,4 +1,4 @@
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +150,11 @@ class PicturePageTest : public EngineTest {
     ClearViewPort();
     givenAnswers[1] = 0;
     PageAction action = 0;
+    // As the session shows a page: the picture, then the page around it.
+    QuestionRecord shown = record;
+    PutQuestionPicture(1, shown);
     SetDrawColor(14);
-    ShowQuestionPage(record, 1, action);
+    ShowQuestionPage(shown, 1, action);
     std::vector<uint8_t> pixels;
     for (int y = 0; y < 348; ++y)
       for (int x = 0; x < 640; ++x) pixels.push_back(static_cast<uint8_t>(GetPixel(x, y)));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "teacher/aiken.h"
 #include "teacher/check.h"
 #include "tst_fixture.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 #include "teacher/codec.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/question_picture.h"
+#include "figure/question_picture.h"
 
 // `dither`: error diffusion (Floyd-Steinberg), for photographs and drawings
 // with shades; without it every pixel takes its nearest colour, for line

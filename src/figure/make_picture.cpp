@@ -1,4 +1,4 @@
-#include "picture/make_picture.h"
+#include "figure/make_picture.h"
 
 #include <algorithm>
 #include <array>

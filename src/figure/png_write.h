@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/indexed_picture.h"
+#include "figure/indexed_picture.h"
 
 // The PNG file of the picture, colour i as palette[i] (0xRRGGBB). Empty for
 // an empty picture.

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/indexed_picture.h"
+#include "figure/indexed_picture.h"
 
 // What the format can hold: a row as long as the program's row buffer of a
 // screen image, and no taller than the screen.

@@ -1,4 +1,4 @@
-#include "picture/png_write.h"
+#include "figure/png_write.h"
 
 #include <algorithm>
 #include <array>
