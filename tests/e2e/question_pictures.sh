@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
 # Pictures in questions as a candidate meets them: a page that turns to a
 # question with a picture and back shows no trace of it, in colour and mono;
-# a test without pictures draws as it always has.
-#   bash question_pictures.sh BUILD_DIR SOURCE_DIR
+# a test without pictures draws as it always has; the teacher's tool checks
+# the pictures, and the report holds them.
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir -p "$work/d"
-cp "$source_dir/data/TITLE.VUD" "$work/d/"
+cp "$source/data/TITLE.VUD" "$work/d/"
 # A small picture in shades: a picture of the fuzz corpus as PNG, made again.
-"$build/khosob-vud" show "$source_dir/fuzz/corpus/question_picture/shades-17x9" "$work/small.png" ||
+"$build/khosob-vud" show "$source/fuzz/corpus/question_picture/shades-17x9" "$work/small.png" ||
   fail "show of a corpus picture"
 "$build/khosob-vud" make "$work/small.png" "$work/d/FIG.VUD" || fail "make of a picture"
 
@@ -58,7 +50,7 @@ cmp -s "$work/plain1/p.png" "$work/plain2/p.png" || fail "an answer line became 
 
 # The teacher's tool: encode keeps a picture line as it is, and check names a
 # missing picture with the line it stands on.
-tst="$build/khosob-tst"
+tst=$tool
 printf '%s\n' "วงจรใดที่หลอดไฟสว่าง" "@>CIRCUIT" "ก. วงจร 1" "ข. วงจร 2" "ค. วงจร 3" "" "" "" "" "ข" \
   >"$work/circuit.txt"
 "$tst" encode "$work/circuit.txt" "$work/d/MAIN.TST" 2>"$work/encode-said"
@@ -91,5 +83,4 @@ size=$(($(stat -c %s "$work/d/circuit.vud") / 2 + 2))  # the size words and the 
 cmp -s -n "$size" "$work/d/circuit.vud" "$work/EMBEDDED.VUD" ||
   fail "the picture in the report is not the picture's own"
 
-[ "$failures" -eq 0 ] && echo "question pictures: ok"
-exit $((failures > 0))
+passed
