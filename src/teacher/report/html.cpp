@@ -286,8 +286,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        Esc(SessionSpan(t)) + " &nbsp;·&nbsp; จาก " + std::to_string(t.computers) + " เครื่อง</p>";
   if (!facts.otherNames.empty()) h += "<p class=\"sub\">" + Esc(OtherNamesLine(facts)) + "</p>";
   if (facts.testFound)
-    h +=
-        "<p class=\"sub\">ใช้ป้ายตัวเลือกจากไฟล์ข้อสอบ " + Esc(facts.testUsed) + " (เนื้อหาตรงกับผลสอบ)</p>";
+    h += "<p class=\"sub\">ใช้อักษรนำหน้าคำตอบตามไฟล์ข้อสอบ " + Esc(facts.testUsed) +
+         " (เนื้อหาตรงกับผลสอบ)</p>";
   h += "<p class=\"sub\" style=\"font-size:8.5pt\">ฉบับของไฟล์ (sha256) " + Esc(t.sha256) +
        "</p></div>\n";
   if (t.otherVersionRecords > 0)
