@@ -257,6 +257,11 @@ try:
     for key in ("0" * 16, "..%2FMAIN.TST", "MAIN.TST"):
         check(lab.get(f"/board/report/{key}?pin={PIN}")[0] == 404, f"a report by {key}")
     check(lab.get(f"/board/report/{reports[0]['key']}")[0] == 401, "a report without the PIN")
+    # The teacher changes MAIN.TST: its records so far are of another version now.
+    shutil.copy(os.path.join(source, "data", "ENGLISH.TST"), os.path.join(room, "MAIN.TST"))
+    listing = lab.get(f"/board/report?pin={PIN}")[1]
+    check(f"MAIN.TST (another version, sha256 {main_sha[:12]}" in listing,
+          f"the reports after MAIN.TST changed: {listing}")
     lab.stop()
 
     # Two labs, one shared folder: each server writes there, one report reads both.

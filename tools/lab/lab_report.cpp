@@ -29,6 +29,10 @@ struct Records {
   std::vector<tst::ReadNote> notes;
 };
 
+// The report's reading keeps shared texts for the whole run, and a test is
+// read by the program's own file services: one reading at a time.
+std::mutex reading;
+
 Records ReadRecords(const std::vector<fs::path>& resultsFiles) {
   Records r;
   for (const fs::path& path : resultsFiles)
@@ -36,10 +40,11 @@ Records ReadRecords(const std::vector<fs::path>& resultsFiles) {
   return r;
 }
 
-// What tells whether the results files changed: each one's name, size and
-// time of writing.
-std::string Signature(const std::vector<fs::path>& resultsFiles) {
+// What tells whether the list of reports changed: each results file's name,
+// size and time of writing, and the tests the folder serves now.
+std::string Signature(const std::vector<fs::path>& resultsFiles, LabFolder& folder) {
   std::string s;
+  for (const ServedTest& t : folder.Tests()) s += t.name + " " + t.sha256 + "\n";
   for (const fs::path& path : resultsFiles) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(path, ec);
@@ -115,13 +120,17 @@ std::string ReportKey(const std::string& name, const std::string& sha) {
 
 std::vector<ReportEntry> Reports::List(const std::vector<fs::path>& resultsFiles,
                                        LabFolder& folder) {
-  const std::string signature = Signature(resultsFiles);
+  const std::string signature = Signature(resultsFiles, folder);
   {
     std::lock_guard lock(mutex_);
     if (signature == signature_) return entries_;
   }
-  const Records r = ReadRecords(resultsFiles);
-  std::vector<ReportEntry> entries = Entries(tst::GroupByTestFile(r.batches), folder);
+  std::vector<ReportEntry> entries;
+  {
+    std::lock_guard lock(reading);
+    const Records r = ReadRecords(resultsFiles);
+    entries = Entries(tst::GroupByTestFile(r.batches), folder);
+  }
   std::lock_guard lock(mutex_);
   signature_ = signature;
   entries_ = entries;
@@ -130,10 +139,7 @@ std::vector<ReportEntry> Reports::List(const std::vector<fs::path>& resultsFiles
 
 std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFiles,
                                          LabFolder& folder, const std::string& key) {
-  // The report's reading keeps shared texts for the whole run, and the test
-  // is read by the program's own file services: one report at a time.
-  static std::mutex reporting;
-  std::lock_guard lock(reporting);
+  std::lock_guard lock(reading);
 
   Records r = ReadRecords(resultsFiles);
   const tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
