@@ -65,6 +65,15 @@ EM_JS(void, kp_text, (const char* text, int length), {
 });
 EM_JS(void, kp_keep, (const char* path), { khosobPage.keep(UTF8ToString(path)); });
 EM_JS(void, kp_ended, (int code), { khosobPage.ended(code); });
+// The record's computer as the page names it: "browser", or a class site's
+// seat. malloc'd.
+EM_JS(char*, kp_computer, (), {
+  const value = String(khosobPage.computer());
+  const size = lengthBytesUTF8(value) + 1;
+  const p = _malloc(size);
+  stringToUTF8(value, p, size);
+  return p;
+});
 // clang-format on
 
 namespace {
@@ -201,7 +210,10 @@ void WebHost::FileSaved(std::string_view path) {
 }
 
 std::string WebHost::ComputerName() {
-  return "browser";
+  char* raw = kp_computer();
+  std::string name = raw;
+  std::free(raw);
+  return name;
 }
 
 std::string WebHost::LoginName() {

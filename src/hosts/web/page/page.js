@@ -32,7 +32,11 @@ const khosobPage = (() => {
   // --- Keys -------------------------------------------------------------------
   // Every key goes to the program, so that the browser's own use of F1, Tab,
   // Backspace, Ctrl-C and the arrows never gets in the way; F11 stays the
-  // full-screen key of the page. A field of the page keeps its keys.
+  // full-screen key of the page. A field of the page, and the teacher's page,
+  // keep their keys.
+  const ownKeys = (target) => target instanceof Element &&
+    target.closest("input, textarea, select, [data-own-keys]") !== null &&
+    target !== canvas;
   function modifiers(e) {
     const state = (name) => (e.getModifierState ? e.getModifierState(name) : false);
     return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
@@ -40,7 +44,7 @@ const khosobPage = (() => {
   }
   document.addEventListener("keydown", (e) => {
     unlockAudio();
-    if (e.target instanceof HTMLInputElement) return;
+    if (ownKeys(e.target)) return;
     e.preventDefault();
     if (e.code === "F11") {
       if (!e.repeat) toggleFullScreen();
@@ -49,7 +53,7 @@ const khosobPage = (() => {
     post({ kind: "key", code: e.code || "", key: e.key || "", mods: modifiers(e) });
   }, true);
   document.addEventListener("keyup", (e) => {
-    if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
+    if (!ownKeys(e.target)) e.preventDefault();
   }, true);
   // A right click must not open a menu over the test.
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
@@ -163,7 +167,8 @@ const khosobPage = (() => {
   // --- Kept files -------------------------------------------------------------
   // The results records live in the browser's storage under "khosob:PATH";
   // they are put back into the program's folder before it starts.
-  const keptPrefix = "khosob:";
+  // A class site keeps its own (class_site.js sets page.keptPrefix).
+  let keptPrefix = "khosob:";
   function storage() {
     try {
       return window.localStorage;
@@ -219,14 +224,13 @@ const khosobPage = (() => {
     for (const f of files) {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob([f.bytes], { type: "text/csv" }));
-      link.download = f.path.slice(f.path.lastIndexOf("/") + 1);
+      link.download = page.downloadName(f.path);
       document.body.appendChild(link);
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }
-    message("ดาวน์โหลดผลสอบแล้ว: " + files.map((f) => f.path.slice(f.path.lastIndexOf("/") + 1))
-      .join(", "), "good");
+    message("ดาวน์โหลดผลสอบแล้ว: " + files.map((f) => page.downloadName(f.path)).join(", "), "good");
   });
 
   // --- Opening a teacher's test -----------------------------------------------
@@ -240,6 +244,10 @@ const khosobPage = (() => {
     if (file.size > 8 * 1024 * 1024) {
       // Not read at all: the program refuses it by its size alone.
       post({ kind: "open", name: file.name, size: file.size, bytes: new Uint8Array(0) });
+      return;
+    }
+    if (/\.ini$/i.test(file.name)) {
+      openSettings(file);
       return;
     }
     file.arrayBuffer().then((buffer) => {
@@ -268,7 +276,54 @@ const khosobPage = (() => {
       $("name-field").focus();
     } else if (status === 0) {
       lastOpened = null;
+      // Kept across reloads until the teacher removes it.
+      keep(folder + "/" + savedAs);
+      showForget();
     }
+  }
+
+  // --- Settings and kept tests ------------------------------------------------
+  // A KHOSOB.INI opened into the page is kept with the tests and read by the
+  // program as it starts: the page starts again with it.
+  const folder = "/khosob";
+  function openSettings(file) {
+    file.arrayBuffer().then((buffer) => {
+      const store = storage();
+      if (!store) {
+        message("เบราว์เซอร์นี้เก็บค่าไม่ได้", "bad");
+        return;
+      }
+      let text = "";
+      const bytes = new Uint8Array(buffer);
+      for (let i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      store.setItem(keptPrefix + folder + "/KHOSOB.INI", btoa(text));
+      store.setItem("khosob-note", "settings");
+      location.reload();
+    }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+  }
+  function keptTeacherFiles() {
+    return keptFiles().filter((f) => /\.(tst|ini)$/i.test(f.path));
+  }
+  function showForget() {
+    const kept = keptTeacherFiles();
+    $("forget-button").hidden = kept.length === 0;
+    $("forget-button").title = kept.map((f) => f.path.slice(f.path.lastIndexOf("/") + 1)).join(", ");
+  }
+  $("forget-button").addEventListener("click", () => {
+    const store = storage();
+    for (const f of keptTeacherFiles()) store.removeItem(keptPrefix + f.path);
+    store.setItem("khosob-note", "forgot");
+    location.reload();
+  });
+  function noteAfterReload() {
+    const store = storage();
+    const note = store && store.getItem("khosob-note");
+    if (!note) return;
+    store.removeItem("khosob-note");
+    message(note === "settings" ? "ใช้ค่าจาก KHOSOB.INI ที่เปิดไว้แล้ว"
+      : "ลบข้อสอบและค่าที่เปิดไว้แล้ว", "good");
   }
 
   function message(text, kind) {
@@ -296,7 +351,7 @@ const khosobPage = (() => {
   });
 
   canvas.focus();
-  return {
+  const page = {
     param: (name) => params.get(name) || "",
     nowMs: () => performance.now() - startedAt,
     sleep: (ms) => new Promise((resolve) => {
@@ -315,11 +370,21 @@ const khosobPage = (() => {
     keptFiles,
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
+    // The record's computer, and the name a kept file downloads as: a class
+    // site gives the seat (class_site.js).
+    computer: () => "browser",
+    downloadName: (path) => path.slice(path.lastIndexOf("/") + 1),
+    get keptPrefix() { return keptPrefix; },
+    set keptPrefix(p) { keptPrefix = p; },
+    message, storage, showForget,
+    palette: ega,
   };
+  noteAfterReload();
+  return page;
 })();
 
 var Module = {
-  preRun: [() => khosobPage.restoreKept()],
+  preRun: [() => khosobPage.restoreKept(), () => khosobPage.showForget()],
   print: (t) => khosobPage.text(t + "\n"),
   printErr: (t) => console.warn(t),
 };

@@ -1,0 +1,371 @@
+// The teacher's page (สำหรับครู, index.html#teacher): write and check a test
+// with the program's own checker, see each question as the candidates will,
+// set KHOSOB.INI, make a class site, make the report. Everything runs in this
+// page: nothing is sent anywhere.
+"use strict";
+
+const khosobTeacher = (() => {
+  const $ = (id) => document.getElementById(id);
+  const root = $("teacher");
+  if (!root || khosobClassSite.data) return null; // a class site has no teacher's page
+
+  const parts = { "#teacher": "test", "#teacher-settings": "settings", "#teacher-site": "site",
+    "#teacher-report": "report" };
+  const params = new URLSearchParams(location.search);
+  const text = $("test-text");
+  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings";
+  let ready = false; // the program's code can be called
+  let lastCheck = null;
+  let previewed = 0;
+
+  function store() {
+    return khosobPage.storage();
+  }
+  function say(line, kind) {
+    const m = $("teacher-message");
+    m.textContent = line;
+    m.className = kind || "";
+  }
+
+  // --- Which part shows --------------------------------------------------------
+  function showPart() {
+    const part = parts[location.hash];
+    const open = part !== undefined;
+    root.hidden = !open;
+    document.body.classList.toggle("teaching", open);
+    $("teacher-button").textContent = open ? "กลับไปที่โปรแกรม" : "สำหรับครู";
+    $("teacher-button").href = open ? "#" : "#teacher";
+    if (!open) {
+      $("canvas").focus();
+      return;
+    }
+    for (const name of ["test", "settings", "site", "report"]) {
+      $("part-" + name).hidden = name !== part;
+    }
+    for (const a of $("teacher-parts").querySelectorAll("a")) {
+      a.classList.toggle("here", a.dataset.part === part);
+    }
+    if (part === "site") describeSite();
+    if (part === "test") text.focus();
+  }
+  window.addEventListener("hashchange", showPart);
+
+  // --- Calls into the program --------------------------------------------------
+  function withStrings(strings, call) {
+    const pointers = strings.map((s) => {
+      const size = Module.lengthBytesUTF8(s) + 1;
+      const p = Module._malloc(size);
+      Module.stringToUTF8(s, p, size);
+      return p;
+    });
+    try {
+      return call(...pointers);
+    } finally {
+      for (const p of pointers) Module._free(p);
+    }
+  }
+  function withBytes(bytes, call) {
+    const p = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, p);
+    try {
+      return call(p, bytes.length);
+    } finally {
+      Module._free(p);
+    }
+  }
+  function testName() {
+    const name = $("test-name").value.trim().toUpperCase();
+    return /^[A-Z0-9]{2,8}$/.test(name) ? name : "MYTEST";
+  }
+
+  // --- The test: check while typing -------------------------------------------
+  function lineOfOffset(offset) {
+    let line = 1;
+    for (let i = text.value.indexOf("\n"); i !== -1 && i < offset; i = text.value.indexOf("\n", i + 1)) {
+      line++;
+    }
+    return line;
+  }
+  function offsetOfLine(line) {
+    let offset = 0;
+    for (let l = 1; l < line; l++) {
+      const next = text.value.indexOf("\n", offset);
+      if (next === -1) return text.value.length;
+      offset = next + 1;
+    }
+    return offset;
+  }
+  function goToLine(line) {
+    const start = offsetOfLine(line);
+    let end = text.value.indexOf("\n", start);
+    if (end === -1) end = text.value.length;
+    text.focus();
+    text.setSelectionRange(start, end);
+    const lineHeight = parseFloat(getComputedStyle(text).lineHeight) || 20;
+    text.scrollTop = Math.max(0, (line - 3) * lineHeight);
+    showPreviewAtCursor();
+  }
+
+  let numberedLines = 0;
+  function numberLines() {
+    let lines = 1;
+    for (let i = text.value.indexOf("\n"); i !== -1; i = text.value.indexOf("\n", i + 1)) lines++;
+    if (lines !== numberedLines) {
+      const numbers = [];
+      for (let l = 1; l <= lines; l++) numbers.push(l);
+      $("line-numbers").textContent = numbers.join("\n") + "\n";
+      numberedLines = lines;
+    }
+    $("line-numbers").scrollTop = text.scrollTop;
+  }
+  text.addEventListener("scroll", () => { $("line-numbers").scrollTop = text.scrollTop; });
+
+  function check() {
+    numberLines();
+    const s = store();
+    if (s) {
+      try {
+        s.setItem(textKey, text.value);
+      } catch (e) {
+        // A bank larger than the browser keeps: it stays in the text area.
+      }
+    }
+    if (!ready) return;
+    const json = withStrings([text.value, settingsText(), testName() + ".TST"],
+      (t, i, n) => Module.UTF8ToString(Module._khosob_teacher_check(t, i, n)));
+    lastCheck = JSON.parse(json);
+    const list = $("findings"), notes = $("notes");
+    list.textContent = "";
+    notes.textContent = "";
+    for (const f of lastCheck.findings) {
+      const item = document.createElement("li");
+      item.textContent = f.line + ": " + f.message;
+      item.dataset.line = f.line;
+      item.title = "ไปที่บรรทัด " + f.line;
+      (f.note ? notes : list).appendChild(item);
+    }
+    const found = list.children.length;
+    $("no-findings").hidden = found !== 0 || text.value === "";
+    $("notes-heading").hidden = notes.children.length === 0;
+    $("test-summary").textContent = text.value === "" ? ""
+      : !lastCheck.encoded ? "มีอักขระที่โปรแกรมแสดงไม่ได้"
+      : lastCheck.empty ? "โปรแกรมเห็นว่าไม่มีข้อสอบเลย"
+      : "โปรแกรมแสดง " + lastCheck.questions + " ข้อ" + (found ? ", ควรแก้ " + found + " อย่าง" : "");
+    previewed = 0;
+    showPreviewAtCursor();
+  }
+  for (const id of ["findings", "notes"]) {
+    $(id).addEventListener("click", (e) => {
+      const item = e.target.closest("li");
+      if (item && Number(item.dataset.line) > 0) goToLine(Number(item.dataset.line));
+    });
+  }
+  text.addEventListener("input", check);
+  $("test-name").addEventListener("input", check);
+
+  // --- The preview -------------------------------------------------------------
+  function questionAtCursor() {
+    if (!lastCheck || !lastCheck.starts.length) return 0;
+    const line = lineOfOffset(text.selectionStart);
+    const starts = lastCheck.starts;
+    let lo = 0, hi = starts.length - 1;
+    if (line < starts[0]) return 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (starts[mid] <= line) lo = mid;
+      else hi = mid - 1;
+    }
+    return lo + 1;
+  }
+  function showPreviewAtCursor() {
+    if (!ready) return;
+    const question = questionAtCursor();
+    const mono = $("preview-mono").checked;
+    const key = question + (mono ? "m" : "c");
+    if (key === previewed) return;
+    previewed = key;
+    const canvas = $("preview");
+    const context = canvas.getContext("2d", { alpha: false });
+    if (!question || !Module._khosob_teacher_preview(question, mono ? 1 : 0)) {
+      $("preview-title").textContent = "หน้าคำถาม";
+      context.fillStyle = "#000";
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
+    khosobPage.trace(Math.floor(khosobPage.nowMs()) + "\tpreview\t" + question);
+    const width = Module._khosob_teacher_width(), height = Module._khosob_teacher_height();
+    const at = Module._khosob_teacher_pixels();
+    const pixels = Module.HEAPU8.subarray(at, at + width * height);
+    const palette = khosobPage.palette.slice();
+    if (mono) {
+      palette.fill(palette[15]);
+      palette[0] = khosobPage.palette[0];
+    } else {
+      palette[0] = khosobPage.palette[Module._khosob_teacher_background() & 15];
+    }
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const image = context.createImageData(width, height);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < out.length; i++) out[i] = palette[pixels[i] & 15];
+    context.putImageData(image, 0, 0);
+    $("preview-title").textContent = "หน้าคำถามข้อ " + question + " ที่นักเรียนจะเห็น";
+  }
+  for (const event of ["click", "keyup", "select"]) text.addEventListener(event, showPreviewAtCursor);
+  $("preview-mono").addEventListener("change", showPreviewAtCursor);
+
+  // --- Opening and saving the test --------------------------------------------
+  function download(name, bytes, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  $("test-open").addEventListener("click", () => $("test-file").click());
+  $("test-file").addEventListener("change", () => {
+    const file = $("test-file").files[0];
+    $("test-file").value = "";
+    if (!file) return;
+    file.arrayBuffer().then((buffer) => openTestBytes(file.name, new Uint8Array(buffer)),
+      () => say("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+  });
+  function openTestBytes(fileName, bytes) {
+    if (!ready) return;
+    const kind = /\.tst$/i.test(fileName) ? 1 : /\.csv$/i.test(fileName) ? 2 : 0;
+    const result = JSON.parse(withBytes(bytes, (p, n) =>
+      Module.UTF8ToString(Module._khosob_teacher_read(p, n, kind))));
+    if (result.error) {
+      say(fileName + ": " + result.error, "bad");
+      return;
+    }
+    text.value = result.text;
+    const base = fileName.replace(/^.*[\\/]/, "").replace(/\.[^.]*$/, "");
+    if (/^[A-Za-z0-9]{2,8}$/.test(base)) $("test-name").value = base.toUpperCase();
+    const notes = [];
+    if (result.tis620) notes.push("อ่านเป็น TIS-620 แล้ว");
+    if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
+    if (result.leftOut && result.leftOut.length) {
+      notes.push("ข้ามไป " + result.leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
+    }
+    say("เปิด " + fileName + " แล้ว" + (notes.length ? ": " + notes.join(", ") : ""), "good");
+    $("import-notes").textContent = (result.leftOut || []).map((n) => n.line + ": " + n.message)
+      .join("\n");
+    $("import-notes").hidden = !(result.leftOut && result.leftOut.length);
+    text.setSelectionRange(0, 0);
+    text.scrollTop = 0;
+    check();
+  }
+  $("save-tst").addEventListener("click", () => {
+    if (!lastCheck || !lastCheck.encoded || text.value === "") {
+      say("ยังบันทึกเป็น .TST ไม่ได้: แก้อักขระที่โปรแกรมแสดงไม่ได้ก่อน", "bad");
+      return;
+    }
+    const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
+    download(testName() + ".TST", Module.HEAPU8.slice(at, at + size), "application/octet-stream");
+    say("บันทึก " + testName() + ".TST แล้ว", "good");
+  });
+  $("save-txt").addEventListener("click", () => {
+    download(testName().toLowerCase() + ".txt", new TextEncoder().encode(text.value),
+      "text/plain;charset=utf-8");
+  });
+
+  // --- Settings: KHOSOB.INI ----------------------------------------------------
+  const fields = Array.from($("settings-form").querySelectorAll("[data-key]"));
+  let extraLines = []; // comments and lines of an opened file that no field holds
+  function settingsText() {
+    const lines = extraLines.slice();
+    for (const f of fields) {
+      if (f.type === "checkbox") {
+        if (f.checked) lines.push(f.dataset.key + " = yes");
+      } else if (f.value.trim() !== "") {
+        lines.push(f.dataset.key + " = " + f.value.trim());
+      }
+    }
+    return lines.length ? lines.join("\n") + "\n" : "";
+  }
+  function settingsChanged() {
+    const ini = settingsText();
+    $("ini-text").textContent = ini || "(ไม่มีค่าที่ตั้ง: ทุกหน้าจอเป็นแบบปกติ)";
+    const s = store();
+    if (s) s.setItem(settingsKey, ini);
+    check();
+  }
+  function readSettings(ini) {
+    extraLines = [];
+    for (const f of fields) {
+      if (f.type === "checkbox") f.checked = false;
+      else f.value = "";
+    }
+    for (const raw of ini.replace(/^\uFEFF/, "").split(/\r?\n/)) {
+      const line = raw.trim();
+      const match = /^([A-Za-z-]+)\s*=\s*(.*)$/.exec(line);
+      const field = match && fields.find((f) => f.dataset.key === match[1].toLowerCase());
+      if (!field) {
+        if (line !== "") extraLines.push(line);
+        continue;
+      }
+      if (field.type === "checkbox") field.checked = /^yes$/i.test(match[2]);
+      else field.value = match[2];
+    }
+    settingsChanged();
+  }
+  $("settings-form").addEventListener("input", settingsChanged);
+  $("ini-open").addEventListener("click", () => $("ini-file").click());
+  $("ini-file").addEventListener("change", () => {
+    const file = $("ini-file").files[0];
+    $("ini-file").value = "";
+    if (file) file.text().then(readSettings);
+  });
+  $("ini-save").addEventListener("click", () =>
+    download("KHOSOB.INI", new TextEncoder().encode(settingsText()), "text/plain;charset=utf-8"));
+
+  // --- The class site ----------------------------------------------------------
+  function describeSite() {
+    const ini = settingsText();
+    const parts = [];
+    if (lastCheck && lastCheck.encoded && !lastCheck.empty) {
+      parts.push("ข้อสอบ " + testName() + " " + lastCheck.questions + " ข้อ");
+    } else {
+      parts.push("ยังไม่มีข้อสอบ: เขียนหรือเปิดข้อสอบในแท็บ \"ข้อสอบ\" ก่อน");
+    }
+    const limit = $("set-time-limit").value.trim();
+    if (limit) parts.push("เวลา " + limit + " นาที");
+    if ($("set-student-id").checked) parts.push("ถามเลขประจำตัว");
+    if ($("set-shuffle-answers").checked) parts.push("สลับคำตอบ");
+    const draw = $("set-questions").value.trim();
+    if (draw) parts.push("สุ่ม " + draw + " ข้อ");
+    $("site-summary").textContent = parts.join(" · ") + (ini ? "" : " · ไม่มีค่าที่ตั้ง");
+    $("make-site").disabled = !(lastCheck && lastCheck.encoded && !lastCheck.empty);
+  }
+  $("make-site").addEventListener("click", () => {
+    if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
+    const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
+    const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText());
+    download("index.html", new TextEncoder().encode(html), "text/html;charset=utf-8");
+    say("ดาวน์โหลดเว็บสำหรับห้องสอบแล้ว: index.html (" + Math.round(html.length / 1024) + " KB)",
+      "good");
+  });
+
+  // --- Start -------------------------------------------------------------------
+  function start() {
+    ready = true;
+    check();
+  }
+  {
+    const s = store();
+    const given = params.get("test");
+    text.value = given !== null ? given : (s && s.getItem(textKey)) || "";
+    text.setSelectionRange(0, 0);
+    const ini = s && s.getItem(settingsKey);
+    if (ini) readSettings(ini);
+    else settingsChanged();
+  }
+  showPart();
+  Module.postRun = (Module.postRun || []).concat([start]);
+  return { check, openTestBytes, goToLine, settingsText, readSettings };
+})();
