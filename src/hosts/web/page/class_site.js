@@ -30,9 +30,10 @@ const khosobClassSite = (() => {
   if (data) {
     let seat = khosobSeat.known();
     document.body.classList.add("class-site");
-    for (const id of ["open-button", "forget-button", "fullscreen-button", "teacher-button"]) {
+    // Only the program and the download button (teacher.css hides the rest).
+    for (const id of ["open-button", "open-file", "forget-button", "teacher-button"]) {
       const element = document.getElementById(id);
-      if (element) element.remove();
+      if (element) element.disabled = true;
     }
     // Records of this test only, apart from any other site's in this browser.
     khosobPage.keptPrefix = "khosob-class:" + data.name + ":";

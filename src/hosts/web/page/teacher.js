@@ -45,7 +45,6 @@ const khosobTeacher = (() => {
     for (const a of $("teacher-parts").querySelectorAll("a")) {
       a.classList.toggle("here", a.dataset.part === part);
     }
-    if (part === "site") describeSite();
     if (part === "test") text.focus();
   }
   window.addEventListener("hashchange", showPart);
@@ -130,7 +129,10 @@ const khosobTeacher = (() => {
         // A bank larger than the browser keeps: it stays in the text area.
       }
     }
-    if (!ready) return;
+    if (!ready) {
+      describeSite();
+      return;
+    }
     const json = withStrings([text.value, settingsText(), testName() + ".TST"],
       (t, i, n) => Module.UTF8ToString(Module._khosob_teacher_check(t, i, n)));
     lastCheck = JSON.parse(json);
@@ -153,6 +155,7 @@ const khosobTeacher = (() => {
       : "โปรแกรมแสดง " + lastCheck.questions + " ข้อ" + (found ? ", ควรแก้ " + found + " อย่าง" : "");
     previewed = 0;
     showPreviewAtCursor();
+    describeSite();
   }
   for (const id of ["findings", "notes"]) {
     $(id).addEventListener("click", (e) => {
