@@ -47,6 +47,13 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
 // the reason when it cannot be written without losing some of it.
 bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why);
 
+// Questions as a test file: at most 50, each laid out by LayOutQuestion;
+// every question left out is named in `leftOut` and `notes` tells of
+// questions that were kept but will look odd.
+std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
+                            std::vector<LineNote>& leftOut, std::vector<LineNote>& notes,
+                            int& written);
+
 // A whole Aiken text as a test file: at most 50 questions; every question left
 // out is named in `leftOut`, and `notes` tells of questions that were kept
 // but will look odd.
@@ -58,6 +65,12 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
 std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
 
 int RunFromAiken(const std::vector<std::string>& args);
+
+// What an import (from-aiken, from-csv) of `in` tells on standard error,
+// and `test` written to `out` when it has a question: the exit code.
+int WriteImported(const std::string& in, const std::string& out, const std::string& test,
+                  const std::vector<LineNote>& leftOut, const std::vector<LineNote>& notes,
+                  int written);
 int RunToAiken(const std::vector<std::string>& args);
 
 }  // namespace tst

@@ -225,11 +225,11 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
   return true;
 }
 
-std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
-                        std::vector<LineNote>& notes, int& written) {
+std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
+                            std::vector<LineNote>& leftOut, std::vector<LineNote>& notes,
+                            int& written) {
   written = 0;
   std::string test;
-  const std::vector<AikenQuestion> questions = ParseAiken(aiken, leftOut);
   for (size_t i = 0; i < questions.size(); ++i) {
     const AikenQuestion& q = questions[i];
     if (written == kMaxQuestions) {
@@ -256,6 +256,40 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
   return test;
 }
 
+std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
+                        std::vector<LineNote>& notes, int& written) {
+  const std::vector<AikenQuestion> questions = ParseAiken(aiken, leftOut);
+  return QuestionsToTest(questions, leftOut, notes, written);
+}
+
+int WriteImported(const std::string& in, const std::string& out, const std::string& test,
+                  const std::vector<LineNote>& leftOut, const std::vector<LineNote>& notes,
+                  int written) {
+  std::vector<LineNote> all;
+  for (const LineNote& n : leftOut) all.push_back({n.line, "question left out: " + n.message});
+  for (const LineNote& n : notes) all.push_back({n.line, "note: " + n.message});
+  std::stable_sort(all.begin(), all.end(),
+                   [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+  for (const LineNote& n : all)
+    std::fprintf(stderr, "%s:%d: %s\n", ShownName(in).c_str(), n.line, n.message.c_str());
+  if (written == 0) {
+    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n",
+                 ShownName(in).c_str());
+    return 1;
+  }
+  std::string error;
+  if (!WriteWhole(out, test, in, error)) {
+    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
+    return 2;
+  }
+  size_t left = 0;
+  for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
+  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
+               written == 1 ? "" : "s",
+               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
+  return leftOut.empty() ? 0 : 1;
+}
+
 int RunFromAiken(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     std::fputs(
@@ -276,28 +310,7 @@ int RunFromAiken(const std::vector<std::string>& args) {
   std::vector<LineNote> leftOut, notes;
   int written = 0;
   const std::string test = AikenToTest(text, leftOut, notes, written);
-  std::vector<LineNote> all;
-  for (const LineNote& n : leftOut) all.push_back({n.line, "question left out: " + n.message});
-  for (const LineNote& n : notes) all.push_back({n.line, "note: " + n.message});
-  std::stable_sort(all.begin(), all.end(),
-                   [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
-  for (const LineNote& n : all)
-    std::fprintf(stderr, "%s:%d: %s\n", ShownName(in).c_str(), n.line, n.message.c_str());
-  if (written == 0) {
-    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n",
-                 ShownName(in).c_str());
-    return 1;
-  }
-  if (!WriteWhole(out, test, in, error)) {
-    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
-    return 2;
-  }
-  size_t left = 0;
-  for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
-  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
-               written == 1 ? "" : "s",
-               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
-  return leftOut.empty() ? 0 : 1;
+  return WriteImported(in, out, test, leftOut, notes, written);
 }
 
 }  // namespace tst

@@ -6,6 +6,7 @@
 //                                         (or of the settings in KHOSOB.INI)
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
+//   khosob-tst from-csv IN.csv OUT.TST    a spreadsheet of questions as a test
 //   khosob-tst report RESULTS...          the teacher's report on the results records
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "check.h"
 #include "check_settings.h"
 #include "codec.h"
+#include "csv_import.h"
 #include "report.h"
 
 namespace {
@@ -26,6 +28,7 @@ const char kUsage[] =
     "                                             (or of the settings in KHOSOB.INI)\n"
     "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
     "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
+    "       khosob-tst from-csv IN.csv OUT.TST    a spreadsheet of questions as a test file\n"
     "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
     "                         [--html REPORT.html] RESULTS...\n"
     "                                             class results and item analysis\n"
@@ -34,11 +37,11 @@ const char kUsage[] =
     "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
     "--from utf-8 before IN says which it is. Writing a test file, it tells at once\n"
     "what check finds in it.\n"
-    "Exit codes of encode, decode, check, from-aiken and to-aiken: 0 done; 2 a file\n"
-    "could not be read or written, or a wrong command line; 1 as follows:\n"
+    "Exit codes of encode, decode, check, from-aiken, to-aiken and from-csv: 0 done;\n"
+    "2 a file could not be read or written, or a wrong command line; 1 as follows:\n"
     "  encode, decode: the input was refused and nothing was written;\n"
     "  check: something was found;\n"
-    "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
+    "  from-aiken, to-aiken, from-csv: questions were left out (named on standard error) and the\n"
     "  others written, or there was none to write and nothing was written.\n";
 
 }  // namespace
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   if (command == "check") return tst::RunCheckFiles(args);
   if (command == "from-aiken") return tst::RunFromAiken(args);
   if (command == "to-aiken") return tst::RunToAiken(args);
+  if (command == "from-csv") return tst::RunFromCsv(args);
   if (command == "report") return tst::RunReport(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
