@@ -4,8 +4,11 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
+#include "aiken.h"
 #include "codec.h"
+#include "csv_import.h"
 #include "hosts/web/teacher_page.h"
 #include "screen/displaycode.h"
 #include "source_text.h"
@@ -77,21 +80,51 @@ EMSCRIPTEN_KEEPALIVE int khosob_teacher_background() {
   return picture.background;
 }
 
-// A file opened into the text area, as UTF-8 text: a test file (.TST, in
-// the program's code) decoded; text in UTF-8 or TIS-620 read as khosob-tst
-// encode reads it. JSON: {"text": ..., "tis620": bool, "invisible": n}.
-EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int size, int testFile) {
+// A file opened into the text area, as UTF-8 text. `kind` 1: a test file
+// (.TST, in the program's code) decoded; 2: a spreadsheet's CSV; else text.
+// Text and CSV are read in UTF-8 or TIS-620 as khosob-tst encode reads
+// them; an Aiken bank (its "ANSWER:" lines) and a CSV are made a test as
+// from-aiken and from-csv make it. JSON: {"text", "tis620", "invisible",
+// "from", "written", "leftOut": [{"line", "message"}], "error"}.
+EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int size, int kind) {
   const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
   json = "{\"text\":";
-  if (testFile && !tst::LooksLikeUtf8Text(raw)) {
+  if (kind == 1 && !tst::LooksLikeUtf8Text(raw)) {
     AddString(json, displaycode::DecodeToUtf8(raw));
     json += ",\"tis620\":false,\"invisible\":0}";
     return json.c_str();
   }
   const tst::SourceText source = tst::ReadSourceText(raw, tst::SourceEncoding::kGuess);
-  AddString(json, source.utf8);
+  const bool aiken = kind != 2 && (source.utf8.starts_with("ANSWER:") ||
+                                   source.utf8.find("\nANSWER:") != std::string::npos);
+  std::string from, error;
+  std::vector<tst::LineNote> leftOut, notes;
+  int written = 0;
+  std::string text = source.utf8;
+  if (kind == 2 || aiken) {
+    from = kind == 2 ? "CSV" : "Aiken";
+    const std::string test = kind == 2 ? tst::CsvToTest(source.utf8, leftOut, notes, written, error)
+                                       : tst::AikenToTest(source.utf8, leftOut, notes, written);
+    text = displaycode::DecodeToUtf8(test);
+  }
+  AddString(json, text);
   json += std::string(",\"tis620\":") + (source.fromTis620 ? "true" : "false") +
-          ",\"invisible\":" + std::to_string(source.invisible) + "}";
+          ",\"invisible\":" + std::to_string(source.invisible);
+  if (!from.empty()) {
+    json += ",\"from\":\"" + from + "\",\"written\":" + std::to_string(written) + ",\"leftOut\":[";
+    for (size_t i = 0; i < leftOut.size(); ++i) {
+      if (i) json += ',';
+      json += "{\"line\":" + std::to_string(leftOut[i].line) + ",\"message\":";
+      AddString(json, leftOut[i].message);
+      json += '}';
+    }
+    json += ']';
+  }
+  if (!error.empty()) {
+    json += ",\"error\":";
+    AddString(json, error);
+  }
+  json += '}';
   return json.c_str();
 }
 
