@@ -3,13 +3,16 @@
 // the encoded test, read an opened file as text.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "aiken.h"
+#include "classroom/sha256.h"
 #include "codec.h"
 #include "csv_import.h"
 #include "hosts/web/teacher_page.h"
+#include "report.h"
 #include "screen/displaycode.h"
 #include "source_text.h"
 
@@ -126,6 +129,31 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   }
   json += '}';
   return json.c_str();
+}
+
+// The SHA-256 of the bytes in hex, as a results record names its test.
+EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_sha256(const uint8_t* bytes, int size) {
+  json =
+      Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+  return json.c_str();
+}
+
+// khosob-tst report with `args` (one a line), the files in the page's own
+// folder: its exit code. What it prints comes to the page as the program's
+// standard output and error.
+EMSCRIPTEN_KEEPALIVE int khosob_teacher_report(const char* args) {
+  std::vector<std::string> list;
+  std::string_view rest = args;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    list.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  const int code = tst::RunReport(list);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return code;
 }
 
 }  // extern "C"

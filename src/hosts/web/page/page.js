@@ -378,6 +378,7 @@ const khosobPage = (() => {
     set keptPrefix(p) { keptPrefix = p; },
     message, storage, showForget,
     palette: ega,
+    capture: null,
   };
   noteAfterReload();
   return page;
@@ -385,6 +386,8 @@ const khosobPage = (() => {
 
 var Module = {
   preRun: [() => khosobPage.restoreKept(), () => khosobPage.showForget()],
-  print: (t) => khosobPage.text(t + "\n"),
-  printErr: (t) => console.warn(t),
+  // While the teacher's page runs one of the teacher's commands, what it
+  // prints is that command's (khosobPage.capture).
+  print: (t) => (khosobPage.capture ? khosobPage.capture.out.push(t) : khosobPage.text(t + "\n")),
+  printErr: (t) => (khosobPage.capture ? khosobPage.capture.err.push(t) : console.warn(t)),
 };

@@ -354,6 +354,179 @@ const khosobTeacher = (() => {
       "good");
   });
 
+
+  // --- The report --------------------------------------------------------------
+  // khosob-tst report itself, on the files chosen, in a folder of the page's
+  // own: results files, a roster and the test, told apart by what they hold.
+  const reportFolder = "/tmp/khosob-report";
+  let chosen = []; // {name, bytes, kind: "results" | "roster" | "test"}
+  let made = null; // {html, items}
+  function kindOf(name, bytes) {
+    const head = new TextDecoder().decode(bytes.subarray(0, 64)).replace(/^\uFEFF/, "");
+    if (/^format,/.test(head)) return "results";
+    if (/^student_id,/i.test(head)) return "roster";
+    if (/\.tst$/i.test(name)) return "test";
+    return /\.csv$/i.test(name) ? "results" : "test";
+  }
+  function sha256(bytes) {
+    return withBytes(bytes, (p, n) => Module.UTF8ToString(Module._khosob_teacher_sha256(p, n)));
+  }
+  // The tests the records hold: [{file, sha, count}], most records first.
+  function testsInRecords() {
+    const groups = new Map();
+    for (const f of chosen.filter((c) => c.kind === "results")) {
+      const lines = new TextDecoder().decode(f.bytes).split("\n");
+      for (const line of lines) {
+        const fields = line.split(",");
+        if (fields.length < 15 || fields[0] !== "1") continue;
+        const key = fields[6].toUpperCase() + " " + fields[7];
+        const g = groups.get(key) || { file: fields[6], sha: fields[7], count: 0 };
+        g.count++;
+        groups.set(key, g);
+      }
+    }
+    return Array.from(groups.values()).sort((a, b) => b.count - a.count);
+  }
+  function listChosen() {
+    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ" };
+    $("report-chosen").textContent = "";
+    for (const f of chosen) {
+      const item = document.createElement("li");
+      item.textContent = f.name + " (" + words[f.kind] + ")";
+      $("report-chosen").appendChild(item);
+    }
+    const tests = testsInRecords();
+    const select = $("report-test");
+    const before = select.value;
+    select.textContent = "";
+    for (const t of tests) {
+      const option = document.createElement("option");
+      option.value = t.file.toUpperCase() + " " + t.sha;
+      option.textContent = t.file + " (" + t.count + " คน, ฉบับ " + t.sha.slice(0, 8) + ")";
+      select.appendChild(option);
+    }
+    if (Array.from(select.options).some((o) => o.value === before)) select.value = before;
+    $("report-test-choice").hidden = tests.length < 2;
+  }
+  function makeReport() {
+    const startedAt = performance.now();
+    const FS = Module.FS;
+    if (FS.analyzePath(reportFolder).exists) {
+      for (const name of FS.readdir(reportFolder)) {
+        if (name !== "." && name !== "..") FS.unlink(reportFolder + "/" + name);
+      }
+    } else {
+      FS.mkdirTree(reportFolder);
+    }
+    const tests = testsInRecords();
+    const wanted = tests.length > 1 ? $("report-test").value : "";
+    const args = [];
+    // The test given whose content the records name goes under the name they
+    // know it by (a class site's records name it MAIN.TST).
+    const chosenTest = tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
+    const testFile = chosen.find((c) => c.kind === "test" && chosenTest && sha256(c.bytes) === chosenTest.sha);
+    if (testFile) {
+      FS.writeFile(reportFolder + "/" + chosenTest.file, testFile.bytes);
+      args.push("--test", reportFolder + "/" + chosenTest.file);
+    }
+    const roster = chosen.find((c) => c.kind === "roster");
+    if (roster) {
+      FS.writeFile(reportFolder + "/roster.csv.in", roster.bytes);
+      args.push("--roster", reportFolder + "/roster.csv.in");
+    }
+    args.push("--html", reportFolder + "/report.html", "--csv", reportFolder + "/items.csv");
+    let n = 0;
+    for (const f of chosen.filter((c) => c.kind === "results")) {
+      let bytes = f.bytes;
+      if (wanted && !testFile) {
+        // Only the records of the test chosen, and every line that is no
+        // record of another test (a damaged one is named by the report).
+        const lines = new TextDecoder().decode(bytes).split(/(?<=\n)/);
+        bytes = new TextEncoder().encode(lines.filter((line) => {
+          const fields = line.split(",");
+          return fields.length < 15 || fields[0] !== "1" ||
+            fields[6].toUpperCase() + " " + fields[7] === wanted;
+        }).join(""));
+      }
+      const path = reportFolder + "/" + String(++n).padStart(3, "0") + "-" +
+        f.name.replace(/[^A-Za-z0-9._-]/g, "_");
+      FS.writeFile(path, bytes);
+      args.push(path);
+    }
+    const said = { out: [], err: [] };
+    khosobPage.capture = said;
+    let code;
+    try {
+      code = withStrings([args.join("\n")], (a) => Module._khosob_teacher_report(a));
+    } finally {
+      khosobPage.capture = null;
+    }
+    const problems = said.err.map((line) => line.split(reportFolder + "/").join(""));
+    $("report-problems").textContent = problems.join("\n");
+    $("report-problems").hidden = problems.length === 0;
+    const read = (name) => {
+      const path = reportFolder + "/" + name;
+      if (!FS.analyzePath(path).exists) return null;
+      FS.chmod(path, 0o644); // the report writes its files for their owner alone
+      return FS.readFile(path);
+    };
+    const html = code === 0 ? read("report.html") : null;
+    made = html ? { html, items: read("items.csv") } : null;
+    for (const id of ["report-print", "report-save", "report-items"]) $(id).disabled = !made;
+    const frame = $("report-frame");
+    frame.onload = () => {
+      document.body.dataset.reportMs = (performance.now() - startedAt).toFixed(1);
+    };
+    frame.srcdoc = made ? new TextDecoder().decode(html)
+      : "<p style='font-family:sans-serif'>ยังทำรายงานไม่ได้: " +
+        (chosen.some((c) => c.kind === "results") ? "ไม่มีผลสอบที่อ่านได้" : "ยังไม่ได้เลือกไฟล์ผลสอบ") +
+        "</p>";
+    say(made ? "ทำรายงานแล้ว" : "ยังทำรายงานไม่ได้", made ? "good" : "bad");
+  }
+  function addReportFiles(files) {
+    const reads = Array.from(files).map((file) => file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      chosen = chosen.filter((c) => c.name !== file.name);
+      chosen.push({ name: file.name, bytes, kind: kindOf(file.name, bytes) });
+    }));
+    Promise.all(reads).then(() => {
+      listChosen();
+      makeReport();
+    }, () => say("อ่านไฟล์ไม่ได้", "bad"));
+  }
+  $("report-open").addEventListener("click", () => $("report-files").click());
+  $("report-files").addEventListener("change", () => {
+    addReportFiles($("report-files").files);
+    $("report-files").value = "";
+  });
+  const drop = $("part-report");
+  drop.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    $("report-drop").classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => $("report-drop").classList.remove("over"));
+  drop.addEventListener("drop", (e) => {
+    e.preventDefault();
+    $("report-drop").classList.remove("over");
+    addReportFiles(e.dataTransfer.files);
+  });
+  $("report-test").addEventListener("change", makeReport);
+  $("report-clear").addEventListener("click", () => {
+    chosen = [];
+    listChosen();
+    made = null;
+    for (const id of ["report-print", "report-save", "report-items"]) $(id).disabled = true;
+    $("report-frame").srcdoc = "";
+    $("report-problems").hidden = true;
+  });
+  $("report-print").addEventListener("click", () => $("report-frame").contentWindow.print());
+  $("report-save").addEventListener("click", () => {
+    if (made) download("report.html", made.html, "text/html;charset=utf-8");
+  });
+  $("report-items").addEventListener("click", () => {
+    if (made && made.items) download("items.csv", made.items, "text/csv;charset=utf-8");
+  });
+
   // --- Start -------------------------------------------------------------------
   function start() {
     ready = true;
@@ -370,5 +543,5 @@ const khosobTeacher = (() => {
   }
   showPart();
   Module.postRun = (Module.postRun || []).concat([start]);
-  return { check, openTestBytes, goToLine, settingsText, readSettings };
+  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles };
 })();
