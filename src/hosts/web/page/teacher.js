@@ -46,6 +46,7 @@ const khosobTeacher = (() => {
       a.classList.toggle("here", a.dataset.part === part);
     }
     if (part === "test") text.focus();
+    if (ready && !lastCheck) check();
   }
   window.addEventListener("hashchange", showPart);
 
@@ -129,7 +130,8 @@ const khosobTeacher = (() => {
         // A bank larger than the browser keeps: it stays in the text area.
       }
     }
-    if (!ready) {
+    // Only while the page is open: the program's own trace stays its own.
+    if (!ready || root.hidden) {
       describeSite();
       return;
     }
@@ -181,7 +183,7 @@ const khosobTeacher = (() => {
     return lo + 1;
   }
   function showPreviewAtCursor() {
-    if (!ready) return;
+    if (!ready || !lastCheck) return;
     const question = questionAtCursor();
     const mono = $("preview-mono").checked;
     const key = question + (mono ? "m" : "c");
@@ -189,13 +191,14 @@ const khosobTeacher = (() => {
     previewed = key;
     const canvas = $("preview");
     const context = canvas.getContext("2d", { alpha: false });
+    // The trace tells the preview's texts from the program's own.
+    if (question) khosobPage.trace(Math.floor(khosobPage.nowMs()) + "\tpreview\t" + question);
     if (!question || !Module._khosob_teacher_preview(question, mono ? 1 : 0)) {
       $("preview-title").textContent = "หน้าคำถาม";
       context.fillStyle = "#000";
       context.fillRect(0, 0, canvas.width, canvas.height);
       return;
     }
-    khosobPage.trace(Math.floor(khosobPage.nowMs()) + "\tpreview\t" + question);
     const width = Module._khosob_teacher_width(), height = Module._khosob_teacher_height();
     const at = Module._khosob_teacher_pixels();
     const pixels = Module.HEAPU8.subarray(at, at + width * height);
