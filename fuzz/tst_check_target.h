@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
-#include "csv_import.h"
-#include "check.h"
 #include "fuzz_support.h"
-#include "loaded_test.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
+#include "teacher/csv_import.h"
+#include "teacher/loaded_test.h"
 
 namespace fuzzsupport {
 

@@ -14,12 +14,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # quiz1 with a tab in line 3, a key naming no answer in line 20 and a line
-# too long in line 12.
+# too wide for the page in line 12.
 python3 - "$here/files/quiz1.txt" "$work/typed.txt" <<'PY'
 import sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 lines[2] = "ข.\tแมว"
-lines[11] = "ก. " + "เชียงใหม่ " * 14
+lines[11] = "ก. " + "Chiang Mai " * 8
 lines[19] = "x"
 open(sys.argv[2], "w", encoding="utf-8").write("\n".join(lines))
 PY

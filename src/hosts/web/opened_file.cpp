@@ -5,9 +5,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "check.h"
-#include "codec.h"
-#include "source_text.h"
+#include "teacher/check.h"
+#include "teacher/codec.h"
+#include "teacher/source_text.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "report_csv_read.h"
+#include "teacher/report/csv_read.h"
 
 namespace tst {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
 #include "classroom/sha256.h"
-#include "codec.h"
-#include "csv_import.h"
 #include "hosts/web/teacher_page.h"
-#include "report.h"
 #include "screen/displaycode.h"
-#include "source_text.h"
+#include "teacher/aiken.h"
+#include "teacher/codec.h"
+#include "teacher/csv_import.h"
+#include "teacher/report/report.h"
+#include "teacher/source_text.h"
 
 namespace {
 

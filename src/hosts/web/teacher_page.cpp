@@ -7,16 +7,16 @@
 #include <fstream>
 #include <memory>
 
-#include "check.h"
-#include "check_under_settings.h"
-#include "codec.h"
-#include "loaded_test.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "screen/graphics.h"
 #include "shell/startupsteps.h"
-#include "source_text.h"
+#include "teacher/check.h"
+#include "teacher/check_under_settings.h"
+#include "teacher/codec.h"
+#include "teacher/loaded_test.h"
+#include "teacher/source_text.h"
 #include "testengine/questionpage.h"
 #include "testengine/session.h"
 #include "testengine/testfile.h"

@@ -3,7 +3,7 @@
 // is broken only at blanks.
 #include <emscripten.h>
 
-#include "thai_words.h"
+#include "teacher/thai_words.h"
 
 // clang-format off
 // Writes 1 into starts[i] where a word begins before code point i of the

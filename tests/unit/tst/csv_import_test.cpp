@@ -1,12 +1,12 @@
 // Spreadsheets of questions, saved as CSV, into test files (from-csv).
-#include "csv_import.h"
+#include "teacher/csv_import.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "aiken.h"
+#include "teacher/aiken.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;
@@ -39,7 +39,7 @@ TEST(CsvRows, QuotedFieldsHoldCommasQuotesAndLineEnds) {
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
-TEST(FromCsv, MakesTenLinesAQuestionWithTheKeyAsALabel) {
+TEST(FromCsv, MakesTenLinesAQuestionLabelledAsItsKeyIs) {
   const std::string csv = std::string(kHeader) +
                           "ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม,ปลาทู,แมว,ไก่,กบ,,ข\n"
                           "\"2 + 2, in digits\",3,4,5,,,2\n"
@@ -51,7 +51,7 @@ TEST(FromCsv, MakesTenLinesAQuestionWithTheKeyAsALabel) {
   EXPECT_TRUE(error.empty()) << error;
   EXPECT_TRUE(leftOut.empty());
   EXPECT_EQ(written, 2);
-  EXPECT_EQ(test, Dc("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม\nA. ปลาทู\nB. แมว\nC. ไก่\nD. กบ\n\n\n\n\nB\n"
+  EXPECT_EQ(test, Dc("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม\nก. ปลาทู\nข. แมว\nค. ไก่\nง. กบ\n\n\n\n\nข\n"
                      "2 + 2, in digits\nA. 3\nB. 4\nC. 5\n\n\n\n\n\nB\n"));
 }
 
@@ -85,7 +85,7 @@ TEST(FromCsv, RowsThatAreNoQuestionAreNamedByLineAndLeftOut) {
   EXPECT_EQ(LinesOf(leftOut), (std::vector<int>{3, 4, 5, 6, 7, 8}));
   for (const auto& n : leftOut) EXPECT_FALSE(n.message.empty()) << n.line;
   // The question's lines each start a line of the page.
-  EXPECT_NE(test.find("Two\nlines?\nA. a\nB. b\nC. c\n\n\n\n\nC\n"), std::string::npos) << test;
+  EXPECT_NE(test.find(Dc("Two\nlines?\nก. a\nข. b\nค. c\n\n\n\n\nค\n")), std::string::npos) << test;
 
   // The same rule as the Aiken import for a word too long for a line.
   std::vector<tst::LineNote> aikenLeft, aikenNotes;

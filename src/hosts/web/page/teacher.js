@@ -287,7 +287,7 @@ const khosobTeacher = (() => {
     const lines = extraLines.slice();
     for (const f of fields) {
       if (f.type === "checkbox") {
-        if (f.checked) lines.push(f.dataset.key + " = yes");
+        if (f.checked) lines.push(f.dataset.key + " = " + (f.dataset.value || "yes"));
       } else if (f.value.trim() !== "") {
         lines.push(f.dataset.key + " = " + f.value.trim());
       }
@@ -315,7 +315,9 @@ const khosobTeacher = (() => {
         if (line !== "") extraLines.push(line);
         continue;
       }
-      if (field.type === "checkbox") field.checked = /^yes$/i.test(match[2]);
+      if (field.type === "checkbox") {
+        field.checked = match[2].trim().toLowerCase() === (field.dataset.value || "yes");
+      }
       else field.value = match[2];
     }
     settingsChanged();
