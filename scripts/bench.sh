@@ -21,6 +21,14 @@
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
+#                                                            goal < 2 MB
+#   web: teacher's key the teacher's page, a keystroke in a bank of 1,000
+#                      questions: its check and preview, median and worst
+#                                                            goal < 16 ms
+#                      (and the whole keystroke with the browser's own edit
+#                      of the text area, median)
+#   web: report page   the report of 1,000 records, from choosing the file
+#                      to the page shown                     goal < 1 s
 #   web: idle CPU      at rest on the menu for 10 s: the page itself
 #                                                            goal < 1% of a core
 #                      and all of Chromium beside a yardstick page that
@@ -282,7 +290,13 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1
-  row("web: site size", sprintf("%d KB in one file", site_kb), "-")
+  row("web: site size", sprintf("%d KB in one file", site_kb), "< 2 MB")
+  if (site_kb >= 2048) missed = 1
+  row("web: check and preview, 1,000 questions", sprintf("%.1f / %.1f ms median/worst", w[5], w[6]), "< 16 ms")
+  if (w[6] >= 16) missed = 1
+  row("  the whole keystroke, with the edit", sprintf("%.1f ms median", w[8]), "-")
+  row("web: report page, 1,000 records", sprintf("%.0f ms", w[7]), "< 1000 ms")
+  if (w[7] >= 1000) missed = 1
   row("web: idle CPU, the page itself", sprintf("%.2f%% of a core", w[2]), "< 1%")
   if (w[2] >= 1) missed = 1
   webRatio = w[4] > 0 ? w[3] / w[4] : 0

@@ -52,10 +52,13 @@ const khosobTeacher = (() => {
 
   // --- Calls into the program --------------------------------------------------
   function withStrings(strings, call) {
+    const encoder = new TextEncoder();
     const pointers = strings.map((s) => {
-      const size = Module.lengthBytesUTF8(s) + 1;
+      // At most three bytes of UTF-8 for each UTF-16 unit, and the end mark.
+      const size = s.length * 3 + 1;
       const p = Module._malloc(size);
-      Module.stringToUTF8(s, p, size);
+      const { written } = encoder.encodeInto(s, Module.HEAPU8.subarray(p, p + size - 1));
+      Module.HEAPU8[p + written] = 0;
       return p;
     });
     try {
@@ -413,8 +416,8 @@ const khosobTeacher = (() => {
     if (Array.from(select.options).some((o) => o.value === before)) select.value = before;
     $("report-test-choice").hidden = tests.length < 2;
   }
-  function makeReport() {
-    const startedAt = performance.now();
+  // `startedAt`: when the files were chosen (the measure of the benchmark).
+  function makeReport(startedAt = performance.now()) {
     const FS = Module.FS;
     if (FS.analyzePath(reportFolder).exists) {
       for (const name of FS.readdir(reportFolder)) {
@@ -489,6 +492,7 @@ const khosobTeacher = (() => {
     say(made ? "ทำรายงานแล้ว" : "ยังทำรายงานไม่ได้", made ? "good" : "bad");
   }
   function addReportFiles(files) {
+    const chosenAt = performance.now();
     const reads = Array.from(files).map((file) => file.arrayBuffer().then((buffer) => {
       const bytes = new Uint8Array(buffer);
       chosen = chosen.filter((c) => c.name !== file.name);
@@ -496,7 +500,7 @@ const khosobTeacher = (() => {
     }));
     Promise.all(reads).then(() => {
       listChosen();
-      makeReport();
+      makeReport(chosenAt);
     }, () => say("อ่านไฟล์ไม่ได้", "bad"));
   }
   $("report-open").addEventListener("click", () => $("report-files").click());
@@ -515,7 +519,7 @@ const khosobTeacher = (() => {
     $("report-drop").classList.remove("over");
     addReportFiles(e.dataTransfer.files);
   });
-  $("report-test").addEventListener("change", makeReport);
+  $("report-test").addEventListener("change", () => makeReport());
   $("report-clear").addEventListener("click", () => {
     chosen = [];
     listChosen();
