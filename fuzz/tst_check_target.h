@@ -66,7 +66,7 @@ inline int FuzzTstAiken(const uint8_t* data, size_t size) {
 
 // A spreadsheet's CSV text as from-csv reads it: whatever is written is a
 // test the program reads whole.
-inline int FuzzTstCsv(const uint8_t* data, size_t size) {
+inline int FuzzTstFromCsv(const uint8_t* data, size_t size) {
   std::vector<tst::LineNote> leftOut, notes;
   int written = 0;
   std::string error;

@@ -1,4 +1,4 @@
-#include "tst_check_target.h"
+#include "tst_csv_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return fuzzsupport::FuzzTstCsv(data, size);

@@ -14,10 +14,12 @@
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
-#   report / wc -l     khosob-tst report on a district's year of results
-#                      (100,000 records of 50 questions, made up by
+#   report / wc -l     khosob-tst report on a province's year of results
+#                      (1,000,000 records of 50 questions, made up by
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
+#                      and the same with --csv --html (the page, the item
+#                      CSV and the class list's own CSV)
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -214,8 +216,8 @@ bash scripts/web.sh --build >/dev/null
 site_kb=$(du -k build-web/site/index.html | cut -f1)
 web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
 
-# The teacher's report on a district's records, as a ratio to wc -l.
-/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
+# The teacher's report on a province's records, as a ratio to wc -l.
+/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 1000000 --questions 50 --ids
 best_of_five() {
   local best="" start took
   for _ in 1 2 3 4 5; do
@@ -228,6 +230,8 @@ best_of_five() {
 }
 wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
+html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
+  "$work/district.csv")
 
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn
@@ -263,7 +267,7 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v reading="$reading" 'BEGIN {
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -285,8 +289,9 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   ratio = report / wc
-  row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
+  row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
+  row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1

@@ -66,13 +66,4 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.
 std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
 
-int RunFromAiken(const std::vector<std::string>& args);
-
-// What an import (from-aiken, from-csv) of `in` tells on standard error,
-// and `test` written to `out` when it has a question: the exit code.
-int WriteImported(const std::string& in, const std::string& out, const std::string& test,
-                  const std::vector<LineNote>& leftOut, const std::vector<LineNote>& notes,
-                  int written);
-int RunToAiken(const std::vector<std::string>& args);
-
 }  // namespace tst

@@ -3,12 +3,16 @@
 
 #include "screen/displaycode.h"
 #include "teacher/aiken.h"
+#include "teacher/i18n.h"
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
+
+using teacher::Fmt;
+using teacher::Tr;
 
 namespace {
 
@@ -49,7 +53,7 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
   for (size_t n = 0; n < test.questions.size(); ++n) {
     const LoadedQuestion& q = test.questions[n];
     const QuestionRecord& r = q.record;
-    const std::string name = "question " + std::to_string(n + 1);
+    const int number = static_cast<int>(n) + 1;
     // The question's text: the lines before its answers, then the lines
     // after them, which the page shows as question text too. A line that
     // begins with a blank right under an answer goes on with that answer.
@@ -99,33 +103,35 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     const int line = q.lines[1].physicalLine;
     const int keyLine = q.lines[q.linesRead].physicalLine;
     if (stem.empty()) {
-      leftOut.push_back({line, name + " has no question text"});
+      leftOut.push_back({line, Fmt(Tr("question %d has no question text"), number)});
       continue;
     }
     if (answers.empty()) {
-      leftOut.push_back({line, name + " has no answer lines"});
+      leftOut.push_back({line, Fmt(Tr("question %d has no answer lines"), number)});
       continue;
     }
     if (answers.size() > static_cast<size_t>(kMaxAnswers)) {
       leftOut.push_back({answerLines[kMaxAnswers],
-                         name + " has " + std::to_string(answers.size()) +
-                             " answer lines, and the question page offers five at most"});
+                         Fmt(Tr("question %d has %d answer lines, and the question page offers "
+                                "five at most"),
+                             number, static_cast<int>(answers.size()))});
       continue;
     }
     bool emptyAnswer = false;
     for (const std::string& a : answers) emptyAnswer = emptyAnswer || a.empty();
     if (emptyAnswer) {
-      leftOut.push_back({line, name + " has an answer line with nothing after its label, which "
-                                      "Aiken text cannot hold"});
+      leftOut.push_back({line, Fmt(Tr("question %d has an answer line with nothing after its "
+                                      "label, which Aiken text cannot hold"),
+                                   number)});
       continue;
     }
     if (q.linesRead < kTextLines + 1 || q.key == kNoKey) {
-      leftOut.push_back({keyLine, name + " has no key that names an answer"});
+      leftOut.push_back({keyLine, Fmt(Tr("question %d has no key that names an answer"), number)});
       continue;
     }
     if (q.key > static_cast<int>(answers.size())) {
-      leftOut.push_back({keyLine, name + ": its key names answer " + std::to_string(q.key) +
-                                      ", but it has " + std::to_string(answers.size())});
+      leftOut.push_back({keyLine, Fmt(Tr("question %d: its key names answer %d, but it has %d"),
+                                      number, q.key, static_cast<int>(answers.size()))});
       continue;
     }
     if (!out.empty()) out += '\n';
@@ -137,45 +143,6 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     ++written;
   }
   return out;
-}
-
-int RunToAiken(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fputs(
-        "usage: khosob-tst to-aiken IN.TST OUT.txt\n"
-        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-        "written, or none to write and nothing written; 2 a file could not be read or\n"
-        "written, or a wrong command line\n",
-        stderr);
-    return 2;
-  }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
-  const LoadedTest test = ReadAsProgram(in);
-  if (!test.readable) {
-    std::fprintf(stderr, "khosob-tst: %s: %s\n", in.c_str(), test.error.c_str());
-    return 2;
-  }
-  std::vector<LineNote> leftOut;
-  int written = 0;
-  const std::string text = TestToAiken(test, leftOut, written);
-  for (const LineNote& n : leftOut)
-    std::fprintf(stderr, "%s:%d: question left out: %s\n", in.c_str(), n.line, n.message.c_str());
-  if (test.empty)
-    std::fprintf(stderr,
-                 "%s:%d: the program finds this test empty (a blank line where question %d "
-                 "must begin); the questions before it are written (khosob-tst check says more)\n",
-                 in.c_str(), test.emptyLine, test.emptyQuestion);
-  if (written == 0) {
-    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n", in.c_str());
-    return 1;
-  }
-  std::string error;
-  if (!WriteWhole(out, text, in, error)) {
-    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
-    return 2;
-  }
-  return leftOut.empty() && !test.empty ? 0 : 1;
 }
 
 }  // namespace tst

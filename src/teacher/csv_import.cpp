@@ -1,7 +1,5 @@
 #include "teacher/csv_import.h"
 
-#include <cstdio>
-
 #include "teacher/i18n.h"
 #include "teacher/source_text.h"
 #include "teacher/tst_files.h"
@@ -70,8 +68,8 @@ bool ReadCsvRows(std::string_view text, std::vector<CsvRow>& rows, std::string& 
         ++i;
         for (;;) {
           if (i >= text.size()) {
-            error = "line " + std::to_string(opened) + ": " +
-                    teacher::Tr("a field in double quotes has no closing quote");
+            error = teacher::Fmt(
+                teacher::Tr("line %d: a field in double quotes has no closing quote"), opened);
             return false;
           }
           if (text[i] == '"') {
@@ -133,9 +131,9 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
     }
   }
   if (question < 0 || key < 0 || answer[0] < 0 || answer[1] < 0) {
-    error =
+    error = teacher::Tr(
         "the first line must name the columns question,answer1,answer2,...,answer5,key "
-        "(answer3 to answer5 may be left out)";
+        "(answer3 to answer5 may be left out)");
     return false;
   }
   auto cell = [](const CsvRow& row, int column) {
@@ -174,9 +172,8 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
       q.labels.push_back(std::string(1, static_cast<char>('A' + a)));
     }
     if (afterGap) {
-      leftOut.push_back({row.line,
-                         "an answer follows an empty answer cell: fill the answers "
-                         "from answer1 on, without a gap"});
+      leftOut.push_back({row.line, teacher::Tr("an answer follows an empty answer cell: fill the "
+                                               "answers from answer1 on, without a gap")});
       continue;
     }
     if (q.answers.size() < 2) {
@@ -204,40 +201,6 @@ std::string CsvToTest(std::string_view text, std::vector<LineNote>& leftOut,
   std::vector<AikenQuestion> questions;
   if (!ParseCsvQuestions(text, questions, leftOut, error)) return {};
   return QuestionsToTest(questions, leftOut, notes, written);
-}
-
-int RunFromCsv(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fputs(
-        "usage: khosob-tst from-csv IN.csv OUT.TST\n"
-        "IN.csv: a spreadsheet saved as CSV (UTF-8 or TIS-620) with the columns\n"
-        "question,answer1,answer2,answer3,answer4,answer5,key\n"
-        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-        "written, or none to write and nothing written; 2 a file could not be read or\n"
-        "written, or a wrong command line\n",
-        stderr);
-    return 2;
-  }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
-  std::string bytes, error;
-  if (!ReadWhole(in, bytes, error)) {
-    std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
-    return 2;
-  }
-  const SourceText source = ReadSourceText(bytes, SourceEncoding::kGuess);
-  if (source.fromTis620)
-    std::fprintf(stderr, teacher::Tr("khosob-tst: %s: read as TIS-620 (Windows-874)\n"),
-                 ShownName(in).c_str());
-  std::vector<LineNote> leftOut, notes;
-  int written = 0;
-  const std::string test = CsvToTest(source.utf8, leftOut, notes, written, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, teacher::Tr("khosob-tst: %s: %s; nothing was written\n"),
-                 ShownName(in).c_str(), error.c_str());
-    return 1;
-  }
-  return WriteImported(in, out, test, leftOut, notes, written);
 }
 
 }  // namespace tst

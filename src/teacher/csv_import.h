@@ -39,7 +39,4 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
 std::string CsvToTest(std::string_view text, std::vector<LineNote>& leftOut,
                       std::vector<LineNote>& notes, int& written, std::string& error);
 
-// The command: IN.csv (UTF-8 or TIS-620) OUT.TST.
-int RunFromCsv(const std::vector<std::string>& args);
-
 }  // namespace tst

@@ -1,7 +1,7 @@
+// Thai word boundaries from libthai's word list.
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
 
-#include <cstdio>
 #include <string>
 
 #include "teacher/thai_words.h"
@@ -10,35 +10,29 @@ namespace tst {
 
 namespace {
 
-// The word list, loaded once; null when it cannot be found, and then Thai is
-// broken only at blanks.
+// The word list, loaded once; null when it cannot be found.
 ThBrk* WordBreaker() {
-  static ThBrk* breaker = [] {
-    ThBrk* b = th_brk_new(nullptr);
-    if (b == nullptr)
-      std::fputs(
-          "khosob-tst: libthai's word list was not found: Thai text is broken only at "
-          "blanks\n",
-          stderr);
-    return b;
-  }();
+  static ThBrk* breaker = th_brk_new(nullptr);
   return breaker;
 }
 
 }  // namespace
 
-std::vector<bool> ThaiWordStarts(const std::vector<TextUnit>& units) {
-  std::vector<bool> starts(units.size() + 1, false);
+std::vector<bool> ThaiWordStarts(std::u32string_view text) {
+  std::vector<bool> starts(text.size() + 1, false);
   ThBrk* breaker = WordBreaker();
-  if (breaker == nullptr || units.empty()) return starts;
-  std::wstring text;
-  for (const TextUnit& u : units) text.push_back(static_cast<wchar_t>(u.ch));
-  std::vector<int> positions(units.size() + 1);
-  const int n = th_brk_wc_find_breaks(breaker, text.c_str(), positions.data(), positions.size());
+  if (breaker == nullptr || text.empty()) return starts;
+  std::wstring wide(text.begin(), text.end());
+  std::vector<int> positions(text.size() + 1);
+  const int n = th_brk_wc_find_breaks(breaker, wide.c_str(), positions.data(), positions.size());
   for (int i = 0; i < n; ++i)
-    if (positions[i] > 0 && positions[i] < static_cast<int>(units.size()))
+    if (positions[i] > 0 && positions[i] < static_cast<int>(text.size()))
       starts[positions[i]] = true;
   return starts;
+}
+
+bool ThaiWordListFound() {
+  return WordBreaker() != nullptr;
 }
 
 }  // namespace tst

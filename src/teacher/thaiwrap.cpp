@@ -1,11 +1,11 @@
 #include "teacher/thaiwrap.h"
 
-#include <cstdio>
+#include <string>
 
 #include "screen/text.h"
 #include "teacher/page_room.h"
-#include "testengine/questionpage.h"
 #include "teacher/thai_words.h"
+#include "testengine/questionpage.h"
 
 namespace tst {
 
@@ -13,6 +13,12 @@ namespace {
 
 bool IsThai(char32_t ch) {
   return ch >= 0x0E01 && ch <= 0x0E5B;
+}
+
+std::vector<bool> WordStarts(const std::vector<TextUnit>& units) {
+  std::u32string text;
+  for (const TextUnit& u : units) text.push_back(u.ch);
+  return ThaiWordStarts(text);
 }
 
 bool LooksLikeAnswer(const std::vector<TextUnit>& units, size_t at, const std::string& prefix) {
@@ -56,7 +62,7 @@ bool ToUnits(std::string_view utf8, std::vector<TextUnit>& units, displaycode::E
 }
 
 std::vector<bool> LineStarts(const std::vector<TextUnit>& units) {
-  std::vector<bool> starts = ThaiWordStarts(units);
+  std::vector<bool> starts = WordStarts(units);
   for (size_t i = 1; i < units.size(); ++i) {
     const TextUnit &before = units[i - 1], &here = units[i];
     const bool afterBlank = before.ch == ' ' && here.ch != ' ';

@@ -35,6 +35,7 @@ expected=(
   l:usr/share/man/man1/khosob-start.1.gz l:usr/share/man/man1/khosob-headless.1.gz
   f:usr/share/doc/khosob/copyright f:usr/share/doc/khosob/changelog.gz
   f:usr/share/doc/khosob/README.md
+  f:usr/share/locale/th/LC_MESSAGES/khosob.mo
 )
 for f in "$source"/data/*.TST; do expected+=("f:usr/share/khosob/$(basename "$f")"); done
 for entry in "${expected[@]}"; do
@@ -158,6 +159,13 @@ find "$work/root/usr/share/khosob" -maxdepth 1 -type f -exec cp {} "$work/run/" 
 status=0
 "$work/root/usr/bin/khosob-headless" --dir "$work/run" --keys "Esc Esc" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the packaged khosob-headless gave $status: $(cat "$work/out")"
+# The teacher's tool as installed speaks Thai when Thai is asked for, even
+# where the Thai locale is not installed, and English otherwise.
+printf 'Q\nA. a\nB. b\nC. c\n\n\n\n\n\nA\n' >"$work/run/KEY.TST"
+thai=$(env -i PATH=/usr/bin:/bin LANG=th_TH.UTF-8 "$work/root/usr/bin/khosob-tst" check "$work/run/KEY.TST" 2>&1 || true)
+english=$(env -i PATH=/usr/bin:/bin "$work/root/usr/bin/khosob-tst" check "$work/run/KEY.TST" 2>&1 || true)
+grep -q "โปรแกรมจะแสดง 1 ข้อ" <<<"$thai" || fail "the installed khosob-tst does not speak Thai: $thai"
+grep -q "the program shows 1 question" <<<"$english" || fail "the installed khosob-tst is not in English: $english"
 zcat "$work/root/usr/share/doc/khosob/changelog.gz" | head -n 1 | grep -q "^khosob ($version)" ||
   fail "the changelog does not begin with version $version"
 

@@ -64,12 +64,15 @@ try:
         b.wait_event("Browser.downloadProgress", where=lambda p: p["state"] == "completed")
     check(problems.strip() == "", f"the page names problems: {problems!r}")
 
-    # The records name the class site's test MAIN.TST: the tool is given it so.
-    main = os.path.join(work, "MAIN.TST")
-    shutil.copy(test, main)
-    out = subprocess.run([tool, "report", "--roster", roster, "--test", main, "--html",
-                          os.path.join(work, "tool.html"), "--csv", os.path.join(work, "tool.csv")]
-                         + paths, capture_output=True, text=True)
+    # The tool on the same files by the same names: the records name the
+    # class site's test MAIN.TST, and the page speaks Thai.
+    shutil.copy(test, os.path.join(work, "MAIN.TST"))
+    for f in files:
+        shutil.copy(os.path.join(records, f), os.path.join(work, f))
+    out = subprocess.run([os.path.abspath(tool), "report", "--html", "tool.html", "--csv",
+                          "tool.csv", "--test", "MAIN.TST", "--roster", "roster.csv"] + files,
+                         capture_output=True, text=True, cwd=work,
+                         env=dict(os.environ, LANGUAGE="th"))
     check(out.returncode == 0, f"khosob-tst report: {out.returncode} {out.stderr}")
     tool_html = open(os.path.join(work, "tool.html"), encoding="utf-8").read()
     check(page_html == tool_html, "the page's report differs from khosob-tst report's")

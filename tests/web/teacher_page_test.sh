@@ -39,8 +39,9 @@ PY
 dump_dom "file://$site/index.html?trace=1&test=$(url_encode "$(cat "$work/typed.txt")")#teacher" \
   "$work/dom"
 findings_of "$work/dom" >"$work/page"
-(cd "$work" && "$tool" encode typed.txt MYTEST.TST 2>/dev/null || true)
-(cd "$work" && "$tool" check MYTEST.TST || true) | sed -n 's/^MYTEST\.TST:\([0-9]*\): /\1: /p' \
+# The page speaks Thai: the tool is asked for Thai too.
+(cd "$work" && LANGUAGE=th "$tool" encode typed.txt MYTEST.TST 2>/dev/null || true)
+(cd "$work" && LANGUAGE=th "$tool" check MYTEST.TST || true) | sed -n 's/^MYTEST\.TST:\([0-9]*\): /\1: /p' \
   >"$work/tool"
 [ -s "$work/tool" ] || fail "khosob-tst check found nothing in the typed test"
 diff "$work/tool" "$work/page" >&2 || fail "the page's findings differ from khosob-tst check"

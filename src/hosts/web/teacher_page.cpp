@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "screen/graphics.h"
-#include "shell/startupsteps.h"
 #include "teacher/check.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/codec.h"
@@ -186,7 +185,9 @@ bool Preview(int question, bool mono, Picture& picture) {
         auto* c = static_cast<Context*>(p);
         const bool programMono = monoMode;
         monoMode = c->mono;
-        SetLayoutViewPort();
+        // The layout's viewport, as the shell sets it: 640 pixels wide, 40
+        // in from the left of the monochrome screen.
+        SetViewPort(c->mono ? 40 : 0, 0, GetMaxX(), GetMaxY(), true);
         SetBackground(1);
         DrawQuestionScreen(c->name, c->position, *c->record);
         monoMode = programMono;

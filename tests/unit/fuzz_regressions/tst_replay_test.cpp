@@ -154,7 +154,7 @@ TEST_F(TstReplay, FromAiken) {
 }
 
 TEST_F(TstReplay, FromCsv) {
-  for (const fs::path& input : KeptInputs("tst_csv")) {
+  for (const fs::path& input : KeptInputs("tst_from_csv")) {
     Put("in.csv", input);
     fs::remove(dir_ / "OUT.TST");
     ASSERT_TRUE(OneOf(Tool({"from-csv", "in.csv", "OUT.TST"}), {0, 1})) << input;

@@ -428,22 +428,35 @@ const khosobTeacher = (() => {
     }
     const tests = testsInRecords();
     const wanted = tests.length > 1 ? $("report-test").value : "";
+    // Each file under its own name, as the report names it; a name taken
+    // twice gets a number.
+    const taken = new Set();
+    const place = (name) => {
+      let safe = name.replace(/^.*[\\/]/, "").replace(/[^A-Za-z0-9._-]/g, "_") || "file";
+      for (let n = 2; taken.has(safe.toUpperCase()); n++) safe = n + "-" + safe;
+      taken.add(safe.toUpperCase());
+      return safe;
+    };
     const args = [];
     // The test given whose content the records name goes under the name they
     // know it by (a class site's records name it MAIN.TST).
     const chosenTest = tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
     const testFile = chosen.find((c) => c.kind === "test" && chosenTest && sha256(c.bytes) === chosenTest.sha);
     if (testFile) {
-      FS.writeFile(reportFolder + "/" + chosenTest.file, testFile.bytes);
-      args.push("--test", reportFolder + "/" + chosenTest.file);
+      const name = place(chosenTest.file);
+      FS.writeFile(reportFolder + "/" + name, testFile.bytes);
+      args.push("--test", name);
     }
     const roster = chosen.find((c) => c.kind === "roster");
+    const outputs = ["report.html", "items.csv"].map((name) => {
+      taken.add(name.toUpperCase());
+      return name;
+    });
     if (roster) {
-      FS.writeFile(reportFolder + "/roster.csv.in", roster.bytes);
-      args.push("--roster", reportFolder + "/roster.csv.in");
+      const name = place(roster.name);
+      FS.writeFile(reportFolder + "/" + name, roster.bytes);
+      args.push("--roster", name);
     }
-    args.push("--html", reportFolder + "/report.html", "--csv", reportFolder + "/items.csv");
-    let n = 0;
     for (const f of chosen.filter((c) => c.kind === "results")) {
       let bytes = f.bytes;
       if (wanted && !testFile) {
@@ -456,20 +469,21 @@ const khosobTeacher = (() => {
             fields[6].toUpperCase() + " " + fields[7] === wanted;
         }).join(""));
       }
-      const path = reportFolder + "/" + String(++n).padStart(3, "0") + "-" +
-        f.name.replace(/[^A-Za-z0-9._-]/g, "_");
-      FS.writeFile(path, bytes);
-      args.push(path);
+      const name = place(f.name);
+      FS.writeFile(reportFolder + "/" + name, bytes);
+      args.push(name);
     }
+    args.unshift("--html", outputs[0], "--csv", outputs[1]);
     const said = { out: [], err: [] };
     khosobPage.capture = said;
     let code;
     try {
-      code = withStrings([args.join("\n")], (a) => Module._khosob_teacher_report(a));
+      code = withStrings([reportFolder, args.join("\n")],
+        (folder, a) => Module._khosob_teacher_report(folder, a));
     } finally {
       khosobPage.capture = null;
     }
-    const problems = said.err.map((line) => line.split(reportFolder + "/").join(""));
+    const problems = said.err;
     $("report-problems").textContent = problems.join("\n");
     $("report-problems").hidden = problems.length === 0;
     const read = (name) => {

@@ -1,7 +1,9 @@
-// The teacher's page's calls into the program (page/teacher.js calls them by
-// these names): check the text being written, draw a question's page, give
-// the encoded test, read an opened file as text.
+// The teacher's page's calls into the browser's program (page/teacher.js
+// calls them by these names): check the text being written, draw a
+// question's page, give the encoded test, read an opened file as text, and
+// khosob-tst report itself on the files chosen.
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -13,8 +15,8 @@
 #include "teacher/aiken.h"
 #include "teacher/codec.h"
 #include "teacher/csv_import.h"
-#include "teacher/report/report.h"
 #include "teacher/source_text.h"
+#include "verbs.h"
 
 namespace {
 
@@ -138,10 +140,12 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_sha256(const uint8_t* bytes, int
   return json.c_str();
 }
 
-// khosob-tst report with `args` (one a line), the files in the page's own
-// folder: its exit code. What it prints comes to the page as the program's
-// standard output and error.
-EMSCRIPTEN_KEEPALIVE int khosob_teacher_report(const char* args) {
+// khosob-tst report with `args` (one a line) run in `folder`, where the page
+// has put the files chosen under their own names, so that the report names
+// them as the teacher knows them: its exit code. What it prints comes to the
+// page as the program's standard output and error. The program's own folder
+// is its current one again afterwards.
+EMSCRIPTEN_KEEPALIVE int khosob_teacher_report(const char* folder, const char* args) {
   std::vector<std::string> list;
   std::string_view rest = args;
   while (!rest.empty()) {
@@ -150,9 +154,12 @@ EMSCRIPTEN_KEEPALIVE int khosob_teacher_report(const char* args) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr || chdir(folder) != 0) return 2;
   const int code = tst::RunReport(list);
   std::fflush(stdout);
   std::fflush(stderr);
+  if (chdir(here) != 0) std::fputs("khosob: cannot go back to the program's folder\n", stderr);
   return code;
 }
 

@@ -1,0 +1,146 @@
+#include "teacher/report/versions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "classroom/sha256.h"
+#include "teacher/loaded_test.h"
+#include "testengine/questionpage.h"
+
+namespace tst {
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+TestFileGroups GroupByTestFile(const std::vector<std::vector<ResultRecord>>& batches) {
+  TestFileGroups tests;
+  // Records of one test follow each other: their shared texts are the very
+  // same, and the group is looked up once for the run of them.
+  const char* lastFile = nullptr;
+  const char* lastSha = nullptr;
+  std::vector<const ResultRecord*>* lastVersion = nullptr;
+  for (const std::vector<ResultRecord>& batch : batches) {
+    for (const ResultRecord& r : batch) {
+      if (r.testFile.data() != lastFile || r.testSha256.data() != lastSha) {
+        TestFileGroup& group = tests[UpperAscii(std::string(r.testFile))];
+        if (group.shownName.empty()) group.shownName = r.testFile;
+        lastVersion = &group.versions[std::string(r.testSha256)];
+        lastFile = r.testFile.data();
+        lastSha = r.testSha256.data();
+      }
+      lastVersion->push_back(&r);
+    }
+  }
+  return tests;
+}
+
+const std::string& ChosenVersion(const TestFileGroup& group) {
+  const std::string* best = nullptr;
+  size_t bestCount = 0;
+  int64_t bestNewest = 0;
+  for (const auto& [sha, records] : group.versions) {
+    int64_t newest = 0;
+    for (const ResultRecord* r : records) newest = std::max(newest, r->ended);
+    if (best == nullptr || records.size() > bestCount ||
+        (records.size() == bestCount && newest > bestNewest)) {
+      best = &sha;
+      bestCount = records.size();
+      bestNewest = newest;
+    }
+  }
+  return *best;
+}
+
+TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
+                            const std::vector<int>& answersOffered) {
+  TestAnalysis analysis = Analyse(group.versions.at(sha), answersOffered);
+  for (const auto& [other, versionRecords] : group.versions) {
+    if (other == sha) continue;
+    analysis.otherVersions++;
+    analysis.otherVersionRecords += static_cast<int>(versionRecords.size());
+  }
+  return analysis;
+}
+
+CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes) {
+  CurrentTest test;
+  const size_t slash = path.rfind('/');
+  test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+  test.sha = Sha256Hex(bytes);
+  const LoadedTest loaded = ReadAsProgram(path);
+  for (const LoadedQuestion& q : loaded.questions) {
+    test.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
+    test.labelStyles.push_back(FindLabelStyle(q.record));
+  }
+  return test;
+}
+
+ReportedVersion VersionByContent(const TestFileGroups& tests, const std::string& name,
+                                 const std::string& sha) {
+  ReportedVersion v;
+  v.name = name;
+  v.sha = sha;
+  for (const auto& [groupName, group] : tests) {
+    const auto version = group.versions.find(sha);
+    if (version == group.versions.end()) continue;
+    v.records.insert(v.records.end(), version->second.begin(), version->second.end());
+    if (groupName != name) v.otherNames.push_back(group.shownName);
+  }
+  return v;
+}
+
+ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name) {
+  const TestFileGroup& group = tests.at(name);
+  ReportedVersion v;
+  v.name = name;
+  v.sha = ChosenVersion(group);
+  v.records = group.versions.at(v.sha);
+  return v;
+}
+
+TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats) {
+  // This content's records first, then the other versions of the name.
+  std::vector<const ResultRecord*> all = version.records;
+  const auto group = tests.find(version.name);
+  if (group != tests.end())
+    for (const auto& [sha, versionRecords] : group->second.versions)
+      if (sha != version.sha) all.insert(all.end(), versionRecords.begin(), versionRecords.end());
+  std::vector<Repeat> found;
+  std::vector<const ResultRecord*> allInClassOrder;
+  const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
+  // The records of this content are told by their hash (one shared text
+  // for all records of a content).
+  const char* shared =
+      version.records.empty() ? nullptr : version.records.front()->testSha256.data();
+  auto ofThis = [&version, shared](const ResultRecord* r) {
+    return r->testSha256.data() == shared || r->testSha256 == version.sha;
+  };
+  std::vector<const ResultRecord*> counted, countedInClassOrder;
+  counted.reserve(kept.size());
+  countedInClassOrder.reserve(kept.size());
+  int otherRecords = 0;
+  std::set<std::string_view> otherVersions;
+  for (const ResultRecord* r : kept) {
+    if (ofThis(r)) {
+      counted.push_back(r);
+    } else {
+      ++otherRecords;
+      otherVersions.insert(r->testSha256);
+    }
+  }
+  for (const ResultRecord* r : allInClassOrder)
+    if (ofThis(r)) countedInClassOrder.push_back(r);
+  for (const Repeat& rep : found)
+    if (ofThis(rep.left)) repeats.push_back(rep);
+  if (counted.empty()) return TestAnalysis{};
+  TestAnalysis analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  analysis.otherVersions = static_cast<int>(otherVersions.size());
+  analysis.otherVersionRecords = otherRecords;
+  return analysis;
+}
+
+}  // namespace tst

@@ -1,0 +1,449 @@
+// khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]
+//                   [--html REPORT.html] [--title TITLE] RESULTS...
+#include "teacher/report/report.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "classroom/settings_reader.h"
+#include "classroom/sha256.h"
+#include "streams.h"
+#include "teacher/i18n.h"
+#include "teacher/message_format.h"
+#include "teacher/report/versions.h"
+#include "verbs.h"
+
+namespace tst {
+
+namespace {
+
+using teacher::Fmt;
+using teacher::Tr;
+
+namespace fs = std::filesystem;
+
+const char* ReportUsage() {
+  return Tr(
+      "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+      "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n");
+}
+
+struct Options {
+  std::string test, roster, csv, html, title;
+  std::vector<std::string> results;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), ReportUsage());
+  return 2;
+}
+
+// "--csv needs a file name", "--title needs a text"
+std::string Needs(const std::string& option) {
+  return Fmt(option == "--title" ? Tr("%s needs a text") : Tr("%s needs a file name"),
+             option.c_str());
+}
+
+// 0 when the options were read; else the exit code of a usage error.
+int ReadOptions(const std::vector<std::string>& args, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string* target = nullptr;
+    std::string name = a, value;
+    const size_t equals = a.find('=');
+    if (a.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name = a.substr(0, equals);
+      value = a.substr(equals + 1);
+    }
+    if (name == "--test") target = &o.test;
+    if (name == "--roster") target = &o.roster;
+    if (name == "--csv") target = &o.csv;
+    if (name == "--html") target = &o.html;
+    if (name == "--title") target = &o.title;
+    if (target != nullptr) {
+      if (equals == std::string::npos || a.rfind("--", 0) != 0) {
+        if (i + 1 >= args.size()) return UsageError(Needs(name));
+        value = args[++i];
+      }
+      if (value.empty()) return UsageError(Needs(name));
+      *target = value;
+    } else if (a == "--") {
+      o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
+      break;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError(Fmt(Tr("unknown option %s"), a.c_str()));
+    } else {
+      o.results.push_back(a);
+    }
+  }
+  if (o.results.empty()) return UsageError(Tr("name the results files or their folders"));
+  return 0;
+}
+
+bool EndsWithCsv(const std::string& name) {
+  return name.size() > 4 && UpperAscii(name.substr(name.size() - 4)) == ".CSV";
+}
+
+// The files to read: each file named, and every *.csv of each folder named,
+// in the order of their names.
+std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
+                                      std::vector<ReadNote>& notes) {
+  std::vector<std::string> files;
+  for (const std::string& path : named) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+      files.push_back(path);
+      continue;
+    }
+    std::vector<std::string> inside;
+    for (const auto& entry : fs::directory_iterator(path, error))
+      if (entry.is_regular_file(error) && EndsWithCsv(entry.path().filename().string()))
+        inside.push_back(entry.path().string());
+    if (error)
+      notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
+    if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
+    std::sort(inside.begin(), inside.end());
+    files.insert(files.end(), inside.begin(), inside.end());
+  }
+  return files;
+}
+
+// A results file mapped into memory rather than copied: a district's
+// records run to tens of megabytes. Standard input, an empty file and what
+// is no plain file are read the common way.
+class ResultsBytes {
+ public:
+  bool Open(const std::string& path, std::string& error) {
+    struct stat st {};
+    const int fd = IsStandardStream(path) ? -1 : ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      ::close(fd);
+      if (at != MAP_FAILED) {
+        map_ = at;
+        size_ = static_cast<size_t>(st.st_size);
+        return true;
+      }
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
+    return ReadInput(path, copy_, error);
+  }
+  ~ResultsBytes() {
+    if (map_ != nullptr) ::munmap(map_, size_);
+  }
+  std::string_view View() const {
+    return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
+  }
+
+ private:
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::string copy_;
+};
+
+// True when `path` names one of the files read (another spelling of it
+// too): a report is never written over its records, roster or test.
+bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) {
+  std::error_code error;
+  for (const std::string& input : inputs)
+    if (fs::equivalent(path, input, error)) return true;
+  return false;
+}
+
+bool WriteReportFile(const std::string& path, const std::string& bytes) {
+  std::string error;
+  if (WriteOutput(path, bytes, "", error)) return true;
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+void PrintNotes(const std::vector<ReadNote>& notes) {
+  for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
+}
+
+// The records of every results file named (or of the folders named).
+std::vector<std::vector<ResultRecord>> ReadResults(const std::vector<std::string>& files,
+                                                   const Options& o, std::vector<ReadNote>& notes) {
+  std::vector<std::vector<ResultRecord>> batches;
+  for (const std::string& file : files) {
+    if (file == o.roster || file == o.test) continue;
+    ResultsBytes bytes;
+    std::string error;
+    if (!bytes.Open(file, error)) {
+      notes.push_back({ShownName(file), 0, error});
+      continue;
+    }
+    ReadResultsBatches(bytes.View(), ShownName(file), batches, notes);
+  }
+  return batches;
+}
+
+// The bytes of the roster or of the test named; false, with every note so
+// far and the reason, when the file cannot be read.
+bool ReadNamed(const std::string& path, std::string& bytes, const std::vector<ReadNote>& notes) {
+  std::string error;
+  if (ReadInput(path, bytes, error)) return true;
+  PrintNotes(notes);
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+// The folders where the program that wrote the records ran: the one that
+// holds each results folder named (or the results file's folder), then the
+// current folder.
+std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
+  std::vector<fs::path> folders;
+  auto add = [&folders](const fs::path& folder) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    if (error || !fs::is_directory(canonical, error)) return;
+    if (std::find(folders.begin(), folders.end(), canonical) == folders.end())
+      folders.push_back(canonical);
+  };
+  for (const std::string& named : results) {
+    if (IsStandardStream(named)) continue;
+    std::error_code error;
+    const fs::path path = fs::absolute(named, error);
+    if (error) continue;
+    const fs::path resultsFolder = fs::is_directory(path, error) ? path : path.parent_path();
+    add(resultsFolder.parent_path());
+  }
+  add(fs::current_path());
+  return folders;
+}
+
+// A test file of this name (in any case) and this content beside the
+// results; "" when there is none.
+std::string FindTestBeside(const std::string& name, const std::string& sha,
+                           const std::vector<std::string>& results) {
+  constexpr uintmax_t kLargestTest = 4u << 20;
+  const size_t slash = name.rfind('/');
+  const std::string wanted = UpperAscii(slash == std::string::npos ? name : name.substr(slash + 1));
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (UpperAscii(entry.path().filename().string()) != wanted) continue;
+      if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestTest) continue;
+      std::string bytes, problem;
+      if (ReadInput(entry.path().string(), bytes, problem) && Sha256Hex(bytes) == sha)
+        return entry.path().string();
+    }
+  }
+  return "";
+}
+
+// The settings of the KHOSOB.INI beside the results (or here); the
+// defaults without one. What is wrong in it is check's to say.
+ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (!IsSettingsFileName(entry.path().filename().string())) continue;
+      if (!entry.is_regular_file(error)) continue;
+      std::string bytes, problem;
+      if (ReadInput(entry.path().string(), bytes, problem))
+        return ReadSettingsText(std::string_view(bytes).substr(0, 64 * 1024)).settings;
+    }
+  }
+  return {};
+}
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+// The class list's own CSV beside the page: REPORT.html gives
+// REPORT-class-list.csv.
+std::string ClassListName(const std::string& html) {
+  std::string stem = html;
+  const size_t dot = stem.rfind('.');
+  const size_t slash = stem.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
+  return stem + "-class-list.csv";
+}
+
+// One report to make: the records of one content, and what the report says
+// beside them.
+struct Reported {
+  ReportedVersion version;
+  CurrentTest test;  // the test file read for it, if any
+  ReportFacts facts;
+};
+
+// The reports to make: the one of --test as it is now (by its content,
+// under any name), else the chosen version of every test file; 0 or the
+// exit code.
+int ChooseReported(const Options& o, const CurrentTest& current, const TestFileGroups& tests,
+                   std::vector<Reported>& reported) {
+  if (!o.test.empty()) {
+    Reported one;
+    one.version = VersionByContent(tests, current.name, current.sha);
+    if (one.version.records.empty()) {
+      const auto found = tests.find(current.name);
+      const size_t others = found == tests.end() ? 0 : found->second.versions.size();
+      std::fprintf(stderr,
+                   Tr("khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n"),
+                   o.test.c_str(), current.sha.c_str(),
+                   others ? Tr("; the records hold other versions of it only") : "");
+      return 1;
+    }
+    one.test = current;
+    one.facts.testUsed = ShownName(o.test);
+    reported.push_back(std::move(one));
+  } else {
+    for (const auto& [name, group] : tests) {
+      Reported one;
+      one.version = ChosenOf(tests, name);
+      // The test file itself, when it lies where the program ran or here.
+      const std::string found = FindTestBeside(group.shownName, one.version.sha, o.results);
+      std::string bytes, error;
+      if (!found.empty() && ReadInput(found, bytes, error)) {
+        one.test = DescribeCurrentTest(found, bytes);
+        // Named from here when it lies below the current folder.
+        std::error_code error;
+        const std::string relative = fs::relative(found, error).string();
+        one.facts.testUsed = ShownName(
+            !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
+        one.facts.testFound = true;
+      }
+      reported.push_back(std::move(one));
+    }
+  }
+  if (reported.empty()) {
+    std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
+    return 1;
+  }
+  if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
+    std::string names;
+    for (const Reported& one : reported) names += " " + tests.at(one.version.name).shownName;
+    std::fprintf(stderr,
+                 Tr("khosob-tst report: the records hold more than one test file (%s); name the "
+                    "one for --csv and --html with --test FILE.TST\n"),
+                 names.c_str() + 1);
+    return 2;
+  }
+  return 0;
+}
+
+// What the report says beside its figures, and the same said on standard
+// error where the teacher should know it.
+void FillFacts(const Options& o, const ClassroomSettings& settings, Reported& one) {
+  ReportFacts& facts = one.facts;
+  facts.title = o.title;
+  facts.school = settings.school;
+  facts.subject = settings.subject;
+  facts.className = settings.className;
+  facts.teacher = settings.teacher;
+  std::copy(settings.gradeBounds, settings.gradeBounds + 7, facts.grades.bounds);
+  facts.labelStyles = one.test.labelStyles;
+  facts.otherNames = one.version.otherNames;
+  facts.rosterName = o.roster.empty() ? "" : ShownName(o.roster);
+  facts.madeAt = NowText();
+  if (!facts.otherNames.empty()) {
+    std::string names;
+    for (const std::string& n : facts.otherNames) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "%s\n",
+                 teacher::Format(teacher::Tr("khosob-tst report: records of %s were written "
+                                             "under the name %s too, and are counted"),
+                                 ShownName(o.test).c_str(), names.c_str())
+                     .c_str());
+  }
+  if (facts.testFound)
+    std::fprintf(stderr, "%s\n",
+                 teacher::Format(teacher::Tr("khosob-tst report: %s has the content the records "
+                                             "name; its answer labels are used"),
+                                 facts.testUsed.c_str())
+                     .c_str());
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args) {
+  Options o;
+  if (const int code = ReadOptions(args, o); code != 0) return code;
+
+  std::vector<ReadNote> notes;
+  std::vector<std::string> inputs = ResultsFiles(o.results, notes);
+  for (const std::string* other : {&o.roster, &o.test})
+    if (!other->empty()) inputs.push_back(*other);
+  for (const std::string* output : {&o.csv, &o.html})
+    if (!output->empty() && IsAnInput(*output, inputs))
+      return UsageError(
+          Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
+  if (!o.csv.empty() && o.csv == o.html)
+    return UsageError(Tr("--csv and --html name the same file"));
+  const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+
+  Roster roster;
+  std::string rosterBytes, testBytes;
+  if (!o.roster.empty()) {
+    if (!ReadNamed(o.roster, rosterBytes, notes)) return 1;
+    ReadRoster(rosterBytes, o.roster, roster, notes);
+  }
+  CurrentTest current;
+  if (!o.test.empty()) {
+    if (!ReadNamed(o.test, testBytes, notes)) return 1;
+    current = DescribeCurrentTest(o.test, testBytes);
+  }
+  const TestFileGroups tests = GroupByTestFile(batches);
+  PrintNotes(notes);
+  if (roster.fromTis620)
+    std::fprintf(stderr, "%s: %s\n", ShownName(o.roster).c_str(),
+                 teacher::Tr("read as TIS-620 / Windows-874 (the \"CSV\" of a Thai spreadsheet)"));
+
+  std::vector<Reported> reported;
+  if (const int code = ChooseReported(o, current, tests, reported); code != 0) return code;
+  // The school's words for the header, from the KHOSOB.INI where the
+  // program ran (or here).
+  const ClassroomSettings settings = SettingsBeside(o.results);
+  bool written = true;
+  int made = 0;
+  for (Reported& one : reported) {
+    FillFacts(o, settings, one);
+    ReportFacts& facts = one.facts;
+    // A candidate counts once: the first record of each student number,
+    // the very same record once.
+    const TestAnalysis analysis =
+        AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats);
+    if (analysis.records == 0) continue;  // every record repeats one of another version
+    if (++made > 1) std::fputs("\n\n", stdout);
+    PrintTextReport(analysis, roster, facts, stdout);
+    if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
+    if (!o.html.empty()) {
+      std::vector<std::string> skipped;
+      for (const ReadNote& n : notes) skipped.push_back(NoteText(n));
+      if (analysis.records > facts.pageListLimit) {
+        facts.classListCsv = ClassListName(o.html);
+        if (IsAnInput(facts.classListCsv, inputs))
+          return UsageError(facts.classListCsv +
+                            " is a file the report reads; name another file for --html");
+        written =
+            WriteReportFile(facts.classListCsv, ClassListCsv(analysis, roster, facts)) && written;
+      }
+      written = WriteReportFile(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
+    }
+  }
+  if (made == 0) {
+    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    return 1;
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace tst
