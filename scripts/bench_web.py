@@ -172,6 +172,8 @@ with tempfile.TemporaryDirectory() as folder:
             b.wait_for("typeof khosobTeacher === 'object' && Module.calledRun", timeout=20)
             b.choose_file("#report-files", records)
             reports.append(float(b.wait_for("document.body.dataset.reportMs", timeout=30)))
+            if b.evaluate("document.getElementById('report-save').disabled"):
+                sys.exit("bench: the teacher's page made no report of the records")
 
 median = statistics.median
 print(f"{median(firsts):.1f} {median(pages):.3f} {median(browsers):.3f} {median(yardsticks):.3f} "
