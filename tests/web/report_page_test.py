@@ -62,6 +62,15 @@ try:
                downloadPath=work, eventsEnabled=True)
         b.evaluate("document.getElementById('report-items').click()")
         b.wait_event("Browser.downloadProgress", where=lambda p: p["state"] == "completed")
+        # The school of the page's settings heads the report.
+        b.evaluate("document.getElementById('set-school').value = 'โรงเรียนบ้านหนองบัว';"
+                   "document.getElementById('settings-form').dispatchEvent(new Event('input'))")
+        b.call("DOM.setFileInputFiles", nodeId=node, files=paths)
+        try:
+            b.wait_for("document.getElementById('report-frame').srcdoc.includes('โรงเรียนบ้านหนองบัว')",
+                       timeout=15)
+        except TimeoutError:
+            check(False, "the school of the settings is not in the report's header")
     check(problems.strip() == "", f"the page names problems: {problems!r}")
 
     # The tool on the same files by the same names: the records name the

@@ -373,6 +373,7 @@ const khosobTeacher = (() => {
     const head = new TextDecoder().decode(bytes.subarray(0, 64)).replace(/^\uFEFF/, "");
     if (/^format,/.test(head)) return "results";
     if (/^student_id,/i.test(head)) return "roster";
+    if (/\.ini$/i.test(name)) return "settings";
     if (/\.tst$/i.test(name)) return "test";
     return /\.csv$/i.test(name) ? "results" : "test";
   }
@@ -396,7 +397,7 @@ const khosobTeacher = (() => {
     return Array.from(groups.values()).sort((a, b) => b.count - a.count);
   }
   function listChosen() {
-    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ" };
+    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง" };
     $("report-chosen").textContent = "";
     for (const f of chosen) {
       const item = document.createElement("li");
@@ -474,6 +475,12 @@ const khosobTeacher = (() => {
       args.push(name);
     }
     args.unshift("--html", outputs[0], "--csv", outputs[1]);
+    // The header of the report (school, subject, class, teacher) and the
+    // grades come from the KHOSOB.INI beside the results: one chosen, else
+    // the settings of this page.
+    const settings = chosen.find((c) => c.kind === "settings");
+    const ini = settings ? settings.bytes : new TextEncoder().encode(settingsText());
+    if (ini.length) FS.writeFile(reportFolder + "/KHOSOB.INI", ini);
     const said = { out: [], err: [] };
     khosobPage.capture = said;
     let code;
