@@ -34,9 +34,9 @@ const khosobPage = (() => {
   // Backspace, Ctrl-C and the arrows never gets in the way; F11 stays the
   // full-screen key of the page. A field of the page, and the teacher's page,
   // keep their keys.
-  const ownKeys = (target) => target instanceof Element &&
-    target.closest("input, textarea, select, [data-own-keys]") !== null &&
-    target !== canvas;
+  const ownKeys = (target) => document.body.classList.contains("teaching") ||
+    (target instanceof Element && target !== canvas &&
+     target.closest("input, textarea, select, [data-own-keys]") !== null);
   function modifiers(e) {
     const state = (name) => (e.getModifierState ? e.getModifierState(name) : false);
     return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
