@@ -11,6 +11,10 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   question picture   CPU time of khosob-headless from a key to the next
+#                      page, a page with a 600 x 240 picture as a ratio to
+#                      the same page with a line of text instead
+#                      (scripts/bench-pictures.sh)
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
@@ -35,6 +39,15 @@
 #                                                            goal < 1% of a core
 #                      and all of Chromium beside a yardstick page that
 #                      changes a small canvas once a second  goal < 2 x
+#   lab: 200 hand-ins  khosob-lab on the loopback address, 200 simulated
+#                      candidates handing in within one second (a Python
+#                      load generator, scripts/bench_lab.py): every record
+#                      whole, none doubled (each is sent twice), the slowest
+#                      answer                             goal < 100 ms
+#                      beside the median answer to one candidate at a time
+#   lab: 40 boards     the server at rest with 40 open boards, each looking
+#                      every three seconds: CPU            goal < 1% of a core
+#                      and resident memory                 goal < 30 MB
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font
@@ -59,7 +72,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -192,6 +205,9 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# A page with a 600 x 240 picture against one without.
+pictures=$(bash scripts/bench-pictures.sh "$build") || { echo "bench: the picture pages failed" >&2; exit 1; }
+
 # The same test ten times with its results record and ten times without
 # (KHOSOB.INI: results =), in folders side by side on the same disk.
 mkdir "$work/recorded" "$work/unrecorded"
@@ -215,6 +231,10 @@ unrecorded_s=$(ten_runs "$work/unrecorded") && recorded_s=$(ten_runs "$work/reco
 bash scripts/web.sh --build >/dev/null
 site_kb=$(du -k build-web/site/index.html | cut -f1)
 web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
+
+# The lab server under a room's load, serving the site just built.
+lab=$(timeout 120 python3 scripts/bench_lab.py "$build/khosob-lab" build-web/site/index.html data/MAIN.TST) ||
+  { echo "bench: the lab server's run failed" >&2; exit 1; }
 
 # The teacher's report on a province's records, as a ratio to wc -l.
 /usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 1000000 --questions 50 --ids
@@ -267,7 +287,7 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" 'BEGIN {
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -287,6 +307,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  split(pictures, p, " ")
+  row("key to page, 600 x 240 picture", sprintf("%.2f x the page without (%.0f / %.0f us)", p[1], p[2], p[3]), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   ratio = report / wc
   row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
@@ -307,6 +329,15 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   webRatio = w[4] > 0 ? w[3] / w[4] : 0
   row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], webRatio), "< 2 x")
   if (webRatio >= 2) missed = 1
+  split(lab, b, " ")
+  row("lab: 200 hand-ins in 1 s", sprintf("%d whole, %d doubled", b[1], b[2]), "200, 0")
+  if (b[1] != 200 || b[2] != 0) missed = 1
+  row("lab: slowest answer", sprintf("%.1f ms (median %.1f, alone %.1f)", b[3], b[4], b[5]), "< 100 ms")
+  if (b[3] >= 100) missed = 1
+  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[6]), "< 1%")
+  if (b[6] >= 1) missed = 1
+  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[7] / 1024), "< 30 MB")
+  if (b[7] / 1024 >= 30) missed = 1
   if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
   else {
     n = split(reading, sets, ";")

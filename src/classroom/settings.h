@@ -36,6 +36,7 @@ struct ClassroomSettings {
   // 3, 2.5, 2, 1.5 and 1 (below the last, 0), the Thai school scale by
   // default.
   int gradeBounds[7] = {80, 75, 70, 65, 60, 55, 50};
+  bool gradesGiven = false;  // a sound grades = line was read
 };
 
 // The settings in force for this run (the defaults until some are read).

@@ -192,7 +192,9 @@ struct Reader {
       else
         *text = std::string(value);
     } else if (SameTextNoCase(key, "grades")) {
-      if (!ReadGradeBounds(value, s.gradeBounds))
+      if (ReadGradeBounds(value, s.gradeBounds))
+        s.gradesGiven = true;
+      else
         Problem(
             TeacherMessage("grades = %s is left out: write the lowest percent of the grades 4, "
                            "3.5, 3, 2.5, 2, 1.5 and 1, seven whole numbers from high to low "

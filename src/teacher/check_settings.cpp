@@ -40,7 +40,7 @@ std::string InForce(const ClassroomSettings& s) {
   for (const auto& [key, value] : texts)
     if (!value->empty()) text += std::string(", ") + key + " = " + *value;
   static const int kDefault[7] = {80, 75, 70, 65, 60, 55, 50};
-  if (!std::equal(s.gradeBounds, s.gradeBounds + 7, kDefault)) {
+  if (s.gradesGiven || !std::equal(s.gradeBounds, s.gradeBounds + 7, kDefault)) {
     static const char* const kGrades[7] = {"4", "3.5", "3", "2.5", "2", "1.5", "1"};
     text += Tr(", the report's grades:");
     for (int k = 0; k < 7; ++k)

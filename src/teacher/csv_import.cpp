@@ -196,11 +196,12 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
 }
 
 std::string CsvToTest(std::string_view text, std::vector<LineNote>& leftOut,
-                      std::vector<LineNote>& notes, int& written, std::string& error) {
+                      std::vector<LineNote>& notes, int& written, std::string& error,
+                      const std::string* pictureFolder) {
   written = 0;
   std::vector<AikenQuestion> questions;
   if (!ParseCsvQuestions(text, questions, leftOut, error)) return {};
-  return QuestionsToTest(questions, leftOut, notes, written);
+  return QuestionsToTest(questions, leftOut, notes, written, pictureFolder);
 }
 
 }  // namespace tst

@@ -35,8 +35,10 @@ bool ReadCsvRows(std::string_view text, std::vector<CsvRow>& rows, std::string& 
 bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questions,
                        std::vector<LineNote>& leftOut, std::string& error);
 
-// The whole CSV text (UTF-8) as a test file, as from-csv writes it.
+// The whole CSV text (UTF-8) as a test file, as from-csv writes it; a
+// picture named in a question ("@NAME") as AikenToTest lays it out.
 std::string CsvToTest(std::string_view text, std::vector<LineNote>& leftOut,
-                      std::vector<LineNote>& notes, int& written, std::string& error);
+                      std::vector<LineNote>& notes, int& written, std::string& error,
+                      const std::string* pictureFolder = nullptr);
 
 }  // namespace tst

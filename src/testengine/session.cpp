@@ -13,6 +13,7 @@
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
+#include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
 #include "testengine/results.h"
@@ -154,6 +155,9 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   }
   NoteTestLoaded(name);
   if (!AskStudentId()) return;
+  // The pictures of the questions drawn, read once for the whole session.
+  LoadQuestionPictures(name, count);
+  NoteTestBegun(name);
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
   // With a time limit the panel is one line taller and says it.
@@ -170,9 +174,10 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   ReadClockSeconds(start);
   StartCountdown(timeLimit);
   do {
-    const QuestionRecord record = testQuestions[position];
+    QuestionRecord record = testQuestions[position];
     DrawQuestionFrame(name, position);
     DrawCountdown();
+    PutQuestionPicture(position, record);
     SetDrawColor(14);
     ShowQuestionPage(record, position, action);
     switch (action) {
@@ -210,5 +215,6 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
   ShowResults(count, right, shortTimeLabel, elapsedText);
   KeepResultRecord(name, count, right, elapsed);
+  ForgetQuestionPictures();
   WaitForEnter();
 }

@@ -61,11 +61,11 @@ def make_site(folder, settings, name="MYTEST"):
 def take_test(b, url, seat_typed=None, student="6012", answers="Right Right Enter Right Right"):
     b.navigate(url)
     if seat_typed:
-        b.wait_for("!document.getElementById('seat-form').hidden")
+        b.wait_for("!document.getElementById('class-seat-form').hidden")
         for c in seat_typed:
             press_words(b, c)
         press_words(b, "Enter")
-        b.wait_for("document.getElementById('seat-form').hidden")
+        b.wait_for("document.getElementById('class-seat-form').hidden")
         b.evaluate("document.getElementById('canvas').focus()")
     b.wait_for("document.body.dataset.firstFrameMs")
     press_words(b, "Space")
@@ -123,14 +123,14 @@ def main():
             with cdp.Browser(profile) as b:
                 b.navigate("file://" + index + "?trace=1")
                 b.wait_for("document.body.dataset.firstFrameMs")
-                check(b.evaluate("document.getElementById('seat-form').hidden"),
+                check(b.evaluate("document.getElementById('class-seat-form').hidden"),
                       "the seat is asked again")
-                check(b.evaluate("khosobPage.computer()") == "12", "the kept seat is lost")
+                check(b.evaluate("khosobPage.computerName()") == "12", "the kept seat is lost")
             with cdp.Browser() as b:
                 b.navigate("file://" + index + "?seat=B7")
                 b.wait_for("document.body.dataset.firstFrameMs")
-                check(b.evaluate("document.getElementById('seat-form').hidden"), "?seat= still asks")
-                check(b.evaluate("khosobPage.computer()") == "B7", "?seat= not taken")
+                check(b.evaluate("document.getElementById('class-seat-form').hidden"), "?seat= still asks")
+                check(b.evaluate("khosobPage.computerName()") == "B7", "?seat= not taken")
         finally:
             shutil.rmtree(profile, ignore_errors=True)
     finally:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,10 @@ int RunFromAiken(const std::vector<std::string>& args) {
   TellWithoutWordList();
   std::vector<LineNote> leftOut, notes;
   int written = 0;
-  const std::string test = AikenToTest(text, leftOut, notes, written);
+  // The pictures the questions name, beside the test written.
+  std::string folder = std::filesystem::path(out).parent_path().string();
+  if (!folder.empty()) folder += '/';
+  const std::string test = AikenToTest(text, leftOut, notes, written, &folder);
   return WriteImported(in, out, test, leftOut, notes, written);
 }
 
@@ -163,7 +167,10 @@ int RunFromCsv(const std::vector<std::string>& args) {
                  ShownName(in).c_str());
   std::vector<LineNote> leftOut, notes;
   int written = 0;
-  const std::string test = CsvToTest(source.utf8, leftOut, notes, written, error);
+  // The pictures the questions name, beside the test written.
+  std::string folder = std::filesystem::path(out).parent_path().string();
+  if (!folder.empty()) folder += '/';
+  const std::string test = CsvToTest(source.utf8, leftOut, notes, written, error, &folder);
   if (!error.empty()) {
     std::fprintf(stderr, Tr("khosob-tst: %s: %s; nothing was written\n"), ShownName(in).c_str(),
                  error.c_str());

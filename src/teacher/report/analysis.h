@@ -103,8 +103,11 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
 // of digits by their value), then the records without one by the time they
 // began; then by file and line.
 std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records);
-// The same as places in `records`.
-std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records);
+// The same as places in `records`. `sameAsBefore`, when given, gets for each
+// place of the order whether its record has the student number of the one
+// before it (records without one: the same start).
+std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records,
+                                      std::vector<char>* sameAsBefore = nullptr);
 
 // The group size for n candidates: 27 % of n rounded half up, at least 1.
 int GroupSize(int n);

@@ -219,7 +219,8 @@ std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord
   return order;
 }
 
-std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records) {
+std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records,
+                                      std::vector<char>* sameAsBefore) {
   // The order's keys worked out once per record, the sort then on them.
   struct Key {
     int kind = 0;        // 0 a number of digits, 1 another number, 2 none
@@ -254,6 +255,21 @@ std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& re
     if (a.record->source != b.record->source) return a.record->source < b.record->source;
     return a.record->line < b.record->line;
   });
+  if (sameAsBefore != nullptr) {
+    // Told from the keys; a record is looked at only when two numbers have
+    // the same value (or are not numbers of digits).
+    sameAsBefore->assign(keys.size(), 0);
+    ParallelFor(keys.size(), [&keys, sameAsBefore](size_t from, size_t to) {
+      for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+        const Key& a = keys[i - 1];
+        const Key& b = keys[i];
+        bool same = a.kind == b.kind && a.value == b.value;
+        if (same)
+          same = b.kind == 2 ? a.started == b.started : a.record->studentId == b.record->studentId;
+        (*sameAsBefore)[i] = same;
+      }
+    });
+  }
   std::vector<uint32_t> order;
   order.reserve(keys.size());
   for (const Key& k : keys) order.push_back(k.index);

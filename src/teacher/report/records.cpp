@@ -330,7 +330,7 @@ std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {
   const int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const int64_t m = mp < 10 ? mp + 3 : mp - 9;
   const int64_t y = yoe + era * 400 + (m <= 2);
-  char text[40];
+  char text[112];  // room for any 64-bit figures, though a date has few digits
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld", static_cast<long long>(y),
                 static_cast<long long>(m), static_cast<long long>(d),
                 static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60));

@@ -41,24 +41,23 @@ std::vector<const ResultRecord*> FirstOfEach(const std::vector<const ResultRecor
   // together, the one that began first in front; records without a number
   // come last, by their start, so that the same record twice stands in one
   // run of the same start.
-  const std::vector<uint32_t> order = ClassOrderIndex(records);
+  std::vector<char> same;
+  const std::vector<uint32_t> order = ClassOrderIndex(records, &same);
   std::vector<char> left(records.size(), 0);
   bool any = false;
   for (size_t at = 0; at < order.size();) {
-    const ResultRecord* first = records[order[at]];
     size_t end = at + 1;
-    if (!first->studentId.empty()) {
-      while (end < order.size() && records[order[end]]->studentId == first->studentId) ++end;
-      for (size_t k = at + 1; k < end; ++k) {
-        const ResultRecord* r = records[order[k]];
-        left[order[k]] = 1;
-        repeats.push_back({r, first, SameRecord(*r, *first)});
-      }
-    } else {
-      while (end < order.size() && records[order[end]]->started == first->started &&
-             records[order[end]]->studentId.empty())
-        ++end;
-      if (end - at > 1) {
+    while (end < order.size() && same[end]) ++end;
+    if (end - at > 1) {
+      any = true;
+      const ResultRecord* first = records[order[at]];
+      if (!first->studentId.empty()) {
+        for (size_t k = at + 1; k < end; ++k) {
+          const ResultRecord* r = records[order[k]];
+          left[order[k]] = 1;
+          repeats.push_back({r, first, SameRecord(*r, *first)});
+        }
+      } else {
         // The same content twice in a run of one start.
         std::unordered_map<std::string, const ResultRecord*> seen;
         for (size_t k = at; k < end; ++k) {
@@ -70,7 +69,6 @@ std::vector<const ResultRecord*> FirstOfEach(const std::vector<const ResultRecor
         }
       }
     }
-    any = any || end - at > 1;
     at = end;
   }
   if (classOrder != nullptr) {

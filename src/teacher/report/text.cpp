@@ -110,7 +110,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " + SessionSpan(t) +
                 " จาก " + std::to_string(t.computers) + " เครื่อง");
   if (!facts.otherNames.empty()) Line(out, OtherNamesLine(facts));
-  if (facts.testFound) Line(out, "ใช้ป้ายตัวเลือกจากไฟล์ข้อสอบ " + facts.testUsed + " (เนื้อหาตรงกับผลสอบ)");
+  if (facts.testFound)
+    Line(out, "ใช้อักษรนำหน้าคำตอบตามไฟล์ข้อสอบ " + facts.testUsed + " (เนื้อหาตรงกับผลสอบ)");
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");

@@ -37,7 +37,7 @@ const khosobClassSite = (() => {
     }
     // Records of this test only, apart from any other site's in this browser.
     khosobPage.keptPrefix = "khosob-class:" + data.name + ":";
-    khosobPage.computer = () => seat || "browser";
+    khosobPage.computerName = () => seat || "browser";
     khosobPage.downloadName = (path) =>
       /\.csv$/i.test(path) ? (seat || "browser") + "-" + data.name + "-" + today() + ".csv"
         : path.slice(path.lastIndexOf("/") + 1);

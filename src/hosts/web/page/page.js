@@ -283,51 +283,85 @@ const khosobPage = (() => {
   });
 
   // --- Opening a teacher's test -----------------------------------------------
-  // The file goes to the program, which checks it and keeps it in its folder.
-  let lastOpened = null;
+  // The files go to the program, which checks each and keeps it in its folder:
+  // a test with the pictures of its questions, chosen at once. The pictures go
+  // first, so that the test's check finds them beside it.
+  let lastOpened = null; // the test that waits for a name
+  const awaiting = []; // the files sent, whose results are still to come
+  let said = []; // what the program said of each file of this choice
+  function send(file, given) {
+    awaiting.push(file);
+    const e = { kind: "open", name: file.name, size: file.size, bytes: file.bytes };
+    if (given !== undefined) e.given = given;
+    post(e);
+  }
   $("open-button").addEventListener("click", () => $("open-file").click());
   $("open-file").addEventListener("change", () => {
-    const file = $("open-file").files[0];
+    const chosen = Array.from($("open-file").files);
     $("open-file").value = "";
-    if (!file) return;
-    if (file.size > 8 * 1024 * 1024) {
-      // Not read at all: the program refuses it by its size alone.
-      post({ kind: "open", name: file.name, size: file.size, bytes: new Uint8Array(0) });
+    if (!chosen.length) return;
+    // A KHOSOB.INI is the page's to keep (the program reads it as it starts).
+    const settings = chosen.find((f) => /\.ini$/i.test(f.name));
+    if (settings) {
+      openSettings(settings);
       return;
     }
-    if (/\.ini$/i.test(file.name)) {
-      openSettings(file);
-      return;
-    }
-    file.arrayBuffer().then((buffer) => {
-      lastOpened = { name: file.name, size: file.size, bytes: new Uint8Array(buffer) };
-      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes });
-    }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+    said = [];
+    const picture = (f) => /\.vud$/i.test(f.name);
+    chosen.sort((a, b) => picture(b) - picture(a));
+    Promise.all(chosen.map((file) => {
+      // A file too big is not read at all: the program refuses it by its size.
+      if (file.size > 8 * 1024 * 1024) {
+        return Promise.resolve({ name: file.name, size: file.size, bytes: new Uint8Array(0) });
+      }
+      return file.arrayBuffer().then(
+        (buffer) => ({ name: file.name, size: file.size, bytes: new Uint8Array(buffer) }),
+        () => null);
+    })).then((files) => {
+      files.forEach((f, i) => {
+        if (f) send(f);
+        else said.push({ headline: "อ่านไฟล์ไม่ได้: " + chosen[i].name, kind: "bad", details: "" });
+      });
+      if (said.length) showSaid();
+    });
     canvas.focus();
   });
   $("name-form").addEventListener("submit", (e) => {
     e.preventDefault();
     $("name-form").hidden = true;
-    if (lastOpened) {
-      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes,
-        given: $("name-field").value.trim() });
-    }
+    if (lastOpened) send(lastOpened, $("name-field").value.trim());
     canvas.focus();
   });
-  function openResult(status, savedAs, headline, details) {
-    // 0 kept, 1 a name is needed, 2 refused.
-    message(headline, status === 0 ? "good" : status === 1 ? "ask" : "bad");
+  function showSaid() {
+    const kinds = said.map((s) => s.kind);
+    const kind = kinds.includes("ask") ? "ask" : kinds.includes("bad") ? "bad" : "good";
+    message(said.map((s) => s.headline).join(" · "), kind);
+    const details = said.filter((s) => s.details !== "")
+      .map((s) => (said.length > 1 ? s.name + ":\n" : "") + s.details).join("\n");
     $("details").textContent = details;
     $("details").hidden = details === "";
-    $("name-form").hidden = status !== 1;
-    if (status === 1) {
-      $("name-field").value = "";
-      $("name-field").focus();
-    } else if (status === 0) {
-      lastOpened = null;
+  }
+  function openResult(status, savedAs, headline, details) {
+    // 0 kept, 1 a name is needed, 2 refused.
+    const file = awaiting.shift() || { name: "" };
+    // A name given for a test replaces what was said of it.
+    said = said.filter((s) => s.name !== file.name);
+    said.push({ name: file.name, headline,
+      kind: status === 0 ? "good" : status === 1 ? "ask" : "bad", details });
+    showSaid();
+    if (status === 0 && savedAs) {
       // Kept across reloads until the teacher removes it.
       keep(folder + "/" + savedAs);
       showForget();
+    }
+    if (status === 1) {
+      lastOpened = file;
+      $("name-form").hidden = false;
+      $("name-field").value = "";
+      $("name-field").focus();
+    } else if (file === lastOpened) {
+      lastOpened = null;
+      if (status === 0) $("name-form").hidden = true;
     }
   }
 
@@ -353,7 +387,7 @@ const khosobPage = (() => {
     }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
   }
   function keptTeacherFiles() {
-    return keptFiles().filter((f) => /\.(tst|ini)$/i.test(f.path));
+    return keptFiles().filter((f) => /\.(tst|vud|ini)$/i.test(f.path));
   }
   function showForget() {
     const kept = keptTeacherFiles();
@@ -417,11 +451,16 @@ const khosobPage = (() => {
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,
+    say: message,
+    // The lab server's side (lab.js): the seat as the computer's name, the
+    // note that a test began, the record handed in.
+    computerName: () => khosobLab.seat() || "browser",
+    testBegun: (test, student) => khosobLab.testBegun(test, student),
+    handIn: (line) => khosobLab.handIn(line),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
-    // The record's computer, and the name a kept file downloads as: a class
-    // site gives the seat (class_site.js).
-    computer: () => "browser",
+    // The name a kept file downloads as: a class site names it by the seat
+    // (class_site.js).
     downloadName: (path) => path.slice(path.lastIndexOf("/") + 1),
     get keptPrefix() { return keptPrefix; },
     set keptPrefix(p) { keptPrefix = p; },
@@ -434,7 +473,11 @@ const khosobPage = (() => {
 })();
 
 var Module = {
-  preRun: [() => khosobPage.restoreKept(), () => khosobPage.showForget()],
+  preRun: [() => khosobPage.restoreKept(), () => khosobPage.showForget(), () => {
+    // A lab server's tests and settings come before the program starts.
+    Module.addRunDependency("lab");
+    khosobLab.prepare("/khosob").finally(() => Module.removeRunDependency("lab"));
+  }],
   // While the teacher's page runs one of the teacher's commands, what it
   // prints is that command's (khosobPage.capture).
   print: (t) => (khosobPage.capture ? khosobPage.capture.out.push(t) : khosobPage.text(t + "\n")),

@@ -24,15 +24,15 @@ const khosobSeat = (() => {
     return kept && valid(kept) ? kept : "";
   }
   // Calls done(seat): at once when it is known, else once the person at the
-  // computer has typed it into the page's form #seat-form.
+  // computer has typed it into the page's form #class-seat-form.
   function get(done) {
     const seat = known();
     if (seat) {
       done(seat);
       return;
     }
-    const form = document.getElementById("seat-form");
-    const field = document.getElementById("seat-field");
+    const form = document.getElementById("class-seat-form");
+    const field = document.getElementById("class-seat-field");
     form.hidden = false;
     field.focus();
     form.addEventListener("submit", function answered(e) {
