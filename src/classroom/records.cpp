@@ -1,19 +1,16 @@
 #include "classroom/records.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "classroom/ascii_case.h"
+#include "classroom/record_io.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
@@ -26,19 +23,13 @@ std::string TwoDigits(int n) {
 
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
-  struct stat st {};
-  if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return name;
-  std::string found = name;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (SameTextNoCase(entry->d_name, name)) {
-      found = entry->d_name;
-      break;
-    }
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder + "/" + name, ec))) return name;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (SameTextNoCase(entry, name)) return entry;
   }
-  ::closedir(dir);
-  return found;
+  return name;
 }
 
 // The folder as it stands on the disk, found as the program finds names
@@ -53,71 +44,57 @@ bool EnsureFolder(std::string folder, std::string& onDisk) {
   const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
   onDisk = slash == std::string::npos ? ExistingName(parent, name)
                                       : folder.substr(0, slash + 1) + ExistingName(parent, name);
-  struct stat st {};
-  if (::stat(onDisk.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (::mkdir(onDisk.c_str(), 0777) == 0) return true;
+  std::error_code ec;
+  if (fs::exists(onDisk, ec)) return fs::is_directory(onDisk, ec);
+  if (fs::create_directory(onDisk, ec)) return true;
   // Another computer may have made it meanwhile.
-  return errno == EEXIST && ::stat(onDisk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Writes all of `bytes` at the end of the file; false on any failure.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  return fs::is_directory(onDisk, ec);
 }
 
 // What must stand in front of the record in a file of `size` bytes: the
 // byte-order mark and the header in an empty one, a line end after a last
 // line cut short. A file that this user may write but not read (a drop box
 // on a share) cannot be looked into: the record follows as it is.
-bool Prefix(int fd, bool readable, off_t size, std::string& prefix) {
+bool Prefix(const RecordFile& file, std::uint64_t size, std::string& prefix) {
   if (size == 0) {
     prefix = std::string(kByteOrderMark) + std::string(kResultsHeader) + std::string(kLineEnd);
     return true;
   }
-  if (!readable) return true;
+  if (!file.readable) return true;
   char last = 0;
-  ssize_t n;
-  do {
-    n = ::pread(fd, &last, 1, size - 1);
-  } while (n < 0 && errno == EINTR);
-  if (n != 1) return false;
+  if (!ReadRecordByte(file, size - 1, last)) return false;
   if (last != '\n') prefix = std::string(kLineEnd);
   return true;
 }
 
-// A new file's name reaches the disk with its folder: flushed as well, where
-// the file system allows it.
-void FlushFolder(const std::string& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
-
 // The append itself, on an open file (under its lock when `locked`).
-bool AppendLocked(int fd, bool readable, bool locked, std::string_view line, bool& begun) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+bool AppendLocked(RecordFile& file, bool locked, std::string_view line, bool& begun) {
+  std::uint64_t size = 0;
+  if (!RecordFileSize(file, size)) return false;
   std::string whole;
-  if (!Prefix(fd, readable, st.st_size, whole)) return false;
-  begun = st.st_size == 0;
+  if (!Prefix(file, size, whole)) return false;
+  begun = size == 0;
   whole += line;
-  if (!WriteAll(fd, whole)) {
+  if (!AppendRecordBytes(file, whole)) {
     // A full disk took part of it: under the lock these bytes are ours, so
     // they are taken back; without one, another computer's record may
     // already follow them, and the next writer's line end isolates them.
-    if (locked && ::ftruncate(fd, st.st_size) != 0) {
+    if (locked && !TruncateRecordFile(file, size)) {
       // Nothing more can be done.
     }
     return false;
   }
-  return ::fsync(fd) == 0;
+  return SyncRecordFile(file);
+}
+
+// Waits for the lock of the file, trying again after a pause while another
+// writer holds it.
+RecordLock LockFile(RecordFile& file) {
+  for (;;) {
+    const RecordLock lock = TryLockRecordFile(file);
+    if (lock != RecordLock::kBusy) return lock;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace
@@ -196,24 +173,15 @@ bool AppendResultLine(const std::string& folder, std::string_view hostName, std:
   if (folder.empty() || !EnsureFolder(folder, onDisk)) return false;
   const std::string path = onDisk + "/" + ExistingName(onDisk, ResultsFileName(hostName));
   if (savedPath) *savedPath = path;
-  // Read access too, to see how the file ends.
-  bool readable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EACCES) {
-    readable = false;
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) return false;
+  RecordFile file;
+  if (OpenRecordFile(path, file) != RecordOpen::kOpened) return false;
   // A folder whose file system keeps no locks (some shares) still gets the
   // record in one append.
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  const bool lockless = locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL);
+  const RecordLock lock = LockFile(file);
   bool begun = false;
-  bool saved = (locked == 0 || lockless) && AppendLocked(fd, readable, locked == 0, line, begun);
-  if (::close(fd) != 0) saved = false;
-  if (saved && begun) FlushFolder(onDisk);
+  bool saved = (lock == RecordLock::kHeld || lock == RecordLock::kUnsupported) &&
+               AppendLocked(file, lock == RecordLock::kHeld, line, begun);
+  if (!CloseRecordFile(file)) saved = false;
+  if (saved && begun) SyncRecordFolder(onDisk);
   return saved;
 }
