@@ -7,6 +7,7 @@
 
 #include "classroom/ascii_case.h"
 #include "classroom/record_io.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ std::string TwoDigits(int n) {
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder + "/" + name, ec))) return name;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  if (fs::exists(fs::symlink_status(Utf8Path(folder + "/" + name), ec))) return name;
+  for (fs::directory_iterator it(Utf8Path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = Utf8Name(it->path().filename());
     if (SameTextNoCase(entry, name)) return entry;
   }
   return name;
@@ -45,10 +46,11 @@ bool EnsureFolder(std::string folder, std::string& onDisk) {
   onDisk = slash == std::string::npos ? ExistingName(parent, name)
                                       : folder.substr(0, slash + 1) + ExistingName(parent, name);
   std::error_code ec;
-  if (fs::exists(onDisk, ec)) return fs::is_directory(onDisk, ec);
-  if (fs::create_directory(onDisk, ec)) return true;
+  const fs::path folderPath = Utf8Path(onDisk);
+  if (fs::exists(folderPath, ec)) return fs::is_directory(folderPath, ec);
+  if (fs::create_directory(folderPath, ec)) return true;
   // Another computer may have made it meanwhile.
-  return fs::is_directory(onDisk, ec);
+  return fs::is_directory(folderPath, ec);
 }
 
 // What must stand in front of the record in a file of `size` bytes: the

@@ -4,9 +4,14 @@
 #include "platform/machine_names.h"
 #include "platform/utf16_win32.h"
 
+// The computer's host name on the network, as the lab knows it (and in the
+// case it was given), else its NetBIOS name, which Windows keeps in capitals.
 std::string SystemComputerName() {
-  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  wchar_t name[256] = {};
+  DWORD size = 256;
+  if (::GetComputerNameExW(ComputerNameDnsHostname, name, &size) && size > 0)
+    return Utf8Of(std::wstring_view(name, size));
+  size = MAX_COMPUTERNAME_LENGTH + 1;
   if (!::GetComputerNameW(name, &size)) return {};
   return Utf8Of(std::wstring_view(name, size));
 }
