@@ -52,3 +52,17 @@ target_include_directories(kh_headless PRIVATE ${ZLIB_INCLUDE})
 khosob_windows_program(khosob-headless "khosob in virtual time, driven by a key script"
                        apps/khosob_headless.cpp)
 target_link_libraries(khosob-headless kh_shell kh_headless)
+
+# khosob.exe: the window host, and what it shares with the other window
+# hosts (the picture, the tone schedule) and the page (the key mapping).
+khosob_library(kh_host_common src/hosts/common kh_platform)
+add_library(kh_win32 STATIC ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_host.cpp
+            ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_speaker.cpp
+            ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_keys.cpp
+            ${CMAKE_SOURCE_DIR}/src/hosts/web/web_keys.cpp)
+target_include_directories(kh_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(kh_win32 PUBLIC kh_platform kh_host_common winmm)
+khosob_windows_program(khosob "khosob: a multiple-choice test at the keyboard" apps/khosob_win32.cpp)
+target_link_libraries(khosob kh_shell kh_win32)
+# A window program: no console opens beside it.
+set_target_properties(khosob PROPERTIES WIN32_EXECUTABLE ON)
