@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
-#include "check.h"
 #include "fuzz_support.h"
-#include "loaded_test.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
 
 namespace fuzzsupport {
 

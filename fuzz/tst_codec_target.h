@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
 #include "fuzz_support.h"
-#include "source_text.h"
+#include "teacher/codec.h"
+#include "teacher/source_text.h"
 
 namespace fuzzsupport {
 

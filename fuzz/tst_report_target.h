@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "report.h"
+#include "teacher/report/report.h"
 
 namespace fuzzsupport {
 

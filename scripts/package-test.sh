@@ -86,7 +86,7 @@ in_root env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 3 sh -c 'cd /tmp
 [ "$status" -eq 124 ] || fail "khosob ended at once with $status: $(cat "$root/khosob.out")"
 in_root khosob-tst check /usr/share/khosob/MAIN.TST >"$root/check.out" 2>&1 || fail "khosob-tst check of MAIN.TST: $(cat "$root/check.out")"
 in_root sh -c 'man -w khosob khosob-tst khosob-vud khosob-start' >/dev/null 2>&1 ||
-  in_root sh -c 'ls /usr/share/man/man6/khosob.6.gz /usr/share/man/man1/khosob-tst.1.gz' >/dev/null ||
+  in_root sh -c 'ls /usr/share/man/man1/khosob.1.gz /usr/share/man/man1/khosob-tst.1.gz' >/dev/null ||
   fail "the manual pages are missing"
 
 echo "== khosob-start in a new home"
@@ -96,6 +96,7 @@ in_root env HOME=/tmp/home PATH=/tmp/stub:/usr/bin:/bin khosob-start >"$root/sta
   fail "khosob-start failed: $(cat "$root/start.out")"
 [ "$(cat "$root/tmp/stub/ran" 2>/dev/null)" = /tmp/home/khosob ] || fail "khosob did not start in ~/khosob"
 for f in "$root"/usr/share/khosob/*; do
+  [ -f "$f" ] || continue
   cmp -s "$f" "$root/tmp/home/khosob/$(basename "$f")" || fail "~/khosob lacks $(basename "$f")"
 done
 in_root sh -c 'echo notes >/tmp/home2 && mkdir /tmp/h2 && mv /tmp/home2 /tmp/h2/khosob'

@@ -3,8 +3,21 @@
 # AddressSanitizer with UndefinedBehaviorSanitizer; builds the Debian package
 # and checks it; then builds the site for the browser once and runs its tests
 # in headless Chromium.
+#
+#   scripts/test.sh --e2e BUILD NAME...   runs only the named end-to-end tests
+#                                         (tests/e2e/NAME.sh) of a built folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The same locale on every machine, whatever the caller's (none at all on a
+# fresh one): UTF-8 for the text tools, the teacher's tool in English.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+if [ "${1:-}" = --e2e ]; then
+  build=$2
+  shift 2
+  for name in "$@"; do bash "tests/e2e/$name.sh" "$build" .; done
+  exit 0
+fi
 bash scripts/deps.sh
 jobs=$(nproc)
 run() {

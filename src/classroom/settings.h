@@ -22,6 +22,9 @@ struct ClassroomSettings {
   int timeLimitMinutes = 0;
   // shuffle-answers = yes: the answer texts of a question change places.
   bool shuffleAnswers = false;
+  // shuffle-questions = no: the questions come in the order of the file (a
+  // teacher can then name "question 3" to the class); the default shuffles.
+  bool shuffleQuestions = true;
   // questions = N (1 to 50): each session draws N questions from a bank of
   // up to 1,000; 0: the file is read as a test of at most 50 questions.
   int drawQuestions = 0;

@@ -96,6 +96,7 @@ struct Reader {
         s.recordResults = true;
         s.resultsFolder = std::string(value);
       }
+      reading.resultsLine = line;
     } else if (SameTextNoCase(key, "time-limit")) {
       if (!ReadWholeNumber(value, 1, 600, s.timeLimitMinutes))
         Problem("time-limit = " + Quoted(value) +
@@ -106,6 +107,12 @@ struct Reader {
         Problem("shuffle-answers = " + Quoted(value) +
                 " is left out: write \"shuffle-answers = yes\" to put the answers of each "
                 "question in a new order for each session, or \"shuffle-answers = no\"");
+    } else if (SameTextNoCase(key, "shuffle-questions")) {
+      if (!ReadYesNo(value, s.shuffleQuestions))
+        Problem("shuffle-questions = " + Quoted(value) +
+                " is left out: write \"shuffle-questions = no\" to keep the questions in the "
+                "order of the file, or \"shuffle-questions = yes\" for a new order in each "
+                "session");
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem("questions = " + Quoted(value) +
@@ -114,7 +121,7 @@ struct Reader {
     } else {
       Problem("the key " + Quoted(key) +
               " is unknown and the line is left out: the keys are student-id, results, "
-              "time-limit, shuffle-answers and questions");
+              "time-limit, shuffle-answers, shuffle-questions and questions");
     }
   }
 
@@ -142,13 +149,69 @@ struct Reader {
   }
 };
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-16 after its byte-order mark, as UTF-8. A lone surrogate or an odd
+// last byte becomes a byte that is no UTF-8, so that its line is named and
+// left out like any line that is not text.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto unit = [&](size_t i) {
+    const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+  };
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF)
+      out += '\xFF';
+    else
+      AppendUtf8(out, u);
+  }
+  if (i < bytes.size()) out += '\xFF';
+  return out;
+}
+
 }  // namespace
 
 SettingsReading ReadSettingsText(std::string_view text) {
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+  static constexpr std::string_view kUtf16Le = "\xFF\xFE", kUtf16Be = "\xFE\xFF";
+  std::string fromUtf16;
+  const bool utf16 = text.substr(0, 2) == kUtf16Le || text.substr(0, 2) == kUtf16Be;
+  if (utf16) {
+    fromUtf16 = Utf16ToUtf8(text.substr(2), text.substr(0, 2) == kUtf16Be);
+    text = fromUtf16;
+  } else if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
+  }
   Reader reader;
+  reader.reading.utf16 = utf16;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     reader.Line(text.substr(0, end));

@@ -1,6 +1,7 @@
 // The reader of KHOSOB.INI: the teacher's settings as text.
 //
-// The file is UTF-8 (a byte-order mark at its start is allowed), one
+// The file is UTF-8 (a byte-order mark at its start is allowed; UTF-16 with
+// its byte-order mark, as some Windows editors save it, is read too), one
 // `key = value` per line, lines ending in LF or CR LF; a line whose first
 // character other than a blank is `#` is a comment, and so is a blank line.
 // Keys are matched without regard to case; blanks around keys and values do
@@ -28,6 +29,8 @@ struct SettingsProblem {
 struct SettingsReading {
   ClassroomSettings settings;
   std::vector<SettingsProblem> problems;  // in the order of their lines
+  bool utf16 = false;                     // the file was UTF-16, read as such
+  int resultsLine = 0;                    // the line of the results = in force, if any
 };
 
 // Reads the text of a settings file.

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
+#include "screen/keyplaces.h"
 #include "screen/text.h"
 #include "screen/widgets.h"
 
@@ -85,10 +86,12 @@ void DrawCentred(int y, const LenString<160>& s) {
 void DrawKeyWithHint(int top, const LenString<160>& caption, const LenString<160>& hint) {
   if (monoMode) {
     DrawMonoButton(5, 230, top - 1, 280, top + 19, caption);
+    NameCaptionKey(230, top - 1, 280, top + 19, caption);
   } else {
     DrawButton(230, top, 280, top + 24, 7, 15, 8);
     SetDrawColor(0);
     DrawText(235, top + 4, caption);
+    NameCaptionKey(230, top, 280, top + 24, caption);
   }
   SetDrawColor(1);
   DrawText(283, top + 4, hint);

@@ -2,6 +2,7 @@
 
 #include "console/tunes.h"
 #include "platform/crt.h"
+#include "platform/keyregions.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
@@ -114,6 +115,10 @@ void ShowHelp(TextFile& f, LenString<120> name) {
       DrawPageHeader(kHelpTitle, name, page);
       SetDrawColor(14);
       DrawTextPage(testQuestions[page]);
+      // A tap on the upper half of the text turns back a page, on the lower
+      // half on; the legend's keys lie at the bottom.
+      NameKeyRegion(4, 36, 635, 174, BiosKey{0, 73});
+      NameKeyRegion(4, 175, 635, 314, BiosKey{0, 81});
       SetDrawColor(3);
       MessageBar(kLegendCells, 4, 315, 635, 345, kLegend);
     }

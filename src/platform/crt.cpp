@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/graph.h"
+#include "platform/keyregions.h"
 
 bool CheckBreak = true;
 
@@ -85,6 +86,26 @@ bool WaitKeyUntil(uint64_t deadlineMs) {
     WaitOnce(deadlineMs, true);
   } while (keyBuffer.empty() && CurrentHost().NowMs() < deadlineMs);
   return !keyBuffer.empty();
+}
+
+std::vector<BiosKey> PressAt(int x, int y) {
+  std::optional<std::vector<BiosKey>> keys = KeysAtPoint(x, y);
+  if (!keys) return {};
+  // A click's keys go in together, past the buffer's 15 if need be: the
+  // buffer's limit is the keyboard's, and a click is no typing ahead.
+  for (BiosKey key : *keys) {
+    if (CheckBreak && IsCtrlBreak(key)) continue;
+    keyBuffer.push_back(key);
+  }
+  return *keys;
+}
+
+void TextEntry(bool open, int typed) {
+  static bool wasOpen = false;
+  SetOpenFieldLength(open ? typed : -1);
+  if (open == wasOpen) return;
+  wasOpen = open;
+  if (HostAttached()) CurrentHost().TextEntry(open);
 }
 
 uint64_t NowMs() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -25,6 +26,18 @@ void Delay(int ms);
 bool WaitKeyUntil(uint64_t deadlineMs);
 // Milliseconds since the program started (the host's clock).
 uint64_t NowMs();
+
+// A click or a tap at screen coordinates (x, y) of the visible page: the keys
+// of the region drawn there (keyregions.h) go into the keyboard buffer as if
+// typed, and are returned; nothing happens, and nothing is returned, where no
+// region lies. The hosts call it for the mouse and the touch screen.
+std::vector<BiosKey> PressAt(int x, int y);
+
+// A field that takes typing is open and holds `typed` characters (it says
+// so before each key it reads), or has closed (open false): a host on a
+// device without a keyboard brings up its on-screen keyboard, and a click
+// on a list entry knows what to clear.
+void TextEntry(bool open, int typed = 0);
 
 // BIOS keyboard service 16h, function 0: waits for one key and gives both
 // codes at once. Shares the buffer with ReadKey.

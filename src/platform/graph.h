@@ -80,6 +80,8 @@ int GetVisualPage();
 int ScreenWidth();
 int ScreenHeight();
 bool GraphicsMonochrome();
+// The screen coordinates of the viewport's top-left corner.
+void ViewportOrigin(int& x, int& y);
 // A page's pixels (ScreenWidth x ScreenHeight colour indices), or nullptr.
 const uint8_t* PagePixels(int page);
 // Hands the visible page to the host (ShowPage), telling it whether the

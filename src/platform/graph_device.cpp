@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/keyregions.h"
+
 namespace graphdevice {
 
 Device device;
@@ -66,6 +68,16 @@ int FillColour() {
   // The empty pattern fills with the background; every other pattern is
   // drawn solid (the program uses the solid one only).
   return device.fillPattern == 0 ? 0 : device.fillColour;
+}
+
+void CoverKeyRegions(int x1, int y1, int x2, int y2) {
+  const ScreenRect area = DrawArea();
+  const int sx1 = std::max(area.x1, device.viewport.x1 + x1);
+  const int sy1 = std::max(area.y1, device.viewport.y1 + y1);
+  const int sx2 = std::min(area.x2, device.viewport.x1 + x2);
+  const int sy2 = std::min(area.y2, device.viewport.y1 + y2);
+  if (sx1 > sx2 || sy1 > sy2) return;
+  KeyRegionsCovered(device.activePage, sx1, sy1, sx2, sy2);
 }
 
 }  // namespace graphdevice

@@ -71,4 +71,9 @@ void FillSpan(int y, int x1, int x2, int colour);
 // The colour that Bar and FillPoly fill with.
 int FillColour();
 
+// The viewport rectangle (x1, y1)-(x2, y2) of the active page was painted
+// over whole, as far as the draw area reaches: the key regions inside it are
+// gone (keyregions.h).
+void CoverKeyRegions(int x1, int y1, int x2, int y2);
+
 }  // namespace graphdevice

@@ -4,6 +4,7 @@
 
 #include "platform/graph.h"
 #include "platform/graph_device.h"
+#include "platform/keyregions.h"
 
 using namespace graphdevice;
 
@@ -16,12 +17,18 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
   device.clip = clip;
 }
 
+void ViewportOrigin(int& x, int& y) {
+  x = device.viewport.x1;
+  y = device.viewport.y1;
+}
+
 void ClearViewPort() {
   // The whole viewport, whatever the clipping: the old library did the same.
   const ScreenRect& v = device.viewport;
   for (int sy = v.y1; sy <= v.y2; ++sy) {
     for (int sx = v.x1; sx <= v.x2; ++sx) StoreScreenPixel(sx, sy, 0);
   }
+  KeyRegionsCovered(device.activePage, v.x1, v.y1, v.x2, v.y2);
 }
 
 void SetColor(int colour) {
@@ -83,4 +90,6 @@ void Bar(int x1, int y1, int x2, int y2) {
   y2 = ClampCoord(y2);
   const int colour = FillColour();
   for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) FillSpan(y, x1, x2, colour);
+  CoverKeyRegions(std::min(ClampCoord(x1), ClampCoord(x2)), std::min(y1, y2),
+                  std::max(ClampCoord(x1), ClampCoord(x2)), std::max(y1, y2));
 }

@@ -95,6 +95,10 @@ void PutImage(int x, int y, const uint8_t* buffer, int mode, uint32_t bufferSize
 
   const ScreenRect area = DrawArea();
   uint8_t* page = PageData(device.activePage);
+  // A copied image takes the place of what was there, buttons included.
+  if (mode == CopyPut) {
+    CoverKeyRegions(x, y, x + static_cast<int>(width) - 1, y + static_cast<int>(height) - 1);
+  }
   for (uint32_t row = 0; row < height; ++row) {
     const int sy = device.viewport.y1 + y + static_cast<int>(row);
     if (sy < area.y1 || sy > area.y2) continue;

@@ -4,6 +4,7 @@
 #include "platform/graph.h"
 #include "platform/graph_device.h"
 #include "platform/host.h"
+#include "platform/keyregions.h"
 
 using namespace graphdevice;
 
@@ -53,6 +54,7 @@ void InitGraph(int& driver, int& mode, const char* /*path*/) {
   }
   device.viewport = ScreenRect{0, 0, device.width - 1, device.height - 1};
   device.changed = true;
+  ClearKeyRegions();
   if (HostAttached()) CurrentHost().SetGraphicsMode(true);
 }
 
@@ -60,6 +62,7 @@ void CloseGraph() {
   if (!device.open) return;
   // The pages stay where they are: a host may still hold the last view.
   device = Device{};
+  ClearKeyRegions();
   if (HostAttached()) CurrentHost().SetGraphicsMode(false);
 }
 

@@ -85,6 +85,14 @@ class Host {
   // Halt (crt.h).
   virtual std::optional<BiosKey> WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) = 0;
 
+  // A field that takes typing (the student number, the file name) opened
+  // (true) or closed (false). A host on a device that may have no keyboard
+  // (a touch screen in the browser) brings up its on-screen keyboard; others
+  // ignore it. A click or a tap itself reaches the program through PressAt
+  // (crt.h), which the host calls from WaitEvent; WaitEvent then returns
+  // without a key of its own.
+  virtual void TextEntry(bool /*open*/) {}
+
   // --- Sound ----------------------------------------------------------------
 
   // Starts a speaker tone of `hz` hertz (a square wave), replacing any tone;

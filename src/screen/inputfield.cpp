@@ -57,6 +57,7 @@ bool RunField(int x, int y, int rightLimit, LenString<160>& text, bool takesEsca
   uint8_t c;
   for (;;) {
     DrawCursor(x, y);
+    TextEntry(true, text.length());
     c = ReadAllowedKey(takesEscape);
     if (c == kEnter || c == kEscape) break;
     if (c == kBackspace) {
@@ -89,6 +90,7 @@ bool RunField(int x, int y, int rightLimit, LenString<160>& text, bool takesEsca
       text.Append(c);
     }
   }
+  TextEntry(false);
   SetColorBlack();
   DrawCursor(x, y);
   SetColor(ink);

@@ -2,6 +2,7 @@
 // one-line questions of the dialogs.
 #include "platform/graph.h"
 #include "screen/graphics.h"
+#include "screen/keyplaces.h"
 #include "screen/text.h"
 #include "screen/widgets.h"
 
@@ -17,4 +18,6 @@ void MessageBar(int cells, int x1, int y1, int x2, int y2, const LenString<160>&
   SetColorBlack();
   DrawText(tx, y1 + 11, text);
   SetDrawColor(barColour);
+  // A click on a part of a key legend is that key.
+  NameLegendKeys(tx, y1, y2, text);
 }

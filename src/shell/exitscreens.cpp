@@ -5,6 +5,7 @@
 #include "platform/graph.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
+#include "screen/keyplaces.h"
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
@@ -56,12 +57,14 @@ void DrawDialogButton(int x1, int monoTop, int colourTop, const LenString<160>& 
   const int x2 = x1 + 50;
   if (monoMode) {
     DrawMonoButton(5, x1, monoTop, x2, monoTop + 20, caption);
+    NameCaptionKey(x1, monoTop, x2, monoTop + 20, caption);
   } else {
     DrawButton(x1, colourTop, x2, colourTop + 24, 7, 15, 8);
     SetDrawColor(6);
     DrawRect(x1, colourTop, x2, colourTop + 24);
     SetDrawColor(0);
     DrawText(x1 + 5, colourTop + 4, caption);
+    NameCaptionKey(x1, colourTop, x2, colourTop + 24, caption);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "shell/mainmenu.h"
 
+#include <vector>
+
 #include "console/tunes.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keyregions.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
@@ -162,6 +165,16 @@ void RemoveHighlight(int16_t item) {
   }
 }
 
+// A click on an item is the keys that choose it from the highlighted one:
+// Right as often as it takes, then Enter.
+void NameItemPlaces(int16_t highlighted) {
+  for (int16_t item = 1; item <= 3; ++item) {
+    std::vector<BiosKey> keys((item - highlighted + 3) % 3, BiosKey{0, kScanRight});
+    keys.push_back(BiosKey{kEnter, 0x1C});
+    NameKeyRegion(kItems[item].left, kButtonTop, kItems[item].right, kButtonBottom, keys);
+  }
+}
+
 void MoveHighlight(int16_t& item, int step) {
   RemoveHighlight(item);
   item = static_cast<int16_t>(item + step);
@@ -169,6 +182,7 @@ void MoveHighlight(int16_t& item, int step) {
   if (item > 3) item = 1;
   HighlightItem(item);
   DrawItemDescription(item);
+  NameItemPlaces(item);
 }
 
 void DrawF1Button() {
@@ -182,6 +196,8 @@ void DrawF1Button() {
   }
   SetDrawColor(11);
   DrawText(588, 295, "-Help");
+  // The button and its word, as far as the bar that blanks them reaches.
+  NameKeyRegion(550, 290, 627, 314, BiosKey{0, kScanF1});
 }
 
 // The weekday and date as the menu shows them, so that they can be drawn
@@ -295,6 +311,7 @@ void RunMainMenu(char& choice) {
 
   int16_t item = menuItem;
   HighlightItem(item);
+  NameItemPlaces(item);
   do {
     // The clock erases its old digits in the colour of the header bar.
     SetDrawColor(kHeaderColour);

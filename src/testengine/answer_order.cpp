@@ -60,6 +60,27 @@ bool IsSeparator(char c) {
          c == '/' || c == '&' || c == '+' || c == '"' || c == '\'';
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Where the number that begins at `i` ends: digits, and a mark between two
+// digits with no blank ("3/4", "2.5", "3,000", "1:2") keeps the number going.
+// A number is never a label, whatever its first digit.
+size_t NumberEnd(std::string_view text, size_t i) {
+  while (i < text.size()) {
+    if (IsDigit(text[i])) {
+      ++i;
+    } else if ((text[i] == '/' || text[i] == '.' || text[i] == ',' || text[i] == ':') &&
+               i + 1 < text.size() && IsDigit(text[i + 1]) && i > 0 && IsDigit(text[i - 1])) {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
 // A word that stands alone as an answer label: "ก", "B", "c", "4".
 bool IsLabelWord(std::string_view w) {
   return w.size() == 1 && KeyNumberOf(static_cast<uint8_t>(w[0])) != kNoKey;
@@ -81,7 +102,7 @@ bool JoinsLabels(std::string_view text) {
       ++i;
       continue;
     }
-    size_t end = i;
+    size_t end = IsDigit(text[i]) ? NumberEnd(text, i) : i;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
     const std::string_view word = text.substr(i, end - i);
     i = end;
@@ -105,6 +126,7 @@ bool NamesAnswerByLabel(std::string_view text) {
     size_t i = at + kAnswerWord.view().size();
     while (i < text.size() && text[i] == ' ') ++i;
     if (i >= text.size() || KeyNumberOf(static_cast<uint8_t>(text[i])) == kNoKey) continue;
+    if (IsDigit(text[i]) && NumberEnd(text, i) > i + 1) continue;  // "ข้อ 3/4": a number
     if (i + 1 == text.size() || IsSeparator(text[i + 1])) return true;
   }
   return false;

@@ -3,7 +3,10 @@
 #include "testengine/filelist.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/bioskeys.h"
+#include "platform/keyregions.h"
 #include "platform/system.h"
 #include "screen/text.h"
 
@@ -150,6 +153,23 @@ void CollectFileList() {
   }
 }
 
+// A click on a name that the field can take types it and Enter.
+void NameEntryPlace(int x, int y, const LenString<12>& shown) {
+  std::vector<BiosKey> keys;
+  for (int i = 0; i < shown.length(); ++i) {
+    const uint8_t c = shown[i];
+    if (c == '.') break;
+    BiosKey key;
+    const bool letterOrDigit =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letterOrDigit || !bioskeys::AsciiKey(static_cast<char>(c), key)) return;
+    keys.push_back(key);
+  }
+  if (keys.size() < 2 || keys.size() > 8) return;
+  keys.push_back(BiosKey{13, bioskeys::kScanEnter});
+  NameFieldRegion(x - 2, y - 3, x + kColumnStep - 8, y + kRowStep - 4, keys);
+}
+
 void DrawFileList() {
   int x = kFirstX, y = kFirstY;
   for (int k = 0; k < fileCount; ++k) {
@@ -159,6 +179,7 @@ void DrawFileList() {
       y += kRowStep;
     }
     DrawText(x, y, ShownName(*fileList[k]));
+    NameEntryPlace(x, y, ShownName(*fileList[k]));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "screen/graphics.h"
+#include "screen/keyplaces.h"
 #include "screen/text.h"
 #include "screen/widgets.h"
 
@@ -10,6 +11,7 @@ void DrawKeyButton(const KeyButtonPlace& p, const LenString<160>& caption, int e
   const int x2 = p.x1 + 50;
   if (monoMode) {
     DrawMonoButton(5, p.x1, p.y1, x2, p.monoBottom, caption);
+    NameCaptionKey(p.x1, p.y1, x2, p.monoBottom, caption);
     return;
   }
   DrawButton(p.x1, p.y1, x2, p.colourBottom, 7, 15, 8);
@@ -17,6 +19,7 @@ void DrawKeyButton(const KeyButtonPlace& p, const LenString<160>& caption, int e
   Rectangle(p.x1, p.y1, x2, p.colourBottom);
   SetDrawColor(0);
   DrawText(p.x1 + 5, p.y1 + 4, caption);
+  NameCaptionKey(p.x1, p.y1, x2, p.colourBottom, caption);
 }
 
 void WaitForEnter() {

@@ -1,7 +1,10 @@
 #include "testengine/questionpage.h"
 
+#include <vector>
+
 #include "platform/bioskeys.h"
 #include "platform/graph.h"
+#include "platform/keyregions.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
@@ -74,6 +77,30 @@ void RestoreStrip(int sel) {
   PutImage(highlightLeftX[sel], kStripTop, highlightBuffer, CopyPut);
 }
 
+// The keys that move the strip from `sel` to answer `s`: Right as often as
+// it takes (none when it is there already).
+std::vector<BiosKey> MovesTo(int s, int sel, int answers) {
+  const int steps = sel == 0 ? s : (s - sel + answers) % answers;
+  return std::vector<BiosKey>(steps, BiosKey{0, kScanRight});
+}
+
+// A click on an answer's box, or on its line of text, chooses that answer
+// as the arrow keys would. Named again whenever the strip moves.
+void NameAnswerPlaces(const QuestionRecord& record, int answers, int sel) {
+  if (answers <= 0) return;
+  if (answers >= 3) {
+    for (int s = 1; s <= answers; ++s)
+      NameKeyRegion(130 + 42 * (s - 1), 295, 170 + 42 * (s - 1), 313, MovesTo(s, sel, answers));
+  }
+  int s = 0;
+  for (int k = 2; k <= kTextLines && s < answers; ++k) {
+    if (!IsAnswerLine(record.Lines[k])) continue;
+    ++s;
+    // The band of the line's pitch, across the page.
+    NameKeyRegion(18, 28 * k + 10, 635, 28 * k + 37, MovesTo(s, sel, answers));
+  }
+}
+
 }  // namespace
 
 bool IsAnswerLine(const LenString<kLineBytes>& line) {
@@ -122,6 +149,7 @@ void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& actio
   int sel = givenAnswers[position];
   if (sel < 0 || sel > kMaxAnswers) sel = 0;
   InvertStrip(sel);
+  NameAnswerPlaces(record, answers, sel);
 
   for (;;) {
     // With a time limit the page waits here with the countdown running; at
@@ -143,6 +171,7 @@ void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& actio
         if (++sel > last) sel = 1;
       }
       InvertStrip(sel);
+      NameAnswerPlaces(record, answers, sel);
       continue;
     }
     const bool leaves = keyChar == 3 || keyChar == 13 || keyScan == kScanHome ||

@@ -186,7 +186,7 @@ void LoadTestObserved(TextFile& f, const LenString<120>& name, int16_t& count,
       KeepAnswerPlaces(l);
     }
   }
-  ShuffleQuestions(count);
+  if (settings.shuffleQuestions) ShuffleQuestions(count);
   if (settings.shuffleAnswers)
     for (int l = 1; l <= count; ++l) ShuffleAnswers(l);
 }

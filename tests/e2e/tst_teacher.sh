@@ -44,14 +44,24 @@ cmp "$work/GOOD.TST" "$work/WEB.TST" || fail "invisible characters were kept"
   grep -q "web.txt:1: note: 2 invisible characters dropped (U+200B" "$work/err" ||
   fail "not one note on the invisible characters: $(cat "$work/err")"
 
-# encode says at once what check finds, and still writes the test (exit 0).
+# encode says at once what check finds, and still writes the test; a test
+# that the program finds empty makes it exit with 1.
 { question "ข้อแรก"; printf '\r\n'; question "ข้อสอง"; } >"$work/blank.txt"
-"$tool" encode "$work/blank.txt" "$work/BLANK.TST" 2>"$work/err" || fail "encode failed"
+status=0
+"$tool" encode "$work/blank.txt" "$work/BLANK.TST" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "encode of an empty test gave $status"
+[ -s "$work/BLANK.TST" ] || fail "the empty test was not written"
 grep -q "blank.txt:11: a blank line where question 2 must begin" "$work/err" ||
   fail "no word of the blank line: $(cat "$work/err")"
-grep -q "BLANK.TST was written: the program finds the test empty" "$work/err" || fail "$(cat "$work/err")"
+grep -q "BLANK.TST was written (decode turns it back into text), but the program finds the test empty" \
+  "$work/err" || fail "$(cat "$work/err")"
 { "$tool" check "$work/BLANK.TST" || true; } | grep -q "BLANK.TST:11: a blank line where question 2" ||
   fail "check does not say the same"
+# Findings that leave the questions shown keep exit 0.
+{ question "ข้อแรก"; question "ข้อสอง" | sed '$s/.*/X\r/'; } >"$work/nokey.txt"
+"$tool" encode "$work/nokey.txt" "$work/NOKEY.TST" 2>"$work/err" || fail "encode with a finding gave $?"
+grep -q "NOKEY.TST was written: the program shows 2 questions; 1 finding" "$work/err" ||
+  fail "$(cat "$work/err")"
 # A help file has pages without keys: no word of keys, but of its name none either.
 printf 'Title\r\nline\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n-\r\n' >"$work/help.txt"
 "$tool" encode "$work/help.txt" "$work/HELP.TXT" 2>"$work/err"

@@ -26,13 +26,13 @@ dpkg-deb -x "$deb" "$work/root"
 expected=(
   x:usr/bin/khosob x:usr/bin/khosob-headless x:usr/bin/khosob-tst x:usr/bin/khosob-vud
   x:usr/bin/khosob-start
-  f:usr/share/khosob/TITLE.VUD f:usr/share/khosob/HELP.TXT
+  f:usr/share/khosob/TITLE.VUD f:usr/share/khosob/HELP.TXT f:usr/share/khosob/web/index.html
   f:usr/share/applications/khosob.desktop
   f:usr/share/icons/hicolor/48x48/apps/khosob.png f:usr/share/icons/hicolor/128x128/apps/khosob.png
   f:usr/share/icons/hicolor/scalable/apps/khosob.svg
-  f:usr/share/man/man6/khosob.6.gz f:usr/share/man/man1/khosob-tst.1.gz
+  f:usr/share/man/man1/khosob.1.gz f:usr/share/man/man1/khosob-tst.1.gz
   f:usr/share/man/man1/khosob-vud.1.gz
-  l:usr/share/man/man6/khosob-start.6.gz l:usr/share/man/man6/khosob-headless.6.gz
+  l:usr/share/man/man1/khosob-start.1.gz l:usr/share/man/man1/khosob-headless.1.gz
   f:usr/share/doc/khosob/copyright f:usr/share/doc/khosob/changelog.gz
   f:usr/share/doc/khosob/README.md
 )
@@ -53,6 +53,32 @@ for f in TITLE.VUD HELP.TXT "$(cd "$source/data" && ls ./*.TST)"; do
     cmp -s "$source/data/$g" "$work/root/usr/share/khosob/$g" || fail "/usr/share/khosob/$g is not data/$g"
   done
 done
+# No manual page in a section other than 1: every program is a user command.
+awk '$6 ~ /^\.\/usr\/share\/man\/man[02-9]/ { print "package: a manual page outside section 1: " $6; bad = 1 } END { exit bad }' \
+  "$work/list" || failed=1
+
+# The browser's site: one HTML file, the one scripts/web.sh built, fetching
+# nothing from elsewhere.
+site=$work/root/usr/share/khosob/web/index.html
+if [ -f "$site" ]; then
+  head -c 200 "$site" | grep -qi "<!doctype html" || fail "/usr/share/khosob/web/index.html is not an HTML page"
+  grep -qiE "<(script|link|img)[^>]* (src|href)=[\"']?(https?:)?//" "$site" &&
+    fail "/usr/share/khosob/web/index.html fetches from elsewhere"
+  if [ -f "$source/build-web/site/index.html" ]; then
+    cmp -s "$source/build-web/site/index.html" "$site" || fail "/usr/share/khosob/web/index.html is not the built site"
+  fi
+fi
+
+# The README of the installed program: what is where, how to start, where
+# the tests and results go; nothing of the source tree.
+readme=$work/root/usr/share/doc/khosob/README.md
+if [ -f "$readme" ]; then
+  for words in "khosob-start" "~/khosob" "RESULTS" "/usr/share/khosob/web/index.html" "man khosob"; do
+    grep -qF -- "$words" "$readme" || fail "the installed README does not mention $words"
+  done
+  grep -nE "scripts/|build/" "$readme" && fail "the installed README speaks of the source tree"
+fi
+
 awk '$2 != "root/root" { print "package: owned by " $2 ": " $6; bad = 1 } END { exit bad }' "$work/list" || failed=1
 
 # The control fields. Depends: what the programs link, nothing to build with.
@@ -84,6 +110,7 @@ for line in "Name=khosob" "Name\[th\]=ข้อสอบ" "Comment=.+" "Comment\
   "Icon=khosob" "Categories=(.*;)?Education;.*" "Terminal=false"; do
   grep -qEx "$line" "$desktop" || fail "the menu entry has no line $line"
 done
+grep -q "^Categories=.*Game" "$desktop" && fail "the menu entry files the program under games"
 
 # The icons: PNGs of their sizes, made from the SVG that ships beside them.
 for size in 48 128; do
@@ -97,7 +124,7 @@ cmp -s "$source/packaging/icons/khosob.svg" "$work/root/usr/share/icons/hicolor/
 # The manual pages: compressed without a time stamp, rendered without a
 # warning, naming every command of khosob-tst and every setting.
 man=$work/root/usr/share/man
-for page in man6/khosob.6.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz; do
+for page in man1/khosob.1.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz; do
   [ -f "$man/$page" ] || continue
   gzip -t "$man/$page" || fail "$page is not gzip"
   [ "$(od -An -j4 -N4 -tu4 "$man/$page" | tr -d ' ')" = 0 ] || fail "$page carries a time stamp"
@@ -107,11 +134,13 @@ for page in man6/khosob.6.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz; do
   fi
   zcat "$man/$page" | grep -q "khosob $version" || fail "$page does not give the version $version"
 done
-[ "$(readlink "$man/man6/khosob-start.6.gz")" = khosob.6.gz ] || fail "khosob-start(6) does not lead to khosob(6)"
-zcat "$man/man6/khosob.6.gz" >"$work/khosob.6" || true
+[ "$(readlink "$man/man1/khosob-start.1.gz")" = khosob.1.gz ] || fail "khosob-start(1) does not lead to khosob(1)"
+zcat "$man/man1/khosob.1.gz" >"$work/khosob.1" || true
 zcat "$man/man1/khosob-tst.1.gz" >"$work/khosob-tst.1" || true
-for key in student-id results time-limit shuffle-answers questions; do
-  grep -qF -- "${key//-/\\-} =" "$work/khosob.6" || fail "khosob(6) does not describe the setting $key"
+grep -q '^\.TH KHOSOB 1 .*"User Commands"' "$work/khosob.1" || fail "khosob(1) is not filed under the user commands"
+grep -qF "/usr/share/khosob/web/index.html" "$work/khosob.1" || fail "khosob(1) does not say where the browser's site is"
+for key in student-id results time-limit shuffle-answers shuffle-questions questions; do
+  grep -qF -- "${key//-/\\-} =" "$work/khosob.1" || fail "khosob(1) does not describe the setting $key"
 done
 "$work/root/usr/bin/khosob-tst" --help | sed -n 's/^\(usage:\)\? *khosob-tst \([a-z-]*\).*/\2/p' | sort -u >"$work/commands"
 [ -s "$work/commands" ] || fail "khosob-tst --help lists no command"
@@ -125,7 +154,7 @@ for program in khosob khosob-headless khosob-tst khosob-vud; do
   readelf -S "$work/root/usr/bin/$program" | grep -q "\.symtab" && fail "/usr/bin/$program is not stripped"
 done
 mkdir "$work/run"
-cp "$work/root/usr/share/khosob/"* "$work/run/"
+find "$work/root/usr/share/khosob" -maxdepth 1 -type f -exec cp {} "$work/run/" \;
 status=0
 "$work/root/usr/bin/khosob-headless" --dir "$work/run" --keys "Esc Esc" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the packaged khosob-headless gave $status: $(cat "$work/out")"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
-#include "check.h"
-#include "check_settings.h"
-#include "codec.h"
-#include "report.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
+#include "teacher/check_settings.h"
+#include "teacher/codec.h"
+#include "teacher/report/report.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ const char kUsage[] =
     "what check finds in it.\n"
     "Exit codes of encode, decode, check, from-aiken and to-aiken: 0 done; 2 a file\n"
     "could not be read or written, or a wrong command line; 1 as follows:\n"
-    "  encode, decode: the input was refused and nothing was written;\n"
+    "  encode, decode: the input was refused and nothing was written; encode also\n"
+    "  when the test it wrote shows no question (the file is written all the same);\n"
     "  check: something was found;\n"
     "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
     "  others written, or there was none to write and nothing was written.\n";

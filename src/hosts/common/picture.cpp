@@ -42,3 +42,14 @@ PictureRect FitFourByThree(int width, int height) {
   r.y = (height - r.h) / 2;
   return r;
 }
+
+bool PagePointAt(const PictureRect& fit, int pageWidth, int pageHeight, int x, int y, int& px,
+                 int& py) {
+  if (fit.w <= 0 || fit.h <= 0 || x < fit.x || y < fit.y || x >= fit.x + fit.w ||
+      y >= fit.y + fit.h) {
+    return false;
+  }
+  px = static_cast<int>(int64_t{x - fit.x} * pageWidth / fit.w);
+  py = static_cast<int>(int64_t{y - fit.y} * pageHeight / fit.h);
+  return true;
+}

@@ -20,3 +20,9 @@ struct PictureRect {
 // pixels, centred: the old monitors showed both adapters' pages at 4:3, so
 // the pixels are taller than wide. The rest of the window stays black.
 PictureRect FitFourByThree(int width, int height);
+
+// The page pixel under the point (x, y) of an output in which the picture
+// fills `fit`; false when the point lies outside the picture (on the black
+// edges).
+bool PagePointAt(const PictureRect& fit, int pageWidth, int pageHeight, int x, int y, int& px,
+                 int& py);

@@ -141,6 +141,19 @@ std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadl
         script_.pop_front();
         return key;
       }
+      case ScriptItem::kClick: {
+        const int x = item.x, y = item.y;
+        script_.pop_front();
+        // The keys of the region go into the keyboard buffer; a click that
+        // meets none is used up and the script goes on.
+        const std::vector<BiosKey> keys = PressAt(x, y);
+        std::string names;
+        for (BiosKey key : keys) names += (names.empty() ? "" : " ") + NameOfKey(key);
+        AddTrace("click\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
+                 (names.empty() ? "-" : names));
+        if (!keys.empty()) return std::nullopt;
+        break;
+      }
     }
   }
   usedUp = true;

@@ -118,7 +118,24 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
-  why = "not a key name, type:, wait: or shot:";
+  if (word.starts_with("click:")) {
+    // X,Y: two whole numbers within the larger of the two screens.
+    std::string_view place = word.substr(6);
+    const size_t comma = place.find(',');
+    uint64_t x = 0, y = 0;
+    if (comma == std::string_view::npos || !WholeNumber(place.substr(0, comma), 9999, x) ||
+        !WholeNumber(place.substr(comma + 1), 9999, y)) {
+      why = "click: needs the page coordinates X,Y as two whole numbers";
+      return false;
+    }
+    ScriptItem item;
+    item.kind = ScriptItem::kClick;
+    item.x = static_cast<int>(x);
+    item.y = static_cast<int>(y);
+    items.push_back(item);
+    return true;
+  }
+  why = "not a key name, type:, wait:, shot: or click:";
   return false;
 }
 
@@ -143,6 +160,24 @@ bool KeyByName(std::string_view name, BiosKey& key) {
   }
   if (name.size() == 1) return AsciiKey(name[0], key);
   return false;
+}
+
+std::string NameOfKey(BiosKey key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key.ch == key.ch && named.key.scan == key.scan) return std::string(named.name);
+  }
+  for (int n = 1; n <= 10; ++n) {
+    const BiosKey f = FunctionKey(n);
+    if (f.ch == key.ch && f.scan == key.scan) return "F" + std::to_string(n);
+  }
+  BiosKey ascii;
+  if (key.ch >= 0x20 && key.ch < 0x7F && AsciiKey(static_cast<char>(key.ch), ascii) &&
+      ascii.scan == key.scan) {
+    return std::string(1, static_cast<char>(key.ch));
+  }
+  static const char hex[] = "0123456789ABCDEF";
+  return std::string{'0', 'x', hex[key.ch >> 4],   hex[key.ch & 15],  '/',
+                     '0', 'x', hex[key.scan >> 4], hex[key.scan & 15]};
 }
 
 bool ParseKeyScript(std::string_view script, std::vector<ScriptItem>& items, std::string& error) {

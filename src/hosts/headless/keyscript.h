@@ -7,6 +7,8 @@
 //   wait:MS     MS virtual milliseconds pass before the next key comes
 //   shot:NAME   the visible page to DIR/NAME.png when the program next
 //               waits for a key
+//   click:X,Y   a click (or a tap) at page coordinates X,Y, as the next key:
+//               it becomes the keys of the region drawn there, or nothing
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,9 @@
 #include "platform/host.h"
 
 struct ScriptItem {
-  enum Kind { kKey, kWait, kShot } kind = kKey;
+  enum Kind { kKey, kWait, kShot, kClick } kind = kKey;
   BiosKey key;          // kKey
+  int x = 0, y = 0;     // kClick
   uint64_t waitMs = 0;  // kWait
   std::string name;     // kShot
 };
@@ -29,3 +32,7 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptItem>& items, std
 
 // The BIOS pair of a key name ("Enter", "F1", "a", ...), false if unknown.
 bool KeyByName(std::string_view name, BiosKey& key);
+
+// The script's name of a key ("Enter", "Right", "y"); a pair without a name
+// as "0xCC/0xSS".
+std::string NameOfKey(BiosKey key);

@@ -73,9 +73,10 @@ bool SdlHost::Start(std::string& error) {
     Shutdown(1);
     return false;
   }
-  // Events the program has no use for would only wake it up.
-  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                      SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_TEXTEDITING}) {
+  // Events the program has no use for would only wake it up: of the mouse
+  // and the touch screen it takes only the press.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERUP,
+                      SDL_FINGERMOTION, SDL_TEXTEDITING}) {
     SDL_EventState(type, SDL_IGNORE);
   }
   return true;
@@ -170,8 +171,6 @@ void SdlHost::ToggleFullScreen() {
   if (!window_) return;
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // The program has no use for the mouse; on a full screen it only gets in the way.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   Redraw();
 }
 
@@ -207,7 +206,11 @@ LocalTime SdlHost::Now() {
 std::optional<BiosKey> SdlHost::WaitEvent(std::optional<uint64_t> deadlineMs, bool /*forKey*/) {
   for (;;) {
     SDL_Event event;
-    while (keys_.empty() && SDL_PollEvent(&event)) HandleEvent(event);
+    while (keys_.empty() && !pressed_ && SDL_PollEvent(&event)) HandleEvent(event);
+    if (pressed_) {
+      pressed_ = false;
+      return std::nullopt;
+    }
     if (!keys_.empty()) {
       BiosKey key = keys_.front();
       keys_.pop_front();
@@ -231,6 +234,24 @@ std::optional<BiosKey> SdlHost::WaitEvent(std::optional<uint64_t> deadlineMs, bo
     }
     if (SDL_WaitEventTimeout(&event, timeout)) HandleEvent(event);
   }
+}
+
+void SdlHost::PressAtOutput(float x, float y) {
+  int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+  if (!renderer_ || !haveView_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    return;
+  }
+  // Events come in window units, the picture in output pixels (they differ
+  // on a high-density screen).
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  const int ox = static_cast<int>(x * width / windowWidth);
+  const int oy = static_cast<int>(y * height / windowHeight);
+  int px = 0, py = 0;
+  if (!PagePointAt(FitFourByThree(width, height), view_.width, view_.height, ox, oy, px, py)) {
+    return;
+  }
+  if (!PressAt(px, py).empty()) pressed_ = true;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -260,6 +281,19 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
       Redraw();
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      // A tap comes as a finger event below; SDL's mouse copy of it is left.
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        PressAtOutput(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      int windowWidth = 0, windowHeight = 0;
+      if (window_) SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      PressAtOutput(event.tfinger.x * static_cast<float>(windowWidth),
+                    event.tfinger.y * static_cast<float>(windowHeight));
+      break;
+    }
     case SDL_KEYDOWN:
       BenchNoteKey();
       [[fallthrough]];

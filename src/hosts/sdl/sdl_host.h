@@ -47,6 +47,8 @@ class SdlHost : public Host {
   void OpenWindow();
   void CloseWindow();
   void HandleEvent(const SDL_Event& event);
+  // A click or a tap at (x, y) in window units: the keys of the region there.
+  void PressAtOutput(float x, float y);
   // Converts the last page into the texture (made anew when its size
   // changed or the renderer lost it).
   void Upload();
@@ -69,6 +71,9 @@ class SdlHost : public Host {
   std::vector<uint32_t> argb_;
 
   std::deque<BiosKey> keys_;
+  // A click or a tap put keys into the program's keyboard buffer: the wait
+  // ends without a key of its own.
+  bool pressed_ = false;
   KeyboardState keyboard_;  // between the key-down and the text of one press
 
   SdlSpeaker speaker_;

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "check.h"
-#include "codec.h"
+#include "teacher/check.h"
+#include "teacher/codec.h"
 
 namespace fs = std::filesystem;
 

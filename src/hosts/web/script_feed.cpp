@@ -41,3 +41,13 @@ std::optional<uint64_t> ScriptFeed::NextDueMs(uint64_t nowMs) {
   Settle(nowMs);
   return waitEndsAt_;
 }
+
+std::optional<ScriptItem> ScriptFeed::TakeClick(uint64_t nowMs, bool forKey) {
+  Settle(nowMs);
+  if (!forKey || items_.empty() || items_.front().kind != ScriptItem::kClick) return std::nullopt;
+  ScriptItem click = items_.front();
+  items_.pop_front();
+  afterWait_ = false;
+  Settle(nowMs);
+  return click;
+}

@@ -4,7 +4,8 @@
 // handed over when the program next waits for a key, after the one before it
 // was used; `wait:MS` lets MS milliseconds of the page's clock pass first,
 // and the key right after a wait comes at its time even in the middle of a
-// delay or a tune. `shot:` words are skipped: screenshots are the browser's
+// delay or a tune. `click:X,Y` comes as a key does, when the program waits
+// for one. `shot:` words are skipped: screenshots are the browser's
 // business. When the script is used up the keyboard alone drives the program.
 #pragma once
 
@@ -22,6 +23,9 @@ class ScriptFeed {
   // The key due at `nowMs`, if any. `forKey` tells whether the program waits
   // for a key (a key read or an idle wait) rather than sitting out a delay.
   std::optional<BiosKey> Take(uint64_t nowMs, bool forKey);
+  // The click (a `click:X,Y` item) at the head, when the program waits for a
+  // key: it comes as the next key would.
+  std::optional<ScriptItem> TakeClick(uint64_t nowMs, bool forKey);
 
   // When the next key may fall due by the clock alone (the end of a running
   // wait:), if a wait is under way; the host sleeps no longer than that. A

@@ -8,6 +8,7 @@
 
 #include "hosts/web/opened_file.h"
 #include "hosts/web/web_keys.h"
+#include "platform/crt.h"
 #include "screen/displaycode.h"
 
 // The page's side (page.js defines the object khosobPage before the program
@@ -28,8 +29,9 @@ EM_JS(void, kp_local_time, (int* fields), {
 // limit when negative).
 EM_ASYNC_JS(void, kp_sleep, (double ms), { await khosobPage.sleep(ms); });
 // The next event: 0 none, 1 a key (code and key into the buffers, the
-// modifiers as bits into *mods), 2 a file opened (take it with kp_open_*).
-EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods), {
+// modifiers as bits into *mods), 2 a file opened (take it with kp_open_*),
+// 3 a click or a tap at page coordinates (*x, *y).
+EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods, int* x, int* y), {
   const e = khosobPage.nextEvent();
   if (!e) return 0;
   if (e.kind === "key") {
@@ -37,6 +39,11 @@ EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods), {
     stringToUTF8(e.key, key, capacity);
     HEAP32[mods >> 2] = e.mods;
     return 1;
+  }
+  if (e.kind === "click") {
+    HEAP32[x >> 2] = e.x;
+    HEAP32[y >> 2] = e.y;
+    return 3;
   }
   khosobPage.opening = e;
   return 2;
@@ -57,6 +64,7 @@ EM_JS(void, kp_open_result, (int status, const char* savedAs, const char* headli
                         UTF8ToString(details));
 });
 EM_JS(void, kp_full_screen, (), { khosobPage.toggleFullScreen(); });
+EM_JS(void, kp_text_entry, (int open), { khosobPage.textEntry(open !== 0); });
 EM_JS(void, kp_tone, (int hz), { khosobPage.tone(hz); });
 EM_JS(void, kp_quiet, (), { khosobPage.quiet(); });
 EM_JS(void, kp_trace, (const char* line), { khosobPage.trace(UTF8ToString(line)); });
@@ -123,12 +131,16 @@ LocalTime WebHost::Now() {
 
 void WebHost::TakePageEvents() {
   char code[kNameCapacity], key[kNameCapacity];
-  int mods = 0;
+  int mods = 0, x = 0, y = 0;
   for (;;) {
-    int kind = kp_next_event(code, key, kNameCapacity, &mods);
+    int kind = kp_next_event(code, key, kNameCapacity, &mods, &x, &y);
     if (kind == 0) return;
     if (kind == 2) {
       OpenFile();
+      continue;
+    }
+    if (kind == 3) {
+      Press(x, y);
       continue;
     }
     WebKey k = TranslateWebKey(code, key, ModifiersOf(mods));
@@ -155,6 +167,10 @@ std::optional<BiosKey> WebHost::WaitEvent(std::optional<uint64_t> deadlineMs, bo
   if (!deadlineMs) forKey = true;
   for (;;) {
     TakePageEvents();
+    if (pressed_) {
+      pressed_ = false;
+      return std::nullopt;
+    }
     if (!pending_.empty()) {
       BiosKey key = pending_.front();
       pending_.pop_front();
@@ -162,6 +178,10 @@ std::optional<BiosKey> WebHost::WaitEvent(std::optional<uint64_t> deadlineMs, bo
     }
     const uint64_t now = NowMs();
     if (std::optional<BiosKey> key = feed_.Take(now, forKey)) return key;
+    if (std::optional<ScriptItem> click = feed_.TakeClick(now, forKey)) {
+      Press(click->x, click->y);
+      continue;
+    }
     if (deadlineMs && now >= *deadlineMs) return std::nullopt;
     std::optional<uint64_t> wake = deadlineMs;
     if (std::optional<uint64_t> due = feed_.NextDueMs(now); due && (!wake || *due < *wake)) {
@@ -171,6 +191,19 @@ std::optional<BiosKey> WebHost::WaitEvent(std::optional<uint64_t> deadlineMs, bo
     // the deadline, never a busy poll before it.
     kp_sleep(wake ? static_cast<double>(*wake - now) : -1.0);
   }
+}
+
+void WebHost::Press(int x, int y) {
+  const std::vector<BiosKey> keys = PressAt(x, y);
+  std::string names;
+  for (BiosKey key : keys) names += (names.empty() ? "" : " ") + NameOfKey(key);
+  AddTrace("click\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
+           (names.empty() ? "-" : names));
+  if (!keys.empty()) pressed_ = true;
+}
+
+void WebHost::TextEntry(bool open) {
+  kp_text_entry(open ? 1 : 0);
 }
 
 void WebHost::StartTone(int hz) {

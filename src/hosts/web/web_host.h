@@ -37,6 +37,9 @@ class WebHost : public Host {
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteText(std::string_view text) override;
+  // A field that takes typing: on a touch screen the page brings up the
+  // device's own keyboard.
+  void TextEntry(bool open) override;
   void FileSaved(std::string_view path) override;
   // The record's computer is "browser" and its user empty: a page knows
   // neither the machine's name nor who logged in.
@@ -51,11 +54,15 @@ class WebHost : public Host {
   // into the folder.
   void TakePageEvents();
   void OpenFile();
+  // A click or a tap at page coordinates: the keys of the region there go
+  // to the program, and the trace says so.
+  void Press(int x, int y);
   void AddTrace(const std::string& event);
 
   WebOptions options_;
   ScriptFeed feed_;
   std::deque<BiosKey> pending_;
+  bool pressed_ = false;  // a click put keys into the program's buffer
   bool toneOn_ = false;
   int toneHz_ = 0;
 };

@@ -32,7 +32,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 bool Same(const ClassroomSettings& a, const ClassroomSettings& b) {
   return a.askStudentId == b.askStudentId && a.recordResults == b.recordResults &&
          a.resultsFolder == b.resultsFolder && a.timeLimitMinutes == b.timeLimitMinutes &&
-         a.shuffleAnswers == b.shuffleAnswers && a.drawQuestions == b.drawQuestions;
+         a.shuffleAnswers == b.shuffleAnswers && a.shuffleQuestions == b.shuffleQuestions &&
+         a.drawQuestions == b.drawQuestions;
 }
 
 class SettingsText : public ::testing::TestWithParam<Case> {};
@@ -43,7 +44,8 @@ TEST_P(SettingsText, ReadsWhatTheTeacherWrote) {
   EXPECT_TRUE(Same(r.settings, c.expected))
       << "student-id " << r.settings.askStudentId << " record " << r.settings.recordResults
       << " folder '" << r.settings.resultsFolder << "' limit " << r.settings.timeLimitMinutes
-      << " shuffle " << r.settings.shuffleAnswers << " questions " << r.settings.drawQuestions;
+      << " shuffle " << r.settings.shuffleAnswers << " shuffle-questions "
+      << r.settings.shuffleQuestions << " questions " << r.settings.drawQuestions;
   std::vector<int> lines;
   for (const SettingsProblem& p : r.problems) {
     lines.push_back(p.line);
@@ -58,12 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"empty", "", {}, {}},
         Case{"every key",
              "student-id = yes\nresults = /mnt/share/ห้อง 2\ntime-limit = 45\n"
-             "shuffle-answers = yes\nquestions = 20\n",
+             "shuffle-answers = yes\nshuffle-questions = no\nquestions = 20\n",
              With([](ClassroomSettings& s) {
                s.askStudentId = true;
                s.resultsFolder = "/mnt/share/ห้อง 2";
                s.timeLimitMinutes = 45;
                s.shuffleAnswers = true;
+               s.shuffleQuestions = false;
                s.drawQuestions = 20;
              }),
              {}},
@@ -98,9 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"bad values keep the defaults",
              "student-id = ใช่\nshuffle-answers = 1\ntime-limit = 0\ntime-limit = 601\n"
              "time-limit = 4 5\ntime-limit = -5\nquestions = 51\nquestions = 0\n"
-             "questions = 99999999999999\ntime-limit = 10 # minutes\n",
+             "questions = 99999999999999\ntime-limit = 10 # minutes\nshuffle-questions = off\n",
              {},
-             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        Case{"shuffle-questions = yes keeps the shuffle",
+             "shuffle-questions = no\nshuffle-questions = yes\n",
+             {},
+             {}},
         Case{"the ends of the ranges",
              "time-limit = 1\nquestions = 50\ntime-limit = 600\n",
              With([](ClassroomSettings& s) {
@@ -116,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
              "results = \xFF\xFE\nstudent-id = yes\n",
              With([](ClassroomSettings& s) { s.askStudentId = true; }),
              {1}},
+        Case{"UTF-16 with its byte-order mark, as Windows Notepad may save it",
+             std::string("\xFF\xFEt\0i\0m\0e\0-\0l\0i\0m\0i\0t\0=\0"
+                         "3\0\r\0\n\0",
+                         30),
+             With([](ClassroomSettings& s) { s.timeLimitMinutes = 3; }),
+             {}},
         Case{"a CR alone does not end a line", "student-id = yes\rresults =\n", {}, {1}}));
 
 TEST(SettingsMessages, SayWhatToWriteInstead) {

@@ -50,6 +50,27 @@ TEST(KeyScript, WordsBecomeItemsInOrder) {
   EXPECT_EQ(items[6].key.ch, 13);
 }
 
+TEST(KeyScript, AClickIsItsPageCoordinates) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("click:0,349 Enter click:719,12", items, error)) << error;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].kind, ScriptItem::kClick);
+  EXPECT_EQ(items[0].x, 0);
+  EXPECT_EQ(items[0].y, 349);
+  EXPECT_EQ(items[2].x, 719);
+  EXPECT_EQ(items[2].y, 12);
+}
+
+TEST(KeyScript, KeysAreNamedAsTheScriptNamesThem) {
+  for (const char* name : {"Enter", "Esc", "Right", "PgDn", "Ctrl-C", "F1", "F10", "y", "M", "7"}) {
+    BiosKey key;
+    ASSERT_TRUE(KeyByName(name, key)) << name;
+    EXPECT_EQ(NameOfKey(key), name);
+  }
+  EXPECT_EQ(NameOfKey(BiosKey{0xA1, 0}), "0xA1/0x00");
+}
+
 TEST(KeyScript, AnEmptyScriptIsNoItems) {
   std::vector<ScriptItem> items;
   std::string error;
@@ -81,6 +102,12 @@ TEST(KeyScript, ABadWordIsNamedWithItsPositionAndNothingIsAdded) {
       {"shot:../menu", "\"shot:../menu\"", 1},
       {"shot:a/b", "\"shot:a/b\"", 1},
       {"Enter \x01", "\"\\x01\"", 2},
+      {"click:", "\"click:\"", 1},
+      {"click:12", "\"click:12\"", 1},
+      {"click:12,", "\"click:12,\"", 1},
+      {"click:-1,5", "\"click:-1,5\"", 1},
+      {"click:1,2,3", "\"click:1,2,3\"", 1},
+      {"click:99999,1", "\"click:99999,1\"", 1},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.script);

@@ -63,4 +63,23 @@ TEST(SdlPicture, FitIsTheLargestCentredFourByThree) {
   }
 }
 
+TEST(SdlPicture, APointOfTheWindowIsAPixelOfThePage) {
+  // A 1600 x 900 output: the 4:3 picture 1200 x 900 from x 200.
+  const PictureRect fit = FitFourByThree(1600, 900);
+  int px = -1, py = -1;
+  ASSERT_TRUE(PagePointAt(fit, 640, 350, 200, 0, px, py));
+  EXPECT_EQ(px, 0);
+  EXPECT_EQ(py, 0);
+  ASSERT_TRUE(PagePointAt(fit, 640, 350, 1399, 899, px, py));
+  EXPECT_EQ(px, 639);
+  EXPECT_EQ(py, 349);
+  ASSERT_TRUE(PagePointAt(fit, 720, 348, 800, 450, px, py));
+  EXPECT_EQ(px, 360);
+  EXPECT_EQ(py, 174);
+  // The black edges beside the picture are no page.
+  EXPECT_FALSE(PagePointAt(fit, 640, 350, 199, 400, px, py));
+  EXPECT_FALSE(PagePointAt(fit, 640, 350, 1400, 400, px, py));
+  EXPECT_FALSE(PagePointAt(PictureRect{}, 640, 350, 0, 0, px, py));
+}
+
 }  // namespace

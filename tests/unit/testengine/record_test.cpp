@@ -4,6 +4,7 @@
 // record cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -142,6 +143,33 @@ TEST_F(RecordTest, AShuffledSessionIsRecordedInTheOrderOfTheFile) {
       std::stoi(f[kEnded].substr(14, 2)) * 60 + std::stoi(f[kEnded].substr(17, 2));
   EXPECT_EQ(endSecond - startSecond, seconds);
   EXPECT_EQ(f[kSha].size(), 64u);
+}
+
+TEST_F(RecordTest, WithoutTheQuestionShuffleTheFilesOrderIsShown) {
+  // shuffle-questions = no: page N is question N in every session, with or
+  // without a draw from a bank (which keeps the file's order among those
+  // drawn), and the shuffle of the answers stays free to work.
+  std::filesystem::current_path(dir_);
+  Write("T.TST", TestWithKeys("ABCDEA"));
+  for (int draw : {0, 4}) {
+    ClassroomSettings s = CurrentSettings();
+    s.shuffleQuestions = false;
+    s.shuffleAnswers = true;
+    s.drawQuestions = draw;
+    UseSettings(s);
+    const size_t pages = draw ? 4 : 6;
+    for (int session = 0; session < 3; ++session) {
+      const size_t before = QuestionsShown().size();
+      std::string keys;
+      for (size_t p = 1; p < pages; ++p) keys += "PgDn ";
+      Keys(keys + "Ctrl-C y Enter");
+      Run("T.TST");
+      const std::vector<int> all = QuestionsShown();
+      const std::vector<int> shown(all.begin() + before, all.end());
+      ASSERT_EQ(shown.size(), pages) << "draw " << draw;
+      EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "draw " << draw;
+    }
+  }
 }
 
 TEST_F(RecordTest, SessionsAppendAndTheTestsBytesAreNamed) {

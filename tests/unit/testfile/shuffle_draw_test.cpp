@@ -141,8 +141,27 @@ TEST(AnswerOrderTest, AnswersThatNameTheOthers) {
   for (const char* text : naming)
     EXPECT_TRUE(NamesOtherAnswers(LenString<kLineBytes>(Dc(text)))) << text;
   const char* const plain[] = {
-      "ทุ่งนา",        "ทั้งวัน",     "ข้อมูล", "ข้อกฎหมาย", "a dog", "a cat and a dog",
-      "Aboveground", "Bothwell", "5",    "3 cm",     "A",     "ทุกคน",
+      "ทุ่งนา",
+      "ทั้งวัน",
+      "ข้อมูล",
+      "ข้อกฎหมาย",
+      "a dog",
+      "a cat and a dog",
+      "Aboveground",
+      "Bothwell",
+      "5",
+      "3 cm",
+      "A",
+      "ทุกคน",
+      // Numbers and fractions name no answers, whatever their digits.
+      "3/4",
+      "1/2 และ 3/4",
+      "2.5",
+      "3,000 บาท",
+      "1:2",
+      "ข้อ 3/4",
+      "1/2 or 3/4",
+      "12 and 13",
   };
   for (const char* text : plain)
     EXPECT_FALSE(NamesOtherAnswers(LenString<kLineBytes>(Dc(text)))) << text;

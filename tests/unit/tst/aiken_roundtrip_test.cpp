@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "aiken.h"
-#include "check.h"
-#include "page_room.h"
-#include "thaiwrap.h"
+#include "teacher/aiken.h"
+#include "teacher/check.h"
+#include "teacher/page_room.h"
+#include "teacher/thaiwrap.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;

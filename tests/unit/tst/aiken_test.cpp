@@ -1,5 +1,5 @@
 // Aiken question banks into test files and back.
-#include "aiken.h"
+#include "teacher/aiken.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "page_room.h"
+#include "teacher/check.h"
+#include "teacher/page_room.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;
@@ -50,6 +50,39 @@ TEST(FromAiken, MakesTenLinesAQuestion) {
   EXPECT_EQ(test,
             "What is the capital of Thailand?\nA. Chiang Mai\nB. Bangkok\nC. Phuket\n\n\n\n\n\nB\n"
             "2 + 2 = ?\nA. 3\nB. 4\nC. 5\nD. 22\n\n\n\n\nB\n");
+}
+
+TEST(FromAiken, TakesThaiLabelsAndKeepsTheirStyle) {
+  // ก. to จ. (or ก) ...) and "ANSWER: ข" as A to E; the test keeps the Thai
+  // labels and its key line names the answer with them.
+  const std::string aiken =
+      "ข้อใดเขียนถูก\n"
+      "ก. อนุญาติ\n"
+      "ข) อนุญาต\n"
+      "ค. อนุญาด\n"
+      "ANSWER: ข\n"
+      "\n"
+      "Which is a fruit?\n"
+      "A. Rice\n"
+      "B. Mango\n"
+      "C. Salt\n"
+      "ANSWER: B\n"
+      "\n"
+      "ข้อใดคือผลไม้\n"
+      "ก. ข้าว\n"
+      "ข. มะม่วง\n"
+      "ANSWER: B\n";
+  std::vector<tst::LineNote> leftOut;
+  int written = 0;
+  const std::string test = Convert(aiken, leftOut, written);
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(test.substr(0, test.find("Which")),
+            Dc("ข้อใดเขียนถูก\nก. อนุญาติ\nข. อนุญาต\nค. อนุญาด\n\n\n\n\n\nข\n"));
+  EXPECT_NE(test.find("A. Rice\nB. Mango\nC. Salt\n\n\n\n\n\nB\n"), std::string::npos);
+  // A key in another script than the labels names none of them.
+  ASSERT_EQ(leftOut.size(), 1u);
+  EXPECT_EQ(leftOut[0].line, 16);
+  EXPECT_NE(leftOut[0].message.find("labels none of the question's answers"), std::string::npos);
 }
 
 TEST(FromAiken, LeavesOutWhatCannotBeWrittenWholeAndSaysWhere) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "loaded_test.h"
-#include "test_name.h"
+#include "teacher/check.h"
+#include "teacher/loaded_test.h"
+#include "teacher/test_name.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;
@@ -98,6 +98,36 @@ TEST(CheckMends, NamesATestNameTheSelectionScreenCannotTake) {
     if (found && c.says) {
       EXPECT_EQ(f.line, 0) << c.path;
       EXPECT_NE(f.message.find(c.says), std::string::npos) << c.path << ": " << f.message;
+    }
+  }
+}
+
+TEST(CheckMends, NamesFilesThatDifferOnlyInCaseAndTheOneOpened) {
+  struct Case {
+    std::vector<std::string> files;  // in one folder
+    const char* checked;
+    const char* says;  // nullptr: no finding
+  };
+  const Case cases[] = {
+      {{"SCI.TST"}, "SCI.TST", nullptr},
+      {{"SCI.TST", "MATH.TST"}, "SCI.TST", nullptr},
+      {{"sci.tst", "SCI.TST"},
+       "SCI.TST",
+       "2 files whose names differ only in case (SCI.TST and sci.tst): the selection screen "
+       "lists them all as \"SCI\", and the program opens only SCI.TST;"},
+      {{"sci.tst", "SCI.TST"}, "sci.tst", "the program opens only SCI.TST, never this file"},
+      // Without the name in capitals, the first in byte order is opened.
+      {{"sci.tst", "Sci.tst"}, "sci.tst", "the program opens only Sci.tst, never this file"},
+  };
+  for (const Case& c : cases) {
+    tstfixture::TempDir dir;
+    for (const std::string& f : c.files) dir.Write(f, tstfixture::Good());
+    tst::Finding f;
+    const bool found = tst::CaseTwinsFinding(dir.Path(c.checked), f);
+    EXPECT_EQ(found, c.says != nullptr) << c.checked << " among " << c.files.size();
+    if (found && c.says) {
+      EXPECT_EQ(f.line, 0);
+      EXPECT_NE(f.message.find(c.says), std::string::npos) << f.message;
     }
   }
 }

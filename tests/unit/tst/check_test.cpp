@@ -1,6 +1,6 @@
 // The checking tool: each thing that would surprise a test's writer is named
 // at its line, and the tool counts the questions as the program does.
-#include "check.h"
+#include "teacher/check.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +59,12 @@ TEST(Check, NamesEachFindingAtItsLine) {
       {"a key past the answers", Record(kThree, "D"), {10}, "names answer 4", 1},
       {"a line of 130",
        Record({std::string(130, 'x'), "A. a", "B. b", "C. c"}, "B"),
-       {1, 9, 10},
+       {1},
        "the other 10 as the next line",
        2},
       {"a line of exactly 120",
        Record({"Q", std::string(120, 'y'), "A. a", "B. b", "C. c"}, "B"),
-       {2, 9, 10},
+       {2},
        "the line end after them",
        2},
       {"51 questions", Goods(51), {501}, "after its 50th", 50},
@@ -132,6 +132,36 @@ TEST(Check, NamesEachFindingAtItsLine) {
        {11},
        "begins with a line of blanks",
        2},
+      // What follows a line cut in two is told once, with that line.
+      {"a long first line of ten questions",
+       Record({std::string(130, 'x'), "A. a", "B. b", "C. c"}, "B") + Goods(9),
+       {1},
+       "11 questions follow from question 1 on, 10 of them with no right answer",
+       11},
+      {"a long line in the third question",
+       Goods(2) + Record({"Q", "A. a", "B. b", "C. " + std::string(125, 'c')}, "C") + Goods(2),
+       {24},
+       "4 questions follow from question 3 on, 3 of them with no right answer (their key lines "
+       "hold other text), and the file ends inside the last one",
+       6},
+      // A sixth answer is question text.
+      {"ฉ. after five answers",
+       Record({"Q", "A. 1", "B. 2", "C. 3", "D. 4", "E. 5", "F. 6"}, "A"),
+       {7},
+       "begins with \"F.\", an answer beyond the fifth",
+       1},
+      {"ฉ. in Thai",
+       Record(
+           {Dc("ข้อใด"), Dc("ก. 1"), Dc("ข. 2"), Dc("ค. 3"), Dc("ง. 4"), Dc("จ. 5"), "", Dc("ฉ. 6")},
+           Dc("ก")),
+       {8},
+       "begins with \"ฉ.\", an answer beyond the fifth",
+       1},
+      {"F. after four answers is question text as meant",
+       Record({"Q", "A. 1", "B. 2", "C. 3", "D. 4", "F. fine"}, "A"),
+       {},
+       nullptr,
+       1},
       {"a key line of 120",
        Record(kThree, std::string(120, 'B')) + Good(),
        {10, 10, 10},

@@ -1,6 +1,6 @@
 // The check under the settings beside a test: a bank for a draw, and the
 // questions whose answers keep their order.
-#include "check_under_settings.h"
+#include "teacher/check_under_settings.h"
 
 #include <gtest/gtest.h>
 

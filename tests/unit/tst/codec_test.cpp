@@ -1,6 +1,6 @@
 // Encoding and decoding test files: every code survives both ways, and a
 // character without a code is named with its place.
-#include "codec.h"
+#include "teacher/codec.h"
 
 #include <gtest/gtest.h>
 

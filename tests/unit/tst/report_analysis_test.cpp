@@ -1,8 +1,8 @@
 // The report's figures on small classes worked out by hand.
 #include <gtest/gtest.h>
 
-#include "report.h"
 #include "report_fixture.h"
+#include "teacher/report/report.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "report_analysis.h"
-#include "report_records.h"
+#include "teacher/report/analysis.h"
+#include "teacher/report/records.h"
 
 namespace reportfixture {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "report_fixture.h"
-#include "report_roster.h"
+#include "teacher/report/roster.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // What an editor saved, made ready for encoding: TIS-620 / Windows-874 is
 // read as Thai, a byte-order mark and invisible characters are dropped, and
 // a file of any other bytes is left for the encoder to name.
-#include "source_text.h"
+#include "teacher/source_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "codec.h"
 #include "screen/displaycode.h"
+#include "teacher/codec.h"
 
 using tst::SourceEncoding;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "page_room.h"
-#include "thaiwrap.h"
+#include "teacher/page_room.h"
+#include "teacher/thaiwrap.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;

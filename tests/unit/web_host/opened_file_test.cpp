@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "codec.h"
+#include "teacher/codec.h"
 
 namespace fs = std::filesystem;
 

@@ -32,6 +32,21 @@ TEST(ScriptFeed, KeysComeOneAtATimeWhenTheProgramWaitsForAKey) {
   EXPECT_TRUE(feed.UsedUp());
 }
 
+TEST(ScriptFeed, AClickComesInItsTurnWhenTheProgramWaitsForAKey) {
+  ScriptFeed feed = FeedOf("a click:320,50 b");
+  EXPECT_FALSE(feed.TakeClick(0, true)) << "the key before it comes first";
+  ASSERT_TRUE(feed.Take(0, true));
+  EXPECT_FALSE(feed.Take(0, true)) << "a key does not jump the click";
+  EXPECT_FALSE(feed.TakeClick(0, false)) << "a click does not land in a delay";
+  std::optional<ScriptItem> click = feed.TakeClick(0, true);
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->x, 320);
+  EXPECT_EQ(click->y, 50);
+  std::optional<BiosKey> b = feed.Take(0, true);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->ch, 'b');
+}
+
 TEST(ScriptFeed, AWaitPassesOnTheClockAndItsKeyComesEvenInADelay) {
   ScriptFeed feed = FeedOf("a wait:500 wait:250 b c");
   ASSERT_TRUE(feed.Take(100, true));

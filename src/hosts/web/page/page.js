@@ -40,7 +40,11 @@ const khosobPage = (() => {
   }
   document.addEventListener("keydown", (e) => {
     unlockAudio();
-    if (e.target instanceof HTMLInputElement) return;
+    const onScreenKeyboard = e.target === typing;
+    if (e.target instanceof HTMLInputElement && !onScreenKeyboard) return;
+    // An on-screen keyboard may tell only the character it typed, in the
+    // input event that follows.
+    if (onScreenKeyboard && (e.key === "Unidentified" || e.key === "Process")) return;
     e.preventDefault();
     if (e.code === "F11") {
       if (!e.repeat) toggleFullScreen();
@@ -53,6 +57,51 @@ const khosobPage = (() => {
   }, true);
   // A right click must not open a menu over the test.
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // --- Clicks and taps ----------------------------------------------------------
+  // A click or a tap on the picture goes to the program at page coordinates;
+  // the picture's own CSS (touch-action) keeps a tap from zooming or
+  // scrolling the page.
+  let lastPointer = "mouse";
+  let fieldOpen = false;
+  canvas.addEventListener("pointerdown", (e) => {
+    lastPointer = e.pointerType || "mouse";
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    post({ kind: "click", x, y });
+    // A tap while a field waits for typing brings up the device's keyboard:
+    // only a focus within the tap itself may do that.
+    if (fieldOpen && lastPointer !== "mouse") {
+      typing.focus({ preventScroll: true });
+    } else {
+      canvas.focus();
+    }
+  });
+  // A field of the program that takes typing: after a tap, the device's own
+  // keyboard comes up through a field of the page that hands every
+  // character on to the program.
+  const typing = $("typing");
+  function textEntry(open) {
+    fieldOpen = open;
+    if (open && lastPointer !== "mouse") {
+      typing.focus({ preventScroll: true });
+    } else if (!open && document.activeElement === typing) {
+      canvas.focus();
+    }
+  }
+  typing.addEventListener("input", (e) => {
+    if (e.inputType === "deleteContentBackward") {
+      post({ kind: "key", code: "Backspace", key: "Backspace", mods: 0 });
+    } else {
+      for (const ch of e.data || "") post({ kind: "key", code: "", key: ch, mods: 0 });
+    }
+    typing.value = "";
+  });
   // A clicked button hands the keyboard back to the program.
   for (const b of document.querySelectorAll("#bar button")) {
     b.addEventListener("click", () => b.blur());
@@ -309,7 +358,7 @@ const khosobPage = (() => {
     }),
     nextEvent: () => events.shift(),
     opening: null,
-    show, tone, quiet, keep, trace, ended, openResult, toggleFullScreen, restoreKept,
+    show, tone, quiet, keep, trace, ended, openResult, toggleFullScreen, restoreKept, textEntry,
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,

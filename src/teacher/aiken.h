@@ -1,0 +1,65 @@
+// The Aiken format of question banks, to and from test files.
+//
+//   What is the capital of Thailand?
+//   A. Chiang Mai
+//   B) Bangkok
+//   ANSWER: B
+//
+// A question line (or several), its answers labelled "A. " or "A) " (or with
+// Thai letters, "ก. " or "ก) "), the line "ANSWER: X" ("ANSWER: ข"), and a
+// blank line before the next question.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "teacher/loaded_test.h"
+
+namespace tst {
+
+// Something about one line of the input: why a question was left out, or a
+// note about one that was kept.
+struct LineNote {
+  int line = 0;
+  std::string message;
+  int questions = 1;  // of a note that leaves questions out: how many
+};
+
+struct AikenQuestion {
+  int line = 0;                   // where its first line stands
+  std::vector<std::string> stem;  // the question's lines, UTF-8
+  std::vector<int> stemLines;
+  std::vector<int> stemColumns;      // where each text begins in its line, from 1
+  std::vector<std::string> answers;  // without their labels
+  std::vector<int> answerLines;
+  std::vector<int> answerColumns;
+  std::vector<std::string> labels;  // UTF-8: "B" or "ข"
+  bool thaiLabels = false;          // its first answer is labelled with a Thai letter
+  int key = 0;                      // 1-based: the answer that ANSWER names
+  int keyLine = 0;
+};
+
+// The well-formed questions of an Aiken text; each malformed one is named in
+// `leftOut` and not returned.
+std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNote>& leftOut);
+
+// The ten lines of one question in the display code: its text wrapped into
+// the nine text lines, its answers as "A." lines, its key line. False with
+// the reason when it cannot be written without losing some of it.
+bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why);
+
+// A whole Aiken text as a test file: at most 50 questions; every question left
+// out is named in `leftOut`, and `notes` tells of questions that were kept
+// but will look odd.
+std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
+                        std::vector<LineNote>& notes, int& written);
+
+// A test as the program reads it, as Aiken text (UTF-8). Questions that
+// Aiken cannot hold (no answer, no valid key) are named in `leftOut`.
+std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
+
+int RunFromAiken(const std::vector<std::string>& args);
+int RunToAiken(const std::vector<std::string>& args);
+
+}  // namespace tst

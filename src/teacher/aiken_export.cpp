@@ -1,0 +1,181 @@
+// to-aiken: a test file, as the program reads it, into Aiken text.
+#include <cstdio>
+
+#include "screen/displaycode.h"
+#include "teacher/aiken.h"
+#include "teacher/page_room.h"
+#include "teacher/thaiwrap.h"
+#include "teacher/tst_files.h"
+#include "testengine/questionpage.h"
+
+namespace tst {
+
+namespace {
+
+std::string TrimBlanks(std::string_view s, bool left, bool right) {
+  size_t a = 0, b = s.size();
+  if (left)
+    while (a < b && s[a] == ' ') ++a;
+  if (right)
+    while (b > a && s[b - 1] == ' ') --b;
+  return std::string(s.substr(a, b - a));
+}
+
+// A line's text added to the text it goes on with. A line broken at a blank
+// kept the blank at its end; a break inside a Thai word, or one made for room
+// between Thai words, stands for nothing; any other break for one blank.
+void JoinLine(std::string& text, std::string_view lineBefore, const std::string& more) {
+  if (more.empty()) return;
+  const bool answer = IsAnswerLine(LenString<kLineBytes>(lineBefore));
+  if (!text.empty() && text.back() != ' ' &&
+      !BreakJoinsWithoutBlank(lineBefore, more, answer ? kAnswerCells : kQuestionCells,
+                              kWrittenLineBytes))
+    text += ' ';
+  text += more;
+}
+
+// Parts of one text that do not stand on neighbouring lines: one blank.
+void JoinPart(std::string& text, const std::string& part) {
+  if (part.empty()) return;
+  if (!text.empty() && text.back() != ' ') text += ' ';
+  text += part;
+}
+
+}  // namespace
+
+std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written) {
+  written = 0;
+  std::string out;
+  for (size_t n = 0; n < test.questions.size(); ++n) {
+    const LoadedQuestion& q = test.questions[n];
+    const QuestionRecord& r = q.record;
+    const std::string name = "question " + std::to_string(n + 1);
+    // The question's text: the lines before its answers, then the lines
+    // after them, which the page shows as question text too. A line that
+    // begins with a blank right under an answer goes on with that answer.
+    std::string stem, part;
+    std::vector<std::string> answers;
+    std::vector<int> answerLines;
+    std::string_view before;  // the line just read, when the next may go on with it
+    bool inAnswer = false;
+    for (int k = 1; k <= kTextLines; ++k) {
+      const LenString<kLineBytes>& line = r.Lines[k];
+      if (k >= 2 && IsAnswerLine(line)) {
+        JoinPart(stem, part);
+        part.clear();
+        answers.push_back(TrimBlanks(line.view().substr(2), true, false));
+        answerLines.push_back(q.lines[k].physicalLine);
+        before = line.view();
+        inAnswer = true;
+        continue;
+      }
+      // Blanks before a further line are its indent (or the blank that keeps
+      // question text from looking like an answer line).
+      const std::string text = TrimBlanks(line.view(), k >= 2, false);
+      if (text.empty()) {  // an empty line parts what stands above and below it
+        JoinPart(stem, part);
+        part.clear();
+        before = {};
+        inAnswer = false;
+        continue;
+      }
+      if (inAnswer && line[0] == ' ') {
+        JoinLine(answers.back(), before, text);
+      } else {
+        inAnswer = false;
+        if (before.empty() || part.empty()) {
+          JoinPart(stem, part);
+          part = text;
+        } else {
+          JoinLine(part, before, text);
+        }
+      }
+      before = line.view();
+    }
+    JoinPart(stem, part);
+    stem = TrimBlanks(stem, true, true);
+    for (std::string& a : answers) a = TrimBlanks(a, false, true);
+
+    const int line = q.lines[1].physicalLine;
+    const int keyLine = q.lines[q.linesRead].physicalLine;
+    if (stem.empty()) {
+      leftOut.push_back({line, name + " has no question text"});
+      continue;
+    }
+    if (answers.empty()) {
+      leftOut.push_back({line, name + " has no answer lines"});
+      continue;
+    }
+    if (answers.size() > static_cast<size_t>(kMaxAnswers)) {
+      leftOut.push_back({answerLines[kMaxAnswers],
+                         name + " has " + std::to_string(answers.size()) +
+                             " answer lines, and the question page offers five at most"});
+      continue;
+    }
+    bool emptyAnswer = false;
+    for (const std::string& a : answers) emptyAnswer = emptyAnswer || a.empty();
+    if (emptyAnswer) {
+      leftOut.push_back({line, name + " has an answer line with nothing after its label, which "
+                                      "Aiken text cannot hold"});
+      continue;
+    }
+    if (q.linesRead < kTextLines + 1 || q.key == kNoKey) {
+      leftOut.push_back({keyLine, name + " has no key that names an answer"});
+      continue;
+    }
+    if (q.key > static_cast<int>(answers.size())) {
+      leftOut.push_back({keyLine, name + ": its key names answer " + std::to_string(q.key) +
+                                      ", but it has " + std::to_string(answers.size())});
+      continue;
+    }
+    if (!out.empty()) out += '\n';
+    out += displaycode::DecodeToUtf8(stem) + '\n';
+    for (size_t a = 0; a < answers.size(); ++a)
+      out += std::string(1, static_cast<char>('A' + a)) + ". " +
+             displaycode::DecodeToUtf8(answers[a]) + '\n';
+    out += "ANSWER: " + std::string(1, static_cast<char>('A' + q.key - 1)) + '\n';
+    ++written;
+  }
+  return out;
+}
+
+int RunToAiken(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fputs(
+        "usage: khosob-tst to-aiken IN.TST OUT.txt\n"
+        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+        "written, or none to write and nothing written; 2 a file could not be read or\n"
+        "written, or a wrong command line\n",
+        stderr);
+    return 2;
+  }
+  const std::string& in = args[0];
+  const std::string& out = args[1];
+  const LoadedTest test = ReadAsProgram(in);
+  if (!test.readable) {
+    std::fprintf(stderr, "khosob-tst: %s: %s\n", in.c_str(), test.error.c_str());
+    return 2;
+  }
+  std::vector<LineNote> leftOut;
+  int written = 0;
+  const std::string text = TestToAiken(test, leftOut, written);
+  for (const LineNote& n : leftOut)
+    std::fprintf(stderr, "%s:%d: question left out: %s\n", in.c_str(), n.line, n.message.c_str());
+  if (test.empty)
+    std::fprintf(stderr,
+                 "%s:%d: the program finds this test empty (a blank line where question %d "
+                 "must begin); the questions before it are written (khosob-tst check says more)\n",
+                 in.c_str(), test.emptyLine, test.emptyQuestion);
+  if (written == 0) {
+    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n", in.c_str());
+    return 1;
+  }
+  std::string error;
+  if (!WriteWhole(out, text, in, error)) {
+    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
+    return 2;
+  }
+  return leftOut.empty() && !test.empty ? 0 : 1;
+}
+
+}  // namespace tst

@@ -1,0 +1,614 @@
+#include "teacher/check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "screen/displaycode.h"
+#include "screen/text.h"
+#include "teacher/check_under_settings.h"
+#include "teacher/page_room.h"
+#include "teacher/test_name.h"
+#include "testengine/questionpage.h"
+
+namespace tst {
+
+namespace {
+
+constexpr const char* kEveryQuestion =
+    "every question is ten lines: nine of text, then its key line";
+
+std::string Str(int n) {
+  return std::to_string(n);
+}
+
+std::string Ordinal(int n) {
+  const int lastTwo = n % 100, last = n % 10;
+  const char* tail = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                     : last == 1                      ? "st"
+                     : last == 2                      ? "nd"
+                     : last == 3                      ? "rd"
+                                                      : "th";
+  return Str(n) + tail;
+}
+
+// Display-code text quoted as UTF-8, shortened where it is long.
+std::string Quote(std::string_view codes, size_t most = 40) {
+  std::string_view shown = codes;
+  bool cut = false;
+  if (shown.size() > most) {
+    size_t end = most;
+    // Keep the marks of the last letter with it.
+    while (end < shown.size() && IsOverlayCode(static_cast<uint8_t>(shown[end]))) ++end;
+    cut = end < shown.size();
+    shown = shown.substr(0, end);
+  }
+  return "\"" + displaycode::DecodeForTrace(shown) + (cut ? "…" : "") + "\"";
+}
+
+std::string QuoteByte(uint8_t b) {
+  return Quote(std::string_view(reinterpret_cast<char*>(&b), 1));
+}
+
+// The kind of an answer label: 1 digits, 2 capitals, 3 small letters, 4 Thai.
+int LabelKind(uint8_t b) {
+  if (b >= '1' && b <= '5') return kDigitLabels;
+  if (b >= 'A' && b <= 'E') return kCapitalLabels;
+  if (b >= 'a' && b <= 'e') return kSmallLabels;
+  return kThaiLabels;
+}
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case kDigitLabels:
+      return "digits";
+    case kCapitalLabels:
+      return "capital letters";
+    case kSmallLabels:
+      return "small letters";
+    default:
+      return "Thai letters";
+  }
+}
+
+// The labels the page shows for a row of `answers`.
+std::string RowLabels(LabelStyle style, int answers) {
+  static const char* const kThai[] = {"ก", "ข", "ค", "ง", "จ"};
+  std::string row;
+  for (int i = 0; i < answers && i < kMaxAnswers; ++i) {
+    if (i > 0) row += ' ';
+    switch (style) {
+      case kDigitLabels:
+        row += static_cast<char>('1' + i);
+        break;
+      case kCapitalLabels:
+        row += static_cast<char>('A' + i);
+        break;
+      case kSmallLabels:
+        row += static_cast<char>('a' + i);
+        break;
+      default:
+        row += kThai[i];
+        break;
+    }
+  }
+  return row;
+}
+
+// The label a sixth answer would have in each style: ฉ, F, f, 6.
+bool IsLabelBeyondTheFifth(uint8_t b) {
+  static const uint8_t kThaiSixth = static_cast<uint8_t>("ฉ"_dc.view()[0]);
+  return b == kThaiSixth || b == 'F' || b == 'f' || b == '6';
+}
+
+bool OnlyBlanks(const LenString<kLineBytes>& line) {
+  for (int i = 0; i < line.length(); ++i)
+    if (line[i] != ' ') return false;
+  return true;
+}
+
+// A physical line that the loader cut into more than one line.
+bool WasSplit(const LoadedTest& test, int physicalLine) {
+  if (physicalLine <= 0 || physicalLine >= static_cast<int>(test.physical.size())) return false;
+  const auto& pieces = test.physical[physicalLine];
+  return pieces.size() >= 2 && pieces[0].cut;
+}
+
+// The file is UTF-8 text with Thai in it, not the display code: the line of
+// the first Thai letter, or 0.
+int Utf8ThaiLine(const std::string& raw) {
+  size_t pos = 0;
+  int line = 1, firstThai = 0;
+  while (pos < raw.size()) {
+    const char32_t cp = displaycode::NextCodePoint(raw, pos);
+    if (cp == displaycode::kNone) return 0;
+    if (cp == '\n') ++line;
+    if (cp >= 0x0E01 && cp <= 0x0E5B && firstThai == 0) firstThai = line;
+  }
+  return firstThai;
+}
+
+// Where physical line `line` (from 1) begins in `raw`.
+size_t LineStart(const std::string& raw, int line) {
+  size_t pos = 0;
+  for (int l = 1; l < line && pos < raw.size(); ++pos)
+    if (raw[pos] == '\n') ++l;
+  return pos;
+}
+
+// The bytes that the loader keeps of the line that begins at `pos`, without
+// its line feed, and where the first tab stood in them (npos for none).
+std::string KeptLine(const std::string& raw, size_t pos, size_t& firstTab) {
+  std::string kept;
+  firstTab = std::string::npos;
+  for (; pos < raw.size() && raw[pos] != '\n'; ++pos) {
+    const uint8_t c = static_cast<uint8_t>(raw[pos]);
+    if (c == 0x1A && pos > 0) break;  // the end mark
+    if (c == '\t' && firstTab == std::string::npos) firstTab = kept.size();
+    if (!IsSkippedByte(c)) kept.push_back(c == 0xA0 ? ' ' : static_cast<char>(c));
+  }
+  return kept;
+}
+
+class Checker {
+ public:
+  Checker(const LoadedTest& test, bool help) : test_(test), help_(help) {}
+
+  std::vector<Finding> Run() {
+    if (const int line = Utf8ThaiLine(test_.raw)) {
+      Add(line,
+          "this file is UTF-8 text, not the display code the program reads: the program would "
+          "show its Thai as other signs and count each Thai letter as three characters; encode "
+          "it first (khosob-tst encode FILE.txt FILE.TST) and check the encoded file");
+      return findings_;
+    }
+    CarriageReturns();
+    Tabs();
+    LongLines();
+    EmptyStart();
+    Limit();
+    for (size_t n = 0; n < test_.questions.size(); ++n)
+      Question(static_cast<int>(n) + 1, test_.questions[n], n + 1 == test_.questions.size());
+    TellWhatFollowsTheFirstLongLine();
+    std::stable_sort(findings_.begin(), findings_.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings_;
+  }
+
+ private:
+  void Add(int line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+  // After a line cut in two, every line after it stands one place lower:
+  // what the program then makes of the questions from there on is told once,
+  // with that line, rather than as a finding for each key line out of step.
+  bool OutOfStep(int n, const LoadedQuestion& q) const {
+    if (firstLongQuestion_ == 0) return false;
+    return n > firstLongQuestion_ || (n == firstLongQuestion_ && q.linesRead > firstLongLineOf_);
+  }
+
+  void TellWhatFollowsTheFirstLongLine() {
+    if (firstLongFinding_ < 0 || test_.empty) return;
+    int from = 0, shown = 0, noRightAnswer = 0, cutShort = 0;
+    for (size_t n = 0; n < test_.questions.size(); ++n) {
+      const LoadedQuestion& q = test_.questions[n];
+      if (!OutOfStep(static_cast<int>(n) + 1, q)) continue;
+      if (from == 0) from = static_cast<int>(n) + 1;
+      ++shown;
+      if (q.linesRead < kTextLines + 1) {
+        ++cutShort;
+        continue;
+      }
+      const int answers = std::min(CountAnswerLines(q.record), kMaxAnswers);
+      if (!help_ && (q.key == kNoKey || q.key > answers)) ++noRightAnswer;
+    }
+    if (from == 0) return;
+    std::string what = "; as the program reads it, " + Plural(shown, Noun(), Nouns()) +
+                       (shown == 1 ? " follows" : " follow") + " from " + Noun() + " " + Str(from) +
+                       " on";
+    if (noRightAnswer > 0)
+      what += ", " + Str(noRightAnswer) +
+              " of them with no right answer (their key lines hold "
+              "other text)";
+    if (cutShort > 0) what += ", and the file ends inside the last one";
+    findings_[firstLongFinding_].message += what;
+  }
+
+  std::string Plural(int n, const std::string& one, const std::string& many) const {
+    return Str(n) + " " + (n == 1 ? one : many);
+  }
+
+  std::string Noun() const { return help_ ? "page" : "question"; }
+  std::string Nouns() const { return help_ ? "pages" : "questions"; }
+
+  void CarriageReturns() {
+    const std::string& raw = test_.raw;
+    int line = 1, first = 0, places = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (c == 0x1A && i > 0) break;
+      if (c == '\n') ++line;
+      if (c != '\r' || i + 1 >= raw.size()) continue;
+      const char next = raw[i + 1];
+      if (next == '\n' || next == '\r' || next == 0x1A) continue;
+      if (first == 0) first = line;
+      ++places;
+    }
+    if (first == 0) return;
+    Add(first, "a carriage return with no line feed after it" +
+                   (places > 1 ? " (and " + Str(places - 1) + " more in the file)" : "") +
+                   ": the program ends a line only at a line feed, so the text after it runs "
+                   "on in the same line; save the file with ordinary line ends (LF or CR LF)");
+  }
+
+  // The loader drops a tab as if it were not there: the words on either
+  // side run together, and a label loses the blank after its full stop.
+  void Tabs() {
+    bool first = true;
+    size_t start = 0;  // of line p
+    for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
+      size_t tab = 0;
+      const std::string kept = KeptLine(test_.raw, start, tab);
+      start = test_.raw.find('\n', start);
+      start = start == std::string::npos ? test_.raw.size() : start + 1;
+      if (test_.physical[p].empty() || tab == std::string::npos) continue;  // never read, or no tab
+      size_t from = tab > 20 ? tab - 20 : 0;
+      while (from > 0 && IsOverlayCode(static_cast<uint8_t>(kept[from]))) --from;
+      const std::string shown = (from > 0 ? "…" : "") + Quote(std::string_view(kept).substr(from));
+      // Where tabs stand on many lines, the first says it all.
+      Add(p, first ? "a tab, which the program drops as if it were not there, so the text on "
+                     "either side runs together: this line shows as " +
+                         shown + "; write a blank instead of the tab"
+                   : "a tab here too: this line shows as " + shown);
+      first = false;
+    }
+  }
+
+  void LongLines() {
+    for (int p = 1; p < static_cast<int>(test_.physical.size()); ++p) {
+      if (!WasSplit(test_, p)) continue;
+      const auto& pieces = test_.physical[p];
+      int kept = 0;
+      for (const LoadedLine& piece : pieces) kept += piece.keptBytes;
+      const LoadedLine& first = pieces[0];
+      if (firstLongQuestion_ == 0) {
+        firstLongQuestion_ = first.question;
+        firstLongLineOf_ = first.lineInRecord;
+        firstLongFinding_ = static_cast<int>(findings_.size());
+      }
+      const std::string where =
+          first.lineInRecord == kTextLines + 1
+              ? "the key line of " + Noun() + " " + Str(first.question)
+              : "line " + Str(first.lineInRecord) + " of " + Noun() + " " + Str(first.question);
+      std::string rest = kept == kLineBytes
+                             ? "reads the line end after them as one more, blank line"
+                             : "reads the other " + Str(kept - kLineBytes) + " as the next line";
+      Add(p, "this line (" + where + ") holds " + Str(kept) +
+                 " characters, every Thai vowel and tone mark counted: the program ends a line "
+                 "after 120 and " +
+                 rest + ", so every line after it moves down one place and the " + Nouns() +
+                 " from here on are read out of step; " +
+                 (kept == kLineBytes ? "shorten it to 119 characters or fewer"
+                                     : "break it into lines of at most 119 characters, keeping "
+                                       "every " +
+                                           Noun() + " at ten lines"));
+    }
+  }
+
+  void EmptyStart() {
+    if (!test_.empty) return;
+    const int q = test_.emptyQuestion, line = test_.emptyLine;
+    // What the program makes of the whole file.
+    std::string none =
+        "the program stops reading here and takes the whole test for empty: it "
+        "shows none of its " +
+        Nouns();
+    if (q > 1) none += ", not even the " + Str(q - 1) + " before this line";
+    none += ", only its empty-test message";
+    if (q == 1 && !TextFrom(test_.raw, 1)) {
+      Add(1,
+          "the file holds no text: the program takes the test for empty and shows only its "
+          "empty-test message; write the " +
+              Nouns() + ", " + kEveryQuestion);
+      return;
+    }
+    if (q == 1) {
+      Add(line, "the file begins with a blank line: " + none + "; delete the blank line");
+      return;
+    }
+    if (test_.emptyAfterCut) {
+      Add(line, Noun() + " " + Str(q) +
+                    " must begin after the 120 characters of this line, and the program reads "
+                    "the empty rest of the line as a blank line: " +
+                    none + "; shorten the line to 119 characters or fewer");
+      return;
+    }
+    if (!TextFrom(test_.raw, line + 1)) {
+      Add(line, "a blank line after the last key line, where " + Noun() + " " + Str(q) +
+                    " would begin: " + none +
+                    "; delete it: nothing may follow the last key line, not even a blank line");
+      return;
+    }
+    Add(line, "a blank line where " + Noun() + " " + Str(q) + " must begin: " + none +
+                  "; delete it: " + Nouns() + " follow one another with no line between them");
+  }
+
+  void Limit() {
+    if (!test_.limitReached || !test_.contentFollows) return;
+    Add(test_.limitLine,
+        "the file goes on after its 50th " + Noun() + ": the program reads 50 " + Nouns() +
+            " at most and never reads anything from this line on; put the rest in a test file "
+            "of its own");
+  }
+
+  void Question(int n, const LoadedQuestion& q, bool last) {
+    const QuestionRecord& r = q.record;
+    const std::string name = Noun() + " " + Str(n);
+    const int firstLine = q.lines[1].physicalLine;
+    if (OutOfStep(n, q)) {
+      // Told with the long line; only what each line shows stays true.
+      Widths(q);
+      return;
+    }
+
+    // The end of the file cut it short.
+    if (q.linesRead < kTextLines + 1) {
+      if (last && q.linesRead == 1 && OnlyBlanks(r.Lines[1])) {
+        Add(firstLine,
+            "a line of blanks after the last key line: the program takes it for one "
+            "more " +
+                Noun() + " (" + name + ", with nothing on it" + (help_ ? "" : " and no key") +
+                "); delete the line");
+        return;
+      }
+      Add(q.lines[q.linesRead].physicalLine,
+          "the file ends inside " + name + ", after its line " + Str(q.linesRead) +
+              " of 10: the program shows it with the missing lines empty" +
+              (help_ ? "" : " and with no key, so no answer to it counts as right") +
+              "; complete it: " + kEveryQuestion);
+    } else if (OnlyBlanks(r.Lines[1])) {
+      Add(firstLine, name +
+                         " begins with a line of blanks: the program shows it as an empty "
+                         "first line; if it is meant to stand between two " +
+                         Nouns() +
+                         ", it moves every line after it down one place; delete it "
+                         "or write the " +
+                         Noun() + "'s first line on it");
+    }
+
+    if (!help_) {
+      Answers(n, q);
+      if (q.linesRead == kTextLines + 1) Key(n, q);
+    }
+    Widths(q);
+  }
+
+  void Answers(int n, const LoadedQuestion& q) {
+    const QuestionRecord& r = q.record;
+    const std::string name = "question " + Str(n);
+    if (IsAnswerLine(r.Lines[1]))
+      Add(q.lines[1].physicalLine,
+          name + " begins with " + Quote(r.Lines[1].view()) +
+              ", which looks like an answer: the first line is always question text, so the "
+              "page does not offer it; if the question before has a line too many or too few, "
+              "the questions from here on are read out of step: " +
+              kEveryQuestion);
+
+    std::vector<int> answerLines;
+    for (int k = 2; k <= kTextLines; ++k)
+      if (IsAnswerLine(r.Lines[k])) answerLines.push_back(k);
+    const int count = static_cast<int>(answerLines.size());
+
+    if (count == 0) {
+      if (q.linesRead == kTextLines + 1)
+        Add(q.lines[1].physicalLine,
+            name +
+                " has no answer line: the page shows no answer boxes and no labels; begin "
+                "each answer line with its label and a full stop, for example \"A. \" or "
+                "\"ก. \"");
+      return;
+    }
+    const auto at = [&](int i) { return q.lines[answerLines[i]].physicalLine; };
+    if (count < 3 && q.linesRead == kTextLines + 1)
+      Add(at(0), name + " has " + (count == 1 ? "only one answer line" : "only two answer lines") +
+                     ": the page draws answer boxes and labels for three to five answers only, "
+                     "so the candidate chooses without seeing them (the highlight still moves "
+                     "over their places); give it three to five answers");
+    if (count > kMaxAnswers)
+      Add(at(kMaxAnswers),
+          name + " has " + Str(count) +
+              " answer lines: the page offers only the first five, so the answers from this "
+              "line on cannot be chosen; keep five answers at most (a line of question text "
+              "must not begin with a label and a full stop)");
+
+    // "ฉ. ..." after five answers: the page has no sixth answer.
+    if (count >= kMaxAnswers) {
+      for (int k = answerLines.back() + 1; k <= kTextLines; ++k) {
+        const LenString<kLineBytes>& line = r.Lines[k];
+        if (line.length() < 2 || line[1] != '.' || !IsLabelBeyondTheFifth(line[0])) continue;
+        Add(q.lines[k].physicalLine,
+            "this line of " + name + " begins with " + Quote(line.view().substr(0, 2)) +
+                ", an answer beyond the fifth: the page has five answers at most, so it shows "
+                "this line as question text and it cannot be chosen; keep five answers, or "
+                "write the line without a label and a full stop");
+        break;
+      }
+    }
+
+    // One label style for the whole row.
+    const int firstKind = LabelKind(r.Lines[answerLines[0]][0]);
+    bool mixed = false;
+    for (int i = 1; i < count && !mixed; ++i) {
+      const int kind = LabelKind(r.Lines[answerLines[i]][0]);
+      if (kind == firstKind) continue;
+      mixed = true;
+      const LabelStyle style = FindLabelStyle(r);
+      Add(at(i), "the answer labels of " + name + " mix " + KindName(firstKind) + " and " +
+                     KindName(kind) + ": the page labels the whole row with " + KindName(style) +
+                     " (" + RowLabels(style, count) +
+                     "); write every label of the question in one style");
+    }
+    // The page numbers answers by their place, not by their labels.
+    if (!mixed) {
+      for (int i = 0; i < count && i < kMaxAnswers; ++i) {
+        const uint8_t label = r.Lines[answerLines[i]][0];
+        if (KeyNumberOf(label) == i + 1) continue;
+        const LabelStyle style = FindLabelStyle(r);
+        const std::string shown = RowLabels(style, i + 1);
+        Add(at(i), "the answer labelled " + QuoteByte(label) + " is the " + Ordinal(i + 1) +
+                       " answer line of " + name +
+                       ": the page numbers answers by their place, so it shows this one under "
+                       "\"" +
+                       shown.substr(shown.rfind(' ') + 1) + "\", and a key " + QuoteByte(label) +
+                       " means the " + Ordinal(KeyNumberOf(label)) +
+                       " answer line; put the labels in order");
+        break;
+      }
+    }
+  }
+
+  void Key(int n, const LoadedQuestion& q) {
+    const QuestionRecord& r = q.record;
+    const std::string name = "question " + Str(n);
+    const LoadedLine& keyLine = q.lines[kTextLines + 1];
+    const bool longKey = keyLine.keptBytes >= 3;
+    const std::string outOfStep =
+        "; if this line is question text, the question has more than nine lines and the "
+        "questions after it are read out of step";
+    if (q.key == kNoKey) {
+      const uint8_t b = r.Key[0];
+      size_t tab = 0;
+      std::string rest = KeptLine(test_.raw, LineStart(test_.raw, keyLine.physicalLine), tab);
+      while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+      const size_t text = rest.find_first_not_of(' ');
+      if (b == ' ' && text != std::string::npos) {
+        // " ก": a blank before the label.
+        Add(keyLine.physicalLine,
+            "the key line of " + name + " begins with a blank before " +
+                Quote(std::string_view(rest).substr(text)) +
+                ": the program reads only the first character of a key line, here the blank, "
+                "which names no answer, so no answer the candidate chooses counts as right; "
+                "delete the blank, so that the label stands at the very start of the line" +
+                (rest.size() - text >= 2 ? outOfStep : ""));
+        return;
+      }
+      const std::string what = b == ' ' ? "the key line of " + name + " is blank"
+                                        : "the key line of " + name + " begins with " +
+                                              QuoteByte(b) + ", which names no answer";
+      Add(keyLine.physicalLine,
+          what +
+              ": the program gives this question no right answer, so no answer the candidate "
+              "chooses counts as right; write the label of the right answer at the start of "
+              "the line (A to E, a to e, 1 to 5, or ก ข ค ง จ)" +
+              (longKey ? outOfStep : ""));
+      return;
+    }
+    if (longKey)
+      Add(keyLine.physicalLine, "the key line of " + name + " holds " + Str(keyLine.keptBytes) +
+                                    " characters, but the program reads only the first, " +
+                                    QuoteByte(r.Key[0]) + " (answer " + Str(q.key) +
+                                    "), and drops the rest" + outOfStep +
+                                    "; write the key alone on its line");
+    const int answers = std::min(CountAnswerLines(r), kMaxAnswers);
+    if (answers > 0 && q.key > answers)
+      Add(keyLine.physicalLine,
+          "the key of " + name + ", " + QuoteByte(r.Key[0]) + ", names answer " + Str(q.key) +
+              ", but the question has only " + Str(answers) + " answer line" +
+              (answers == 1 ? "" : "s") +
+              ": no answer the candidate can choose counts as right; the key counts answers by "
+              "their place in the question: write the label of the right one");
+  }
+
+  void Widths(const LoadedQuestion& q) {
+    for (int k = 1; k <= kTextLines && k <= q.linesRead; ++k) {
+      const LoadedLine& where = q.lines[k];
+      if (WasSplit(test_, where.physicalLine)) continue;  // named as a long line
+      const LenString<kLineBytes>& line = q.record.Lines[k];
+      const bool answer = k > 1 && IsAnswerLine(line);
+      const int room = answer ? kAnswerCells : kQuestionCells;
+      const int cells = CellsOf(line.view());
+      if (cells <= room) continue;
+      Add(where.physicalLine,
+          "this line takes " + Str(cells) + " cells on the screen, but the page has room for " +
+              Str(room) + (answer ? " in an answer line, which is indented" : " in a line") +
+              " (a Thai letter with its marks takes one cell): the program draws it whole, and "
+              "what goes past runs over the frame and off the screen; break it in two at a "
+              "word and take an empty line out of the " +
+              Noun());
+    }
+  }
+
+  const LoadedTest& test_;
+  const bool help_;
+  std::vector<Finding> findings_;
+  // The first line cut in two: its question and line in it, and its finding.
+  int firstLongQuestion_ = 0;
+  int firstLongLineOf_ = 0;
+  int firstLongFinding_ = -1;
+};
+
+}  // namespace
+
+CheckReport CheckLoaded(const LoadedTest& test, bool help) {
+  CheckReport report;
+  report.help = help;
+  report.readable = test.readable;
+  report.error = test.error;
+  if (!test.readable) return report;
+  report.empty = test.empty;
+  report.questions = test.count;
+  report.findings = Checker(test, help).Run();
+  return report;
+}
+
+CheckReport CheckTestFile(const std::string& path) {
+  const LoadedTest test = ReadAsProgram(path);
+  CheckReport report = CheckLoaded(test, IsHelpFileName(path));
+  CheckWithSettings(path, test, SettingsBeside(path), report);
+  return report;
+}
+
+void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out) {
+  if (!report.readable) {
+    std::fprintf(out, "%s: cannot be read: %s\n", path.c_str(), report.error.c_str());
+    return;
+  }
+  auto print = [&](const Finding& f, const char* lead) {
+    if (f.line > 0)
+      std::fprintf(out, "%s:%d: %s%s\n", path.c_str(), f.line, lead, f.message.c_str());
+    else  // about the file as a whole
+      std::fprintf(out, "%s: %s%s\n", path.c_str(), lead, f.message.c_str());
+  };
+  for (const Finding& f : report.findings) print(f, "");
+  for (const Finding& f : report.notes) print(f, "note: ");
+  const char* noun = report.help ? "page" : "question";
+  std::string shows = report.empty
+                          ? std::string("the program finds the test empty and shows no ") + noun
+                          : "the program shows " + Str(report.questions) + " " + noun +
+                                (report.questions == 1 ? "" : "s");
+  const size_t n = report.findings.size();
+  std::string found =
+      n == 0 ? "nothing to mend" : Str(static_cast<int>(n)) + " finding" + (n == 1 ? "" : "s");
+  std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
+}
+
+int RunCheck(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    std::fputs("usage: khosob-tst check FILE...\n", stderr);
+    return 2;
+  }
+  bool unreadable = false, found = false;
+  for (const std::string& file : files) {
+    CheckReport report = CheckTestFile(file);
+    Finding name;
+    if (report.readable && TestNameFinding(file, name))
+      report.findings.insert(report.findings.begin(), name);
+    Finding twins;
+    if (report.readable && CaseTwinsFinding(file, twins))
+      report.findings.insert(report.findings.begin(), twins);
+    PrintReport(file, report, report.readable ? stdout : stderr);
+    if (!report.readable) unreadable = true;
+    if (!report.findings.empty()) found = true;
+  }
+  return unreadable ? 2 : found ? 1 : 0;
+}
+
+}  // namespace tst

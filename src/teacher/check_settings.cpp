@@ -1,0 +1,139 @@
+#include "teacher/check_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "teacher/check.h"
+
+namespace tst {
+
+namespace {
+
+std::string YesNo(bool b) {
+  return b ? "yes" : "no";
+}
+
+// The settings in force, as they would be written.
+std::string InForce(const ClassroomSettings& s) {
+  std::string text = "student-id = " + YesNo(s.askStudentId);
+  text += s.recordResults ? ", results = " + s.resultsFolder : ", results = (off)";
+  text += s.timeLimitMinutes > 0 ? ", time-limit = " + std::to_string(s.timeLimitMinutes)
+                                 : ", no time limit";
+  text += ", shuffle-answers = " + YesNo(s.shuffleAnswers);
+  text += ", shuffle-questions = " + YesNo(s.shuffleQuestions);
+  text += s.drawQuestions > 0 ? ", questions = " + std::to_string(s.drawQuestions)
+                              : ", every question of the test";
+  return text;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool MayWriteIn(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// What keeps the results folder from taking records: the program makes the
+// folder itself when it is missing, but never the folders above it. The
+// folder is found from the folder of KHOSOB.INI, where the program runs.
+// Empty when nothing does.
+std::string ResultsFolderProblem(const std::string& iniPath, const std::string& folder) {
+  std::string path = folder;
+  if (path.empty() || path[0] != '/') {
+    const size_t slash = iniPath.find_last_of('/');
+    path = (slash == std::string::npos ? std::string(".") : iniPath.substr(0, slash)) + "/" + path;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::string said = "results = " + folder + ": ";
+  if (Exists(path)) {
+    if (!IsFolder(path))
+      return said +
+             "this is a file, not a folder, so no results can be written there; name a folder";
+    if (!MayWriteIn(path))
+      return said +
+             "the folder cannot be written to (by whoever runs this check), so the results "
+             "would be lost; let the user of the lab's computers write to it, or name another";
+    return "";
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+  if (!IsFolder(parent))
+    return said + "the folder above it, " + parent +
+           ", does not exist: the program makes only the last folder, so no results would be "
+           "written; make " +
+           parent + " first (or mount the school's share there), or name another folder";
+  if (!MayWriteIn(parent))
+    return said + "the folder above it, " + parent +
+           ", cannot be written to, so the program cannot make the results folder in it; make "
+           "the folder yourself, or name another";
+  return "";
+}
+
+}  // namespace
+
+void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
+  if (reading.utf16)
+    std::fprintf(out,
+                 "%s: note: the file is saved as UTF-16 (as some Windows editors save it); the "
+                 "program reads it as such, and UTF-8 is the form to keep\n",
+                 path.c_str());
+  for (const SettingsProblem& p : reading.problems)
+    std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, p.message.c_str());
+  const size_t n = reading.problems.size();
+  const std::string found =
+      n == 0 ? "nothing to mend" : std::to_string(n) + " finding" + (n == 1 ? "" : "s");
+  std::fprintf(out, "%s: the program uses %s; %s\n", path.c_str(),
+               InForce(reading.settings).c_str(), found.c_str());
+}
+
+int CheckSettingsFile(const std::string& path) {
+  std::string text;
+  // Found without regard to case, as the program finds it.
+  std::FILE* fp = std::fopen(ResolveName(path).c_str(), "rb");
+  bool readable = fp != nullptr;
+  if (fp != nullptr) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, got);
+    readable = std::ferror(fp) == 0;  // a folder of that name fails here
+    std::fclose(fp);
+  }
+  if (!readable) {
+    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    return 2;
+  }
+  SettingsReading reading = ReadSettingsText(text);
+  if (reading.settings.recordResults && reading.resultsLine > 0) {
+    const std::string problem = ResultsFolderProblem(path, reading.settings.resultsFolder);
+    if (!problem.empty()) {
+      reading.problems.push_back({reading.resultsLine, problem});
+      std::stable_sort(
+          reading.problems.begin(), reading.problems.end(),
+          [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
+    }
+  }
+  PrintSettingsReport(path, reading, stdout);
+  return reading.problems.empty() ? 0 : 1;
+}
+
+int RunCheckFiles(const std::vector<std::string>& files) {
+  if (files.empty()) return RunCheck(files);
+  int worst = 0;
+  for (const std::string& file : files) {
+    const int outcome = IsSettingsFileName(file) ? CheckSettingsFile(file) : RunCheck({file});
+    if (outcome == 2 || (outcome == 1 && worst == 0)) worst = outcome;
+  }
+  return worst;
+}
+
+}  // namespace tst

@@ -1,0 +1,112 @@
+// The figures of one test's records: the class figures, the reliability
+// KR-20 and the analysis of every question (difficulty p, discrimination r,
+// the choices made), with the notes that point a teacher at a question to
+// look at again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "teacher/report/records.h"
+
+namespace tst {
+
+// The usual bounds of a sound question.
+inline constexpr double kHardBelow = 0.20;
+inline constexpr double kEasyAbove = 0.80;
+inline constexpr double kWeakBelow = 0.20;
+
+enum class ItemFlag {
+  kCheckKey,     // the upper group chose a wrong answer more often than the key
+  kNoKey,        // the question has no key: nobody can answer it right
+  kNobodyDrew,   // no session drew the question
+  kTooHard,      // p < 0.20
+  kTooEasy,      // p > 0.80
+  kNegativeR,    // r < 0
+  kWeakR,        // 0 <= r < 0.20
+  kUnchosen,     // a wrong answer that nobody chose
+  kPartlyDrawn,  // counted over the sessions that drew it only
+};
+
+struct ItemNote {
+  ItemFlag flag;
+  int choice = 0;  // the answer meant, for kCheckKey and kUnchosen
+  int count = 0;   // the sessions counted, for kPartlyDrawn
+};
+
+struct ItemAnalysis {
+  int question = 0;  // from 1, in the order of the file
+  char key = '-';    // '1' to '5', '-' none
+  int drawn = 0;     // the records that drew it
+  int right = 0;
+  bool hasFigures = false;  // p and r (a key, and at least one record)
+  double p = 0;
+  double r = 0;
+  int group = 0;  // the size of the upper and of the lower group
+  int upperRight = 0, lowerRight = 0;
+  int choices[6] = {};  // [1] to [5]: how many chose that answer
+  int upperChoices[6] = {};
+  int unanswered = 0;
+  int answersOffered = 0;       // known from the test file, else the highest seen
+  std::vector<ItemNote> notes;  // the one to act on first
+};
+
+enum class Kr20Gap {
+  kNone,         // KR-20 is given
+  kPartlyDrawn,  // not every record holds every question
+  kFewRecords,   // fewer than two records
+  kFewKeyed,     // fewer than two questions with a key
+  kSameScores,   // every record has the same score
+};
+
+struct TestAnalysis {
+  std::string testFile;  // as the first record names it
+  std::string sha256;
+  int records = 0;
+  // Every record counts the same number of questions (else scores are
+  // compared as percents).
+  int questionsEach = 0;
+  double mean = 0, sd = 0, median = 0, lowest = 0, highest = 0;
+  int bands[6] = {};  // [1] to [5]
+  Kr20Gap kr20Gap = Kr20Gap::kNone;
+  double kr20 = 0;
+  int keyedQuestions = 0;
+  std::vector<ItemAnalysis> items;
+  // The records from the highest score to the lowest, ties at equal score
+  // by the earlier end of the session, then by file and line: the order
+  // that the upper and lower groups are taken from.
+  std::vector<const ResultRecord*> ranking;
+  // The class list's order: by student number, then by start (ClassOrder).
+  std::vector<const ResultRecord*> classOrder;
+  const ResultRecord* firstStarted = nullptr;  // the session that began first
+  const ResultRecord* lastEnded = nullptr;     // and the one that ended last
+  int computers = 0;                           // the computers they ran on
+  int otherVersions = 0;                       // other contents of the same test file
+  int otherVersionRecords = 0;                 // their records, kept apart
+};
+
+// The score of a record as the class figures count it: right answers, or
+// the percent when the records count different numbers of questions.
+double ScoreOf(const ResultRecord& record, const TestAnalysis& test);
+
+// Analyses the records of one version of a test (same file, same content).
+// `answersOffered`, when the test file is at hand, gives how many answers
+// each question has (index 0 for question 1); a question beyond it has at
+// least as many as the highest answer chosen or keyed.
+TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
+                     const std::vector<int>& answersOffered);
+
+// The records in the order of the class list: by student number (numbers
+// of digits by their value), then the records without one by the time they
+// began; then by file and line.
+std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records);
+
+// The group size for n candidates: 27 % of n rounded half up, at least 1.
+int GroupSize(int n);
+
+// A note in plain Thai for the item table.
+std::string NoteThai(const ItemNote& note);
+// Every note of an item, joined.
+std::string NotesThai(const ItemAnalysis& item);
+
+}  // namespace tst

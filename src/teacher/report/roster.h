@@ -1,0 +1,35 @@
+// The class roster a teacher keeps in a spreadsheet, saved as CSV:
+// student_id,name,class (UTF-8, with or without a byte-order mark, with or
+// without that header line).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "teacher/report/records.h"
+
+namespace tst {
+
+// True for a student number of digits alone (not empty).
+bool AllDigits(const std::string& s);
+
+struct RosterEntry {
+  std::string name;
+  std::string className;
+};
+
+struct Roster {
+  std::unordered_map<std::string, RosterEntry> byId;
+  // The entry of a student number, or nullptr. A number of digits only is
+  // found without its leading zeros too, as a spreadsheet may drop them.
+  const RosterEntry* Find(const std::string& studentId) const;
+};
+
+// Reads the roster's bytes into `roster`; a line it cannot use goes into
+// `notes` with its line.
+void ReadRoster(std::string_view bytes, const std::string& source, Roster& roster,
+                std::vector<ReadNote>& notes);
+
+}  // namespace tst

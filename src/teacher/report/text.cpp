@@ -1,0 +1,160 @@
+// The report on standard output: the class figures, the class list and one
+// line per question, in columns that line up in a terminal.
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "teacher/report/report.h"
+
+namespace tst {
+
+namespace {
+
+// The columns a UTF-8 text takes in a terminal: Thai vowels and tone marks
+// above and below a letter take none.
+int Width(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+  if (ascii) return static_cast<int>(text.size());
+  int width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = c;
+    if (len == 3 && i + 2 < text.size())
+      cp = ((c & 0x0F) << 12) | ((static_cast<uint8_t>(text[i + 1]) & 0x3F) << 6) |
+           (static_cast<uint8_t>(text[i + 2]) & 0x3F);
+    const bool mark = cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
+                      (cp >= 0x0E47 && cp <= 0x0E4E) || cp == 0x200B;
+    if (!mark) ++width;
+    i += len;
+  }
+  return width;
+}
+
+// Appends `text` to `out`, filled with blanks to `width` columns on the
+// right (PutLeft) or on the left (PutRight).
+void PutLeft(std::string& out, std::string_view text, int width) {
+  out += text;
+  const int w = Width(text);
+  if (w < width) out.append(width - w, ' ');
+}
+
+void PutRight(std::string& out, std::string_view text, int width) {
+  const int w = Width(text);
+  if (w < width) out.append(width - w, ' ');
+  out += text;
+}
+
+std::string Left(const std::string& text, int width) {
+  const int w = Width(text);
+  return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+std::string Right(const std::string& text, int width) {
+  const int w = Width(text);
+  return w >= width ? text : std::string(width - w, ' ') + text;
+}
+
+void Line(std::FILE* out, const std::string& text) {
+  std::fputs(text.c_str(), out);
+  std::fputc('\n', out);
+}
+
+std::string Score(double value, const TestAnalysis& test) {
+  return test.questionsEach > 0 ? Short2(value) : Short2(value) + "%";
+}
+
+}  // namespace
+
+void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out) {
+  const ResultRecord* first = t.firstStarted;
+  const ResultRecord* last = t.lastEnded;
+  Line(out, "รายงานผลการสอบ " + t.testFile);
+  Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " +
+                LocalTime(first->started, first->startedOffset) + " ถึง " +
+                LocalTime(last->ended, last->endedOffset) + " จาก " + std::to_string(t.computers) +
+                " เครื่อง");
+  if (t.otherVersionRecords > 0)
+    Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
+                  std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
+  Line(out, "");
+  Line(out, "จำนวนผู้สอบ (n): " + std::to_string(t.records) + " คน   ข้อสอบ " +
+                (t.questionsEach > 0 ? std::to_string(t.questionsEach) + " ข้อ"
+                                     : "แต่ละคนได้จำนวนข้อไม่เท่ากัน คะแนนจึงคิดเป็นร้อยละ"));
+  Line(out, "คะแนนเฉลี่ย (mean): " + Fixed2(t.mean) + "   ส่วนเบี่ยงเบนมาตรฐาน (SD): " + Fixed2(t.sd) +
+                "   มัธยฐาน (median): " + Score(t.median, t));
+  Line(out,
+       "คะแนนต่ำสุด (min): " + Score(t.lowest, t) + "   คะแนนสูงสุด (max): " + Score(t.highest, t));
+  std::string bands = "ผลการสอบ:";
+  for (int b = 1; b <= 5; ++b)
+    bands += std::string("  ") + BandWord(b) + " " + std::to_string(t.bands[b]);
+  Line(out, bands);
+  if (t.kr20Gap == Kr20Gap::kNone)
+    Line(out, "ค่าความเชื่อมั่น KR-20: " + Fixed2(t.kr20));
+  else
+    Line(out, Kr20GapThai(t.kr20Gap));
+
+  Line(out, "");
+  Line(out, "รายชื่อผู้สอบ");
+  Line(out, Left("เลขประจำตัว", 12) + Left("ชื่อ", 28) + Left("ห้อง", 8) + Right("คะแนน", 7) +
+                Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เวลา", 8));
+  // A district's list is written by several cores at once, each a run of
+  // lines into a text of its own, then printed in order.
+  const std::vector<ClassRow> list = ClassList(t, roster);
+  const size_t parts = list.size() >= 20000 ? 4 : 1;
+  std::vector<std::string> texts(parts);
+  auto write = [&list, &texts, parts](size_t part) {
+    std::string& rows = texts[part];
+    const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
+    rows.reserve((to - from) * 80);
+    std::string bandCells[6];
+    for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
+    char number[32];
+    for (size_t i = from; i < to; ++i) {
+      const ClassRow& row = list[i];
+      const ResultRecord& r = *row.record;
+      PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, 12);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
+      char* end = std::to_chars(number, number + 12, r.right).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, end + 12, r.questions).ptr;
+      PutRight(rows, std::string_view(number, end - number), 7);
+      end = std::to_chars(number, number + 12, r.percent).ptr;
+      PutRight(rows, std::string_view(number, end - number), 8);
+      rows += "  ";
+      rows += bandCells[r.band];
+      PutRight(rows, Duration(r.seconds), 8);
+      rows += '\n';
+    }
+  };
+  std::vector<std::thread> writers;
+  for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
+  write(0);
+  for (std::thread& w : writers) w.join();
+  for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+
+  Line(out, "");
+  const int group = t.items.empty() ? 0 : GroupSize(t.records);
+  Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก (กลุ่มสูงและกลุ่มต่ำ " +
+                std::string("กลุ่มละ ") + std::to_string(group) + " คน)");
+  Line(out, Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7) + Right("1", 6) +
+                Right("2", 6) + Right("3", 6) + Right("4", 6) + Right("5", 6) + Right("ไม่ตอบ", 8) +
+                "  หมายเหตุ");
+  for (const ItemAnalysis& item : t.items) {
+    std::string line = Right(std::to_string(item.question), 4) +
+                       Right(std::string(1, item.key), 5) +
+                       Right(item.hasFigures ? Fixed2(item.p) : "-", 7) +
+                       Right(item.hasFigures ? Fixed2(item.r) : "-", 7);
+    for (int c = 1; c <= 5; ++c) line += Right(std::to_string(item.choices[c]), 6);
+    line += Right(std::to_string(item.unanswered), 8);
+    const std::string notes = NotesThai(item);
+    if (!notes.empty()) line += "  " + notes;
+    Line(out, line);
+  }
+}
+
+}  // namespace tst
