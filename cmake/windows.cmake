@@ -66,3 +66,30 @@ khosob_windows_program(khosob "khosob: a multiple-choice test at the keyboard" a
 target_link_libraries(khosob kh_shell kh_win32)
 # A window program: no console opens beside it.
 set_target_properties(khosob PROPERTIES WIN32_EXECUTABLE ON)
+
+# The unit tests that need no POSIX system, as .exe files run under wine
+# (tests/windows/unit.sh), and those of the Windows forms themselves
+# (tests/unit/platform_win32). GoogleTest is built from Debian's sources.
+# The other folders stay Linux-only, for what they need:
+#   classroom, faults, fileselect  the user id and permission bits (geteuid, chmod)
+#   platform_services, shell       mkdtemp, and pipes by mkfifo
+#   fuzz_regressions               fork and wait
+#   headless                       libpng, to read the shots back
+#   sdl_keys                       SDL
+#   tst                            open_memstream
+#   web_host                       the teacher's library with libthai and libcsv
+set(windows_unit_tests platform_graph testengine testfile text thai_glyphs tunes widgets host_keys
+    platform_win32)
+if(KHOSOB_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(name ${windows_unit_tests})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/${name}/*.cpp)
+    add_executable(${name}_tests ${sources} ${CMAKE_SOURCE_DIR}/src/platform/binary_streams_win32.cpp)
+    target_link_libraries(${name}_tests kh_shell kh_headless kh_win32 gtest gtest_main)
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_compile_definitions(${name}_tests PRIVATE
+      KHOSOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KHOSOB_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  endforeach()
+endif()
