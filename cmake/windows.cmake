@@ -73,12 +73,13 @@ set_target_properties(khosob PROPERTIES WIN32_EXECUTABLE ON)
 # The other folders stay Linux-only, for what they need:
 #   classroom, faults, fileselect  the user id and permission bits (geteuid, chmod)
 #   platform_services, shell       mkdtemp, and pipes by mkfifo
+#   testengine                     setenv and unsetenv
 #   fuzz_regressions               fork and wait
 #   headless                       libpng, to read the shots back
 #   sdl_keys                       SDL
 #   tst                            open_memstream
 #   web_host                       the teacher's library with libthai and libcsv
-set(windows_unit_tests platform_graph testengine testfile text thai_glyphs tunes widgets host_keys
+set(windows_unit_tests platform_graph testfile text thai_glyphs tunes widgets host_keys
     platform_win32)
 if(KHOSOB_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -10,13 +10,21 @@
 // end) is left as it is; the next writer puts a line end first, so that the
 // damage stays on that one line.
 //
-// The writer uses the system's file calls itself, never the program's DOS
+// A record that cannot reach its folder (the share away, a lock held
+// elsewhere past its time, a read-only or full disk) is kept on this
+// computer in a pending file of the same form, and delivered into the
+// folder at the next start or hand-in that finds it writable.
+//
+// The writer uses the system's file calls itself (record_io.h), never the program's DOS
 // file services: a failure here reaches no critical-error handler and no
 // I/O result; it only comes back as false, for the results screen's notice.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -61,12 +69,80 @@ LocalTime SecondsEarlier(const LocalTime& t, long seconds);
 // nothing is left, and ".csv".
 std::string ResultsFileName(std::string_view hostName);
 
+// The results folder as the program found it when it started: the folder
+// itself, or the folder above it when the results folder is still to be
+// made, and the file system that one lay on. A record is written only into
+// the same file system: a share that went away meanwhile must not turn into
+// a folder of the local disk.
+struct ResultsFolder {
+  std::string path;          // as the settings give it
+  bool found = false;        // the folder, or the one above it, was there
+  std::uint64_t device = 0;  // the file system it was found on
+};
+ResultsFolder FindResultsFolder(const std::string& path);
+
+// The folders where the records of this computer are kept when their folder
+// cannot take them: "pending" in the current folder, then
+// $XDG_DATA_HOME/khosob/pending (~/.local/share/khosob/pending; on Windows
+// %LOCALAPPDATA%\khosob\pending).
+std::vector<std::string> PendingFolders();
+
+// How a record is written: where it is kept when its folder cannot take it,
+// how long a lock held by another computer is waited for, and how the wait
+// passes.
+struct RecordWriting {
+  // The folders of records kept on this computer, tried in this order: the
+  // program's own "pending" folder, then the user's data folder. Empty:
+  // nothing is kept.
+  std::vector<std::string> pendingFolders = PendingFolders();
+  // A lock held elsewhere is waited for this long, then given up.
+  int lockWaitMs = 10000;
+  // Lets `ms` milliseconds pass between two tries for a lock: the program
+  // waits through its own clock, so that the screen stays as it is; by
+  // default the thread sleeps.
+  std::function<void(int ms)> pause;
+};
+
+enum class RecordFate {
+  kSaved,    // in the results folder
+  kPending,  // kept on this computer, to be delivered later
+  kLost,     // neither: only the screen shows the result
+};
+struct RecordOutcome {
+  RecordFate fate = RecordFate::kLost;
+  std::string path;  // the file written
+};
+
+// Writes one finished session's record into `folder` (the results file of
+// the record's computer), and when that cannot be done (the folder away or
+// on another file system, a lock not had in time, a read-only or full disk,
+// a results file that is no regular file) into the pending file of the
+// first pending folder that takes it. The one call of every program that
+// keeps records.
+RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folder,
+                          const RecordWriting& how = {});
+
+// Moves the records kept on this computer into `folder`: each pending file
+// is appended whole to the results file of its name (under that file's
+// lock) and only then cut back to its header, so that a failure between
+// the two leaves a record twice but never loses it. Nothing moves while the folder cannot
+// be written. The paths of the files changed (each results file written,
+// then the pending file cut back) go to `written`.
+// Returns the number of records still pending.
+int DeliverPending(const ResultsFolder& folder, const RecordWriting& how = {},
+                   std::vector<std::string>* written = nullptr);
+
+// The number of records in the pending files of `pendingFolders`.
+int CountPending(const std::vector<std::string>& pendingFolders = PendingFolders());
+
 // Appends `line` (a whole record with its line end) to the results file of
 // `hostName` in `folder` (relative to the current folder, or absolute). The
 // folder itself is made when it is missing (not the folders above it: a share
 // that is not mounted must not turn into a local folder); an existing folder
-// and an existing file of that name in any case are the ones used. `savedPath` receives the path
-// written. False when the record could not be written whole and flushed; a
-// part written before a failure is taken back.
+// and an existing file of that name in any case are the ones used. A results
+// file that is a symbolic link, a pipe or anything but a regular file is
+// refused. `savedPath` receives the path written. False when the record could
+// not be written whole and flushed; a part written before a failure is taken
+// back.
 bool AppendResultLine(const std::string& folder, std::string_view hostName, std::string_view line,
-                      std::string* savedPath = nullptr);
+                      std::string* savedPath = nullptr, const RecordWriting& how = {});

@@ -15,6 +15,7 @@
 #include "shell/startupsteps.h"
 #include "shell/tunescale.h"
 #include "testengine/fileselect.h"
+#include "testengine/result_record.h"
 #include "testengine/session.h"
 #include "testengine/testfile.h"
 
@@ -37,6 +38,7 @@ void CaptureTitlePicture() {
 
 void StartUp() {
   LoadClassroomSettings();
+  PrepareResultRecords();
   InstallCritErrorHandler();
   CheckBreak = false;
   titleX = 150;

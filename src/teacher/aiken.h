@@ -59,7 +59,4 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.
 std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
 
-int RunFromAiken(const std::vector<std::string>& args);
-int RunToAiken(const std::vector<std::string>& args);
-
 }  // namespace tst

@@ -285,48 +285,4 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
   return test;
 }
 
-int RunFromAiken(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fputs(
-        "usage: khosob-tst from-aiken IN.txt OUT.TST\n"
-        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-        "written, or none to write and nothing written; 2 a file could not be read or\n"
-        "written, or a wrong command line\n",
-        stderr);
-    return 2;
-  }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
-  std::string text, error;
-  if (!ReadWhole(in, text, error)) {
-    std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
-    return 2;
-  }
-  std::vector<LineNote> leftOut, notes;
-  int written = 0;
-  const std::string test = AikenToTest(text, leftOut, notes, written);
-  std::vector<LineNote> all;
-  for (const LineNote& n : leftOut) all.push_back({n.line, "question left out: " + n.message});
-  for (const LineNote& n : notes) all.push_back({n.line, "note: " + n.message});
-  std::stable_sort(all.begin(), all.end(),
-                   [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
-  for (const LineNote& n : all)
-    std::fprintf(stderr, "%s:%d: %s\n", ShownName(in).c_str(), n.line, n.message.c_str());
-  if (written == 0) {
-    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n",
-                 ShownName(in).c_str());
-    return 1;
-  }
-  if (!WriteWhole(out, test, in, error)) {
-    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
-    return 2;
-  }
-  size_t left = 0;
-  for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
-  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
-               written == 1 ? "" : "s",
-               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
-  return leftOut.empty() ? 0 : 1;
-}
-
 }  // namespace tst

@@ -96,8 +96,10 @@ std::string RowLabels(LabelStyle style, int answers) {
 
 // The label a sixth answer would have in each style: ฉ, F, f, 6.
 bool IsLabelBeyondTheFifth(uint8_t b) {
-  static const uint8_t kThaiSixth = static_cast<uint8_t>("ฉ"_dc.view()[0]);
-  return b == kThaiSixth || b == 'F' || b == 'f' || b == '6';
+  // A constant of its own: Emscripten's clang cannot take the literal inside
+  // a static's initializer.
+  constexpr auto kThaiSixth = "ฉ"_dc;
+  return b == static_cast<uint8_t>(kThaiSixth[0]) || b == 'F' || b == 'f' || b == '6';
 }
 
 bool OnlyBlanks(const LenString<kLineBytes>& line) {
@@ -588,27 +590,6 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
   std::string found =
       n == 0 ? "nothing to mend" : Str(static_cast<int>(n)) + " finding" + (n == 1 ? "" : "s");
   std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
-}
-
-int RunCheck(const std::vector<std::string>& files) {
-  if (files.empty()) {
-    std::fputs("usage: khosob-tst check FILE...\n", stderr);
-    return 2;
-  }
-  bool unreadable = false, found = false;
-  for (const std::string& file : files) {
-    CheckReport report = CheckTestFile(file);
-    Finding name;
-    if (report.readable && TestNameFinding(file, name))
-      report.findings.insert(report.findings.begin(), name);
-    Finding twins;
-    if (report.readable && CaseTwinsFinding(file, twins))
-      report.findings.insert(report.findings.begin(), twins);
-    PrintReport(file, report, report.readable ? stdout : stderr);
-    if (!report.readable) unreadable = true;
-    if (!report.findings.empty()) found = true;
-  }
-  return unreadable ? 2 : found ? 1 : 0;
 }
 
 }  // namespace tst

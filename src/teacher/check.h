@@ -37,8 +37,4 @@ CheckReport CheckTestFile(const std::string& path);
 // "FILE:LINE: message" for each finding, then the summary line.
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out);
 
-// The command, which also names a test file's name that the selection screen
-// cannot take: 0 nothing found, 1 something found, 2 a file could not be read.
-int RunCheck(const std::vector<std::string>& files);
-
 }  // namespace tst

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "classroom/records.h"
 #include "platform/files.h"
 #include "teacher/check.h"
+#include "teacher/i18n.h"
 
 namespace tst {
 
@@ -79,7 +81,33 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
   return "";
 }
 
+// The folders where the program run beside the settings file keeps the
+// records that could not reach their folder: its pending/, then the user's
+// data folder.
+std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
+  const size_t slash = settingsPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : settingsPath.substr(0, slash + 1);
+  std::vector<std::string> folders = PendingFolders();
+  folders.front() = folder + (folder.back() == '/' ? "" : "/") + folders.front();
+  return folders;
+}
+
 }  // namespace
+
+void PrintPending(const std::string& path, std::FILE* out) {
+  const int pending = CountPending(PendingFoldersBeside(path));
+  if (pending == 0) return;
+  std::fprintf(out,
+               pending == 1 ? teacher::Tr("%s: %d record is kept on this computer (pending/) and "
+                                          "waits to be delivered into the results folder; the "
+                                          "program delivers it when it starts and can write "
+                                          "there\n")
+                            : teacher::Tr("%s: %d records are kept on this computer (pending/) "
+                                          "and wait to be delivered into the results folder; the "
+                                          "program delivers them when it starts and can write "
+                                          "there\n"),
+               path.c_str(), pending);
+}
 
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
   if (reading.utf16)
@@ -96,22 +124,7 @@ void PrintSettingsReport(const std::string& path, const SettingsReading& reading
                InForce(reading.settings).c_str(), found.c_str());
 }
 
-int CheckSettingsFile(const std::string& path) {
-  std::string text;
-  // Found without regard to case, as the program finds it.
-  std::FILE* fp = std::fopen(ResolveName(path).c_str(), "rb");
-  bool readable = fp != nullptr;
-  if (fp != nullptr) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, got);
-    readable = std::ferror(fp) == 0;  // a folder of that name fails here
-    std::fclose(fp);
-  }
-  if (!readable) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
-    return 2;
-  }
+SettingsReading CheckSettingsText(const std::string& path, std::string_view text) {
   SettingsReading reading = ReadSettingsText(text);
   if (reading.settings.recordResults && reading.resultsLine > 0) {
     const std::string problem = ResultsFolderProblem(path, reading.settings.resultsFolder);
@@ -122,18 +135,7 @@ int CheckSettingsFile(const std::string& path) {
           [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
     }
   }
-  PrintSettingsReport(path, reading, stdout);
-  return reading.problems.empty() ? 0 : 1;
-}
-
-int RunCheckFiles(const std::vector<std::string>& files) {
-  if (files.empty()) return RunCheck(files);
-  int worst = 0;
-  for (const std::string& file : files) {
-    const int outcome = IsSettingsFileName(file) ? CheckSettingsFile(file) : RunCheck({file});
-    if (outcome == 2 || (outcome == 1 && worst == 0)) worst = outcome;
-  }
-  return worst;
+  return reading;
 }
 
 }  // namespace tst

@@ -1,24 +1,26 @@
-// khosob-tst check KHOSOB.INI: reads the settings file as the program reads
-// it and names every line that the program leaves out, with what to write
-// instead, then what is in force.
+// The check of KHOSOB.INI: every line of the settings file that the program
+// leaves out, with what to write instead, then what is in force.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classroom/settings_reader.h"
 
 namespace tst {
 
+// The settings file `path` of the text `text` read as the program reads it,
+// and what keeps its results folder from taking records (found from the
+// folder of `path`, where the program runs) among its problems.
+SettingsReading CheckSettingsText(const std::string& path, std::string_view text);
+
+// How many records wait in the pending folders of the program run beside
+// the settings file `path`, in one line on `out`; nothing when none wait.
+void PrintPending(const std::string& path, std::FILE* out);
+
 // "FILE:LINE: message" for each problem, then the settings in force.
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out);
-
-// Checks one settings file: 0 nothing found, 1 something found, 2 unreadable.
-int CheckSettingsFile(const std::string& path);
-
-// The check command over test files and settings files alike, each by its
-// own rules: the worst outcome of them all (2, then 1, then 0).
-int RunCheckFiles(const std::vector<std::string>& files);
 
 }  // namespace tst

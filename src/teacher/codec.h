@@ -20,8 +20,7 @@ bool EncodeAll(std::string_view utf8, std::string& out,
 // (where it can be shown), its code point, and how to mend it.
 std::string DescribeUnencodable(const displaycode::EncodeError& problem);
 
-// The commands: `args` are the names after the command word.
-int RunEncode(const std::vector<std::string>& args);
-int RunDecode(const std::vector<std::string>& args);
+// "U+0E01": a code point as a message names it.
+std::string CodePointName(char32_t ch);
 
 }  // namespace tst

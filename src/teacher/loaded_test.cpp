@@ -100,7 +100,10 @@ LoadedTest ReadAsProgram(const std::string& path) {
   std::string rawError;
   const bool opens = FileExists(f);
   if (!ReadWhole(ResolveName(path), test.raw, rawError) || !opens) {
-    test.error = rawError.empty() ? "cannot be opened" : rawError;
+    // "-" is no file the program could open (to the command line it is
+    // standard input).
+    const bool noName = path.empty() || path == "-";
+    test.error = rawError.empty() || noName ? "cannot be opened" : rawError;
     return test;
   }
   // A read error must not end the tool as it ends the program: with

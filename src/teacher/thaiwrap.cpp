@@ -1,12 +1,10 @@
 #include "teacher/thaiwrap.h"
 
-#include <thai/thbrk.h>
-#include <thai/thwbrk.h>
-
-#include <cstdio>
+#include <string>
 
 #include "screen/text.h"
 #include "teacher/page_room.h"
+#include "teacher/thai_words.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
@@ -17,33 +15,10 @@ bool IsThai(char32_t ch) {
   return ch >= 0x0E01 && ch <= 0x0E5B;
 }
 
-// The word list, loaded once; null when it cannot be found, and then Thai is
-// broken only at blanks.
-ThBrk* WordBreaker() {
-  static ThBrk* breaker = [] {
-    ThBrk* b = th_brk_new(nullptr);
-    if (b == nullptr)
-      std::fputs(
-          "khosob-tst: libthai's word list was not found: Thai text is broken only at "
-          "blanks\n",
-          stderr);
-    return b;
-  }();
-  return breaker;
-}
-
-std::vector<bool> ThaiWordStarts(const std::vector<TextUnit>& units) {
-  std::vector<bool> starts(units.size() + 1, false);
-  ThBrk* breaker = WordBreaker();
-  if (breaker == nullptr || units.empty()) return starts;
-  std::wstring text;
-  for (const TextUnit& u : units) text.push_back(static_cast<wchar_t>(u.ch));
-  std::vector<int> positions(units.size() + 1);
-  const int n = th_brk_wc_find_breaks(breaker, text.c_str(), positions.data(), positions.size());
-  for (int i = 0; i < n; ++i)
-    if (positions[i] > 0 && positions[i] < static_cast<int>(units.size()))
-      starts[positions[i]] = true;
-  return starts;
+std::vector<bool> WordStarts(const std::vector<TextUnit>& units) {
+  std::u32string text;
+  for (const TextUnit& u : units) text.push_back(u.ch);
+  return ThaiWordStarts(text);
 }
 
 bool LooksLikeAnswer(const std::vector<TextUnit>& units, size_t at, const std::string& prefix) {
@@ -87,7 +62,7 @@ bool ToUnits(std::string_view utf8, std::vector<TextUnit>& units, displaycode::E
 }
 
 std::vector<bool> LineStarts(const std::vector<TextUnit>& units) {
-  std::vector<bool> starts = ThaiWordStarts(units);
+  std::vector<bool> starts = WordStarts(units);
   for (size_t i = 1; i < units.size(); ++i) {
     const TextUnit &before = units[i - 1], &here = units[i];
     const bool afterBlank = before.ch == ' ' && here.ch != ' ';

@@ -1,6 +1,5 @@
-// Wrapping text into the lines of a test at word boundaries. Thai writes no
-// blanks between its words: libthai's word list finds where one Thai word
-// ends and the next begins, so a line is never broken inside a word.
+// Wrapping text into the lines of a test at word boundaries, Thai ones too
+// (thai_words.h), so that a line is never broken inside a word.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +45,8 @@ bool Wrap(const std::vector<TextUnit>& units, const WrapShape& shape,
 
 // Two lines of one text read back as one: true when the break between them
 // stands for nothing, not for a blank. That is so where both sides are Thai
-// letters and either a Thai word runs across the break (libthai's word list
-// finds no word boundary there) or the line before was full: the first word
+// letters and either a Thai word runs across the break (the word list finds
+// no word boundary there) or the line before was full: the first word
 // after the break would not have fitted on it (`cells` cells, `bytes` bytes,
 // as Wrap fills a line), so the break was made for room between two words
 // of one Thai phrase. `lineBefore` is the whole line in the display code,

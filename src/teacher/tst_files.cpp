@@ -44,25 +44,16 @@ std::string BaseOf(const std::string& path) {
 
 }  // namespace
 
-bool IsStandardStream(const std::string& path) {
-  return path.empty() || path == "-";
-}
-
-std::string ShownName(const std::string& path) {
-  return IsStandardStream(path) ? std::string("(standard input)") : path;
-}
-
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
-  const bool standard = IsStandardStream(path);
-  const int fd = standard ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY);
+  const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) {
     error = "cannot open: " + Reason();
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (!standard) ::close(fd);
+    ::close(fd);
     error = "is a folder, not a file";
     return false;
   }
@@ -73,24 +64,17 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
     if (n < 0) {
       if (errno == EINTR) continue;
       error = "cannot read: " + Reason();
-      if (!standard) ::close(fd);
+      ::close(fd);
       return false;
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
-  if (!standard) ::close(fd);
+  ::close(fd);
   return true;
 }
 
 bool WriteWhole(const std::string& path, std::string_view bytes, const std::string& input,
                 std::string& error) {
-  if (IsStandardStream(path)) {
-    if (!WriteAll(STDOUT_FILENO, bytes)) {
-      error = "cannot write to standard output: " + Reason();
-      return false;
-    }
-    return true;
-  }
   struct stat out {};
   const bool exists = ::stat(path.c_str(), &out) == 0;
   if (exists && S_ISDIR(out.st_mode)) {
@@ -98,8 +82,8 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
     return false;
   }
   struct stat in {};
-  if (exists && !IsStandardStream(input) && ::stat(input.c_str(), &in) == 0 &&
-      in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+  if (exists && !input.empty() && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+      in.st_ino == out.st_ino) {
     error = path + " is the input file itself: give another name, so that the input is kept";
     return false;
   }

@@ -8,15 +8,10 @@
 
 namespace tst {
 
-// "" and "-" stand for standard input or output.
-bool IsStandardStream(const std::string& path);
-// The name a message gives a file.
-std::string ShownName(const std::string& path);
-
 // Reads all bytes of `path`; false with `error` when it cannot.
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes `bytes` to `path`. Refuses when `path` is `input` itself (by
+// Writes `bytes` to `path`. Refuses when `path` is `input` (when given) itself (by
 // device and inode, so another spelling of the same file is caught too) or
 // a folder. An existing file keeps its permissions.
 bool WriteWhole(const std::string& path, std::string_view bytes, const std::string& input,

@@ -1,9 +1,13 @@
 #include "testengine/result_record.h"
 
+#include <chrono>
+#include <thread>
+
 #include "classroom/records.h"
 #include "classroom/settings.h"
 #include "classroom/sha256.h"
 #include "diskerr/diskerr.h"
+#include "platform/crt.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
@@ -16,11 +20,49 @@
 
 namespace {
 
+// The notice below the Enter hint of the results screen: the record is
+// lost (in the warning colour), or kept on this computer to be sent on.
 constexpr auto kNotSaved = "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
 static_assert(kNotSaved.length() == 56);
-// Below the Enter hint of the results screen, in the warning colour.
+constexpr auto kKeptHere = "ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
+// With the student number: whose result it is.
+constexpr auto kResultOf = "ผลการสอบของเลขประจำตัว "_dc;
+constexpr auto kNotSavedTail = " ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
+constexpr auto kKeptHereTail = " เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
 constexpr int kNoticeY = 305;
-constexpr int kNoticeColour = 12;
+constexpr int kLostColour = 12;
+constexpr int kKeptColour = 14;
+
+// The results folder as found when the program started, and the digest of
+// the test as it was loaded.
+ResultsFolder startFolder;
+std::string loadedSha256;
+
+RecordWriting HowToWrite() {
+  RecordWriting how;
+  // The wait for a lock passes on the program's clock, so that the window
+  // stays drawn. On a host whose clock is virtual (the headless runner) the
+  // delay passes at once, while the other writer that holds the lock lives
+  // in real time: it gets a fifth of each pause at least, so that ten
+  // seconds of the program's clock are two real ones.
+  how.pause = [](int ms) {
+    const auto began = std::chrono::steady_clock::now();
+    Delay(ms);
+    std::this_thread::sleep_until(began + std::chrono::milliseconds(ms / 5));
+  };
+  return how;
+}
+
+// The folder seen at start-up, unless the settings have named another since.
+ResultsFolder FolderNow(const std::string& path) {
+  return startFolder.path == path ? startFolder : FindResultsFolder(path);
+}
+
+void DeliverPendingInto(const ResultsFolder& folder) {
+  std::vector<std::string> written;
+  DeliverPending(folder, HowToWrite(), &written);
+  for (const std::string& path : written) NoteFileKept(path);
+}
 
 ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds) {
@@ -31,7 +73,7 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
   r.user = LoginName();
   r.studentId = CurrentStudentId();
   r.testFile = displaycode::DecodeToUtf8(testName.view());
-  r.testSha256 = Sha256OfFile(ResolveName(testName.view()));
+  r.testSha256 = loadedSha256;
   r.questions = questions;
   r.right = right;
   r.percent = PercentOf(right, questions);
@@ -45,6 +87,26 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
 
 }  // namespace
 
+LenString<160> ResultNotice(RecordFate fate, const std::string& studentId) {
+  const bool kept = fate == RecordFate::kPending;
+  if (studentId.empty()) return kept ? LenString<160>(kKeptHere) : LenString<160>(kNotSaved);
+  return kResultOf + LenString<160>(studentId) +
+         (kept ? LenString<160>(kKeptHereTail) : LenString<160>(kNotSavedTail));
+}
+
+void NoteTestLoaded(const LenString<120>& testName) {
+  loadedSha256 = Sha256OfFile(ResolveName(testName.view()));
+}
+
+void PrepareResultRecords() {
+  const ClassroomSettings& settings = CurrentSettings();
+  if (!settings.recordResults) return;
+  startFolder = FindResultsFolder(settings.resultsFolder);
+  const CritErrorRecord before = critError;
+  DeliverPendingInto(startFolder);
+  critError = before;
+}
+
 void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds) {
   const ClassroomSettings& settings = CurrentSettings();
@@ -56,16 +118,16 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
   // dialog could ever show an error of the record.
   const CritErrorRecord before = critError;
   const ResultRecord record = RecordOf(testName, questions, right, elapsedSeconds);
-  std::string path;
-  const bool saved =
-      AppendResultLine(settings.resultsFolder, record.computer, RecordLine(record), &path);
+  const ResultsFolder folder = FolderNow(settings.resultsFolder);
+  const RecordOutcome outcome = WriteRecord(record, folder, HowToWrite());
+  if (outcome.fate != RecordFate::kLost) NoteFileKept(outcome.path);
+  // The folder took this record: it takes the ones kept before too.
+  if (outcome.fate == RecordFate::kSaved) DeliverPendingInto(folder);
   critError = before;
-  if (saved) {
-    NoteFileKept(path);
-    return;
-  }
+  if (outcome.fate == RecordFate::kSaved) return;
+  const LenString<160> notice = ResultNotice(outcome.fate, record.studentId);
   const int ink = GetColor();
-  SetDrawColor(kNoticeColour);
-  DrawText(CentredTextX(kNotSaved), kNoticeY, kNotSaved);
+  SetDrawColor(outcome.fate == RecordFate::kPending ? kKeptColour : kLostColour);
+  DrawText(CentredTextX(notice), kNoticeY, notice);
   SetColor(ink);
 }

@@ -3,14 +3,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "classroom/records.h"
 #include "platform/lenstring.h"
+
+// At start-up, after the settings are read: notes the results folder as it
+// is found now (a share that goes away later is told from a local folder by
+// it), and delivers the records kept on this computer when it can take them.
+void PrepareResultRecords();
+
+// Right after a test has been loaded: its digest, for the record of the
+// session, of the file as it was loaded (a test edited or deleted during the
+// session does not change what the record names).
+void NoteTestLoaded(const LenString<120>& testName);
 
 // After the results screen has been drawn, before the wait for Enter:
 // appends the session's record to the results file (unless the teacher has
-// turned recording off in KHOSOB.INI). When it cannot be written, a one-line
-// notice below the Enter hint says that this result was not saved; nothing
-// else on the screen changes, and no dialog, I/O result or critical-error
-// record is left behind.
+// turned recording off in KHOSOB.INI), then delivers what was kept pending.
+// When it cannot be written there, a one-line notice below the Enter hint
+// says that this result is kept on this computer to be sent on, or (when
+// even that failed) that it was not saved; with a student number, whose
+// result it is. Nothing else on the screen changes, and no dialog, I/O
+// result or critical-error record is left behind.
 void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds);
+
+// The notice line of a record that did not reach its folder.
+LenString<160> ResultNotice(RecordFate fate, const std::string& studentId);

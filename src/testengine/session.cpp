@@ -139,6 +139,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
       MessageBox(120, kEmptyLine, 145, nullptr);
     return;
   }
+  NoteTestLoaded(name);
   if (!AskStudentId()) return;
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;

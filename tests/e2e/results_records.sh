@@ -17,6 +17,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Records kept on the computer go to the test's folder, never the user's.
+export XDG_DATA_HOME=$work/data
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -55,6 +57,12 @@ results_file() {
 }
 
 notice="ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์"
+kept="ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"
+# The one record of the pending file $1, in the form of a results file.
+pending_record() {
+  [ "$(head -1 "$1" 2>/dev/null | tail -c +4 | tr -d '\r')" = "$header" ] && [ "$(wc -l <"$1")" -eq 2 ] &&
+    sed -n 2p "$1" | grep -Eq "$record_re"
+}
 
 # --- A session without KHOSOB.INI: the only change is the new folder --------
 d=$work/plain
@@ -89,7 +97,7 @@ grep -Eq "ใช้เวลา[^	]*[^0-9]${seconds} วินาที$" "$work
 # The keys stay in file order, whatever order the session showed.
 [ "${keys%$'\r'}" = "21" ] || fail "plain: keys $keys"
 case ${answers} in 2- | -2) ;; *) fail "plain: answers $answers" ;; esac
-grep -q "$notice" "$work/trace" && fail "plain: the notice was shown"
+grep -q "$notice\|$kept" "$work/trace" && fail "plain: the notice was shown"
 
 # A second session appends; the file is never begun again.
 TZ=Asia/Bangkok session "$d" ""
@@ -144,7 +152,7 @@ if [ "$(id -u)" -ne 0 ]; then
   chmod a-w "$d"
   session "$d" ""
   [ "$code" -eq 0 ] || fail "locked: exit code $code"
-  grep -q "$notice" "$work/trace" || fail "locked: no notice"
+  grep -q "$kept" "$work/trace" || fail "locked: no notice"
   chmod u+w "$d"
 fi
 # The results folder is a file.
@@ -153,7 +161,21 @@ new_folder "$d"
 echo x >"$d/RESULTS"
 session "$d" ""
 [ "$code" -eq 0 ] || fail "file in the way: exit code $code"
-grep -q "$notice" "$work/trace" || fail "file in the way: no notice"
+grep -q "$kept" "$work/trace" || fail "file in the way: no notice"
+pending_record "$d/pending/${host:-computer}.csv" || fail "file in the way: the record was not kept in pending/"
+# The teacher's check of the settings beside it says what waits.
+printf 'results = RESULTS\n' >"$d/KHOSOB.INI"
+"$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
+grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" ||
+  fail "check: the kept record was not counted: $(cat "$work/out")"
+# The folder is there at the next start: the record goes in, once.
+rm "$d/RESULTS"
+"$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"
+[ "$(grep -Ec "$record_re" "$(results_file "$d")")" -eq 1 ] || fail "delivery: the kept record did not arrive once"
+[ "$(tail -c +4 "$d/pending/${host:-computer}.csv" | tr -d '\r')" = "$header" ] ||
+  fail "delivery: the pending file is not back to its header alone"
+"$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
+grep -q "kept on this computer" "$work/out" && fail "check: a record still counted after delivery"
 grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "file in the way: a disk dialog"
 
 # A read-only medium and a full disk: small tmpfs mounts, for root only.
@@ -164,7 +186,14 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   mount -o remount,ro "$work/ro"
   session "$work/ro/d" "Right Enter"
   [ "$code" -eq 0 ] || fail "read-only: exit code $code ($(cat "$work/err"))"
-  grep -q "$notice" "$work/trace" || fail "read-only: no notice"
+  # Neither the folder nor the program's pending/ takes it: the user's data folder.
+  grep -q "$kept" "$work/trace" || fail "read-only: no notice"
+  pending_record "$XDG_DATA_HOME/khosob/pending/${host:-computer}.csv" ||
+    fail "read-only: the record was not kept in the user's data folder"
+  rm -rf "$XDG_DATA_HOME"
+  # Nowhere to keep it: the screen says it was not saved.
+  XDG_DATA_HOME=$work/ro/data session "$work/ro/d" "Right Enter"
+  grep -q "$notice" "$work/trace" || fail "read-only, nowhere to keep: no notice"
   grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "read-only: a disk dialog"
   grep -q "^[0-9]*	exit	0$" "$work/trace" || fail "read-only: no exit 0 in the trace"
 
@@ -180,7 +209,10 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
   session "$work/full/d" "Right Enter"
   [ "$code" -eq 0 ] || fail "full: exit code $code ($(cat "$work/err"))"
-  grep -q "$notice" "$work/trace" || fail "full: no notice"
+  grep -q "$kept" "$work/trace" || fail "full: no notice"
+  pending_record "$XDG_DATA_HOME/khosob/pending/${host:-computer}.csv" ||
+    fail "full: the record was not kept in the user's data folder"
+  rm -rf "$XDG_DATA_HOME"
   cmp -s "$csv" "$work/before.csv" || fail "full: the file changed ($(wc -c <"$csv") bytes): a torn record was left"
 else
   echo "read-only and full disk: skipped (needs root and tmpfs mounts)"

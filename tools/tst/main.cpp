@@ -11,11 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "teacher/aiken.h"
-#include "teacher/check.h"
-#include "teacher/check_settings.h"
-#include "teacher/codec.h"
-#include "teacher/report/report.h"
+#include "verbs.h"
 
 namespace {
 
@@ -42,6 +38,16 @@ const char kUsage[] =
     "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
     "  others written, or there was none to write and nothing was written.\n";
 
+struct Verb {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const Verb kVerbs[] = {
+    {"encode", tst::RunEncode},        {"decode", tst::RunDecode},    {"check", tst::RunCheckFiles},
+    {"from-aiken", tst::RunFromAiken}, {"to-aiken", tst::RunToAiken}, {"report", tst::RunReport},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,12 +57,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "encode") return tst::RunEncode(args);
-  if (command == "decode") return tst::RunDecode(args);
-  if (command == "check") return tst::RunCheckFiles(args);
-  if (command == "from-aiken") return tst::RunFromAiken(args);
-  if (command == "to-aiken") return tst::RunToAiken(args);
-  if (command == "report") return tst::RunReport(args);
+  for (const Verb& verb : kVerbs)
+    if (command == verb.name) return verb.run(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -1,9 +1,9 @@
 #include "teacher/report/csv_read.h"
 
-#include <csv.h>
-
 #include <cstring>
 #include <vector>
+
+#include "teacher/report/csv_tokenizer.h"
 
 namespace tst {
 
@@ -22,59 +22,48 @@ struct Reader {
   bool between = true;  // no record begun: the next line that holds text begins one
 };
 
-void OnField(void* data, size_t len, void* state) {
-  Reader& r = *static_cast<Reader*>(state);
-  if (r.restartAt != 0) return;
-  if (r.count == r.fields.size()) r.fields.emplace_back();
-  std::string& field = r.fields[r.count++];
-  if (len == 0)
-    field.clear();
-  else
-    field.assign(static_cast<const char*>(data), len);
-}
-
-void OnRecordEnd(int terminator, void* state) {
-  Reader& r = *static_cast<Reader*>(state);
-  if (r.restartAt != 0) return;
-  const bool sound =
-      r.sink.Record(std::span<const std::string>(r.fields.data(), r.count), r.recordStart, r.line);
-  if (!sound && r.line > r.recordStart) r.restartAt = r.recordStart + 1;
-  r.count = 0;
-  // A carriage return alone inside a line ends a record too; the next one
-  // then begins on the same line.
-  r.between = terminator == '\n' || terminator == -1;
-  r.recordStart = r.line;
-}
-
-class Parser {
- public:
-  Parser() { Start(); }
-  ~Parser() { csv_free(&p_); }
-  Parser(const Parser&) = delete;
-  Parser& operator=(const Parser&) = delete;
-
-  void Restart() {
-    csv_free(&p_);
-    Start();
+// The tokenizer's fields and record ends, passed on to the sink as whole
+// records with their lines.
+struct Events : CsvTokenSink {
+  explicit Events(Reader& reader) : r(reader) {}
+  void Field(std::string_view text) override {
+    if (r.restartAt != 0) return;
+    if (r.count == r.fields.size()) r.fields.emplace_back();
+    r.fields[r.count++].assign(text);
   }
-  bool Feed(const char* data, size_t len, Reader& r) {
-    return csv_parse(&p_, data, len, OnField, OnRecordEnd, &r) == len;
+  void RecordEnd(int terminator) override {
+    if (r.restartAt != 0) return;
+    const bool sound = r.sink.Record(std::span<const std::string>(r.fields.data(), r.count),
+                                     r.recordStart, r.line);
+    if (!sound && r.line > r.recordStart) r.restartAt = r.recordStart + 1;
+    r.count = 0;
+    // A carriage return alone inside a line ends a record too; the next one
+    // then begins on the same line.
+    r.between = terminator == '\n' || terminator == -1;
+    r.recordStart = r.line;
   }
-  bool Finish(Reader& r) { return csv_fini(&p_, OnField, OnRecordEnd, &r) == 0; }
-
- private:
-  void Start() { csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI); }
-  csv_parser p_{};
+  Reader& r;
 };
 
 }  // namespace
 
 bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
+#ifdef KHOSOB_HAVE_LIBCSV
+  const std::unique_ptr<CsvTokenizer> tokenizer = NewLibcsvTokenizer();
+#else
+  const std::unique_ptr<CsvTokenizer> tokenizer = NewRfc4180Tokenizer();
+#endif
+  return ReadCsvRecordsWith(*tokenizer, bytes, sink, lines);
+}
+
+bool ReadCsvRecordsWith(CsvTokenizer& parser, std::string_view bytes, CsvRecordSink& sink,
+                        int* lines) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // lineStarts[k] is where line k + 1 begins.
   std::vector<size_t> lineStarts{0};
   Reader r{sink};
-  Parser parser;
+  Events events(r);
+  parser.Restart();
   size_t pos = 0;
   bool closed = true;
   for (;;) {
@@ -89,14 +78,14 @@ bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines) {
         r.recordStart = r.line;
         r.between = false;
       }
-      broken = !parser.Feed(bytes.data() + pos, len, r) || !parser.Feed("\n", 1, r);
+      broken = !parser.Feed(bytes.substr(pos, len), events) || !parser.Feed("\n", events);
       pos = end < bytes.size() ? end + 1 : end;
       if (r.line == static_cast<int>(lineStarts.size())) lineStarts.push_back(pos);
       ++r.line;
     }
     if (!broken && r.restartAt == 0) {
       --r.line;  // the record left open at the end began and ended there
-      broken = !parser.Finish(r);
+      broken = !parser.Finish(events);
       closed = closed && !broken;
       ++r.line;
     }

@@ -1,5 +1,6 @@
-// CSV text read record by record with libcsv (RFC 4180 quoting, line ends
-// inside quotes), each record with the line it begins on.
+// CSV text read record by record (RFC 4180 quoting, line ends inside
+// quotes), each record with the line it begins on. The tokenizer beneath is
+// libcsv natively and the program's own elsewhere (csv_tokenizer.h).
 #pragma once
 
 #include <span>
@@ -27,5 +28,11 @@ struct CsvRecordSink {
 // `lines`, when given, gets the number of lines read (a last line without
 // its line end counted too).
 bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines = nullptr);
+
+class CsvTokenizer;
+// The same with a tokenizer of one's choice (the tests hold both to the same
+// cases).
+bool ReadCsvRecordsWith(CsvTokenizer& tokenizer, std::string_view bytes, CsvRecordSink& sink,
+                        int* lines = nullptr);
 
 }  // namespace tst

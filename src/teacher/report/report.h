@@ -1,6 +1,6 @@
-// khosob-tst report: the teacher's report on the results records of a
-// class, a school or a district. The figures are worked out once
-// (report_analysis.h) and written out as text, as a CSV of the questions,
+// The teacher's report on the results records of a class, a school or a
+// district. The figures are worked out once
+// (analysis.h) and written out as text, as a CSV of the questions,
 // and as a page with charts to print.
 #pragma once
 
@@ -43,8 +43,5 @@ std::string ItemsCsv(const TestAnalysis& test);
 // The page with charts, one self-contained HTML file for A4.
 std::string HtmlReport(const TestAnalysis& test, const Roster& roster,
                        const std::vector<std::string>& skipped);
-
-// The command: 0 a report was made, 1 no readable record, 2 a usage error.
-int RunReport(const std::vector<std::string>& args);
 
 }  // namespace tst

@@ -185,7 +185,8 @@ TEST_F(AppendTest, AFileThatCanBeWrittenButNotReadStillTakesRecords) {
   ::chmod(path.c_str(), 0222);
   EXPECT_TRUE(AppendResultLine(folder_, "LAB-07", "r\r\n"));
   ::chmod(path.c_str(), 0644);
-  EXPECT_EQ(Read(path), kBom + kHeader + "r\r\n");
+  // Its end cannot be seen: a line end goes first, a blank line to readers.
+  EXPECT_EQ(Read(path), kBom + kHeader + "\r\nr\r\n");
 }
 
 TEST_F(AppendTest, WhatCannotBeWrittenFailsAndChangesNothing) {

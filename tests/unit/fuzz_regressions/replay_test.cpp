@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../fuzz/keyscript_target.h"
+#include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/screenimage_target.h"
 #include "../../../fuzz/settings_target.h"
 #include "../../../fuzz/testfile_target.h"
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Case{"tunes", fuzzsupport::FuzzTune},
                                            Case{"text", fuzzsupport::FuzzDrawText},
                                            Case{"settings", fuzzsupport::FuzzSettings},
+                                           Case{"pending", fuzzsupport::FuzzPendingDelivery},
                                            Case{"web_keys", fuzzsupport::FuzzWebKeys},
                                            Case{"web_open", fuzzsupport::FuzzWebOpen}),
                          [](const ::testing::TestParamInfo<Case>& info) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +40,10 @@ class EngineTest : public ::testing::Test {
     ClassroomSettings settings;
     settings.resultsFolder = (dir_ / "RESULTS").string();
     UseSettings(settings);
+    // Records kept on the computer stay in the test's folder too.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    savedDataHome_ = data ? std::optional<std::string>(data) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
   }
   void TearDown() override {
     FreeMem(highlightBuffer, ImageSize(0, 0, GetMaxX(), 90));
@@ -46,6 +52,10 @@ class EngineTest : public ::testing::Test {
     std::filesystem::current_path(cwd_);
     std::filesystem::remove_all(dir_);
     UseSettings(ClassroomSettings{});
+    if (savedDataHome_)
+      ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
   }
 
   void Keys(const std::string& script) {
@@ -68,6 +78,7 @@ class EngineTest : public ::testing::Test {
   HeadlessHost host_;
   std::filesystem::path dir_;
   std::filesystem::path cwd_;
+  std::optional<std::string> savedDataHome_;
 };
 
 // One question of ten lines with the given first line, answers and key.

@@ -2,18 +2,27 @@
 // columns in the order of the file whatever order the session showed, the
 // figures of the results screen, the student number, and the notice when the
 // record cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "classroom/records.h"
 #include "classroom/settings.h"
+#include "classroom/sha256.h"
 #include "diskerr/diskerr.h"
 #include "engine_fixture.h"
 #include "platform/files.h"
+#include "platform/machine.h"
+#include "testengine/result_record.h"
 #include "testengine/session.h"
 #include "testengine/testfile.h"
 
@@ -54,6 +63,20 @@ enum Column {
   kKeys
 };
 
+// A headless host that does something once, when the session first waits
+// for a key: after the test was loaded, before it is handed in.
+struct MidSessionHost : HeadlessHost {
+  std::function<void()> meanwhile;
+  std::optional<BiosKey> WaitEvent(std::optional<uint64_t> deadlineMs, bool forKey) override {
+    if ((forKey || !deadlineMs) && meanwhile) {
+      auto action = std::move(meanwhile);
+      meanwhile = nullptr;
+      action();
+    }
+    return HeadlessHost::WaitEvent(deadlineMs, forKey);
+  }
+};
+
 }  // namespace
 
 class RecordTest : public EngineTest {
@@ -75,6 +98,17 @@ class RecordTest : public EngineTest {
       }
     }
     return lines;
+  }
+  // Runs one session on `host` (keys `script`), doing `meanwhile` once the
+  // test is loaded.
+  void RunWith(MidSessionHost& host, const std::string& script, std::function<void()> meanwhile) {
+    host.SetOnScriptEnd([] { throw ScriptEnded(); });
+    host.meanwhile = std::move(meanwhile);
+    AttachHost(&host);
+    std::string error;
+    ASSERT_TRUE(host.AddScript(script, error)) << error;
+    Run("T.TST");
+    AttachHost(&host_);
   }
   // The file number of the question on each page shown, in order.
   std::vector<int> QuestionsShown() const {
@@ -204,27 +238,66 @@ TEST_F(RecordTest, RecordingSwitchedOffWritesNothingAndShowsNothing) {
   EXPECT_EQ(TextAt("156 305"), "");
 }
 
-TEST_F(RecordTest, ARecordThatCannotBeWrittenLeavesANoticeAndNoErrorBehind) {
-  // The results folder is a file.
-  Write("RESULTS", "not a folder");
+TEST_F(RecordTest, ARecordThatCannotReachItsFolderIsKeptHereOrNamedLost) {
+  const struct {
+    const char* what;
+    bool pendingBlocked;
+    const char* notice;
+    const char* colour;
+  } cases[] = {
+      {"lost", true, "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ", "12"},
+      {"kept here", false, "ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง", "14"},
+  };
   std::filesystem::current_path(dir_);
   Write("T.TST", TestWithKeys("A"));
-  critError = CritErrorRecord{};
-  critError.deviceClass = 1;  // as some earlier failure left it
-  critError.errorCode = 7;
-  const CritErrorRecord before = critError;
-  Keys("Right Enter Ctrl-C y Enter");
+  // The results folder is a file.
+  Write("RESULTS", "not a folder");
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "pending");
+    std::filesystem::remove_all(dir_ / "data");
+    if (c.pendingBlocked) {
+      Write("pending", "not a folder");
+      Write("data", "not a folder");
+    }
+    const size_t from = host_.Trace().size();
+    critError = CritErrorRecord{};
+    critError.deviceClass = 1;  // as some earlier failure left it
+    critError.errorCode = 7;
+    const CritErrorRecord before = critError;
+    Keys("Right Enter Ctrl-C y Enter");
+    Run("T.TST");
+    bool noticed = false;
+    for (size_t i = from; i < host_.Trace().size(); ++i)
+      noticed |= host_.Trace()[i].find("\ttext\t") != std::string::npos &&
+                 host_.Trace()[i].find("\t305\t" + std::string(c.colour) + "\t" + c.notice) !=
+                     std::string::npos;
+    EXPECT_TRUE(noticed) << c.what;
+    // The results screen is whole above it.
+    EXPECT_TRUE(Drew("470 62 100")) << c.what;
+    EXPECT_EQ(critError.deviceClass, before.deviceClass) << c.what;
+    EXPECT_EQ(critError.errorCode, before.errorCode) << c.what;
+    EXPECT_EQ(IOResult(), 0) << c.what;
+    critError = CritErrorRecord{};
+    const std::string pending = dir_ / "pending" / ResultsFileName(ComputerName());
+    if (c.pendingBlocked) continue;
+    // The pending file has the form of a results file.
+    std::ifstream in(pending, std::ios::binary);
+    std::string header, record;
+    std::getline(in, header);
+    std::getline(in, record);
+    EXPECT_EQ(header, "\xEF\xBB\xBF" + std::string(kResultsHeader) + "\r");
+    EXPECT_EQ(Fields(record)[kTestFile], "T.TST");
+  }
+  // The folder can be written again: the next start delivers the kept
+  // record, and the next hand-in finds nothing left to deliver.
+  std::filesystem::remove(dir_ / "RESULTS");
+  UseSettings(CurrentSettings());
+  PrepareResultRecords();
+  EXPECT_EQ(RecordLines().size(), 2u);
+  EXPECT_EQ(CountPending(), 0);
+  Keys("Ctrl-C y Enter");
   Run("T.TST");
-  bool noticed = false;
-  for (const auto& t : Texts())
-    noticed |= t.find(" 305 ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ") != std::string::npos;
-  EXPECT_TRUE(noticed);
-  // The results screen is whole above it.
-  EXPECT_TRUE(Drew("470 62 100"));
-  EXPECT_EQ(critError.deviceClass, before.deviceClass);
-  EXPECT_EQ(critError.errorCode, before.errorCode);
-  EXPECT_EQ(IOResult(), 0);
-  critError = CritErrorRecord{};
+  EXPECT_EQ(RecordLines().size(), 3u);
 }
 
 TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
@@ -248,11 +321,109 @@ TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
   UseSettings(elsewhere);
   ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
   Run("T.TST");
+  // The folder is back: the next record goes in, then the kept one, and the
+  // pending file is cut back; the host hears of each file changed.
+  std::filesystem::remove(dir_ / "RESULTS2");
+  ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
+  Run("T.TST");
   AttachHost(&host_);
-  ASSERT_EQ(keeping.saved.size(), 2u);
+  const std::string pending = "pending/" + ResultsFileName(ComputerName());
+  const std::string elsewhereFile = (dir_ / "RESULTS2" / ResultsFileName(ComputerName())).string();
+  ASSERT_EQ(keeping.saved.size(), 6u);
   EXPECT_EQ(keeping.saved[0], keeping.saved[1]);
+  EXPECT_EQ(keeping.saved[2], pending);
+  EXPECT_EQ(keeping.saved[3], elsewhereFile);
+  EXPECT_EQ(keeping.saved[4], elsewhereFile);
+  EXPECT_EQ(keeping.saved[5], pending);
   EXPECT_EQ(std::filesystem::path(keeping.saved[0]).parent_path(), dir_ / "RESULTS");
   EXPECT_EQ(std::filesystem::path(keeping.saved[0]).extension(), ".csv");
+}
+
+TEST_F(RecordTest, TheRecordNamesTheTestAsItWasLoaded) {
+  // The teacher edits the test, or deletes it, during the session: the
+  // record names the bytes the candidate answered, with their keys.
+  std::filesystem::current_path(dir_);
+  const std::string loaded = TestWithKeys("AB");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"edited", [this] { Write("T.TST", TestWithKeys("CC")); }},
+      {"deleted", [this] { std::filesystem::remove(dir_ / "T.TST"); }},
+  };
+  for (const auto& c : cases) {
+    Write("T.TST", loaded);
+    MidSessionHost host;
+    RunWith(host, "Right Enter Ctrl-C y Enter", c.change);
+    const auto lines = RecordLines();
+    ASSERT_FALSE(lines.empty()) << c.what;
+    const auto f = Fields(lines.back());
+    EXPECT_EQ(f[kSha], Sha256Hex(loaded)) << c.what;
+    EXPECT_EQ(f[kKeys], "12") << c.what;
+  }
+}
+
+TEST_F(RecordTest, ALockNeverLetGoKeepsTheRecordAfterTenSecondsAndTakesEnter) {
+  std::filesystem::current_path(dir_);
+  Write("T.TST", TestWithKeys("A"));
+  std::filesystem::create_directory(dir_ / "RESULTS");
+  const std::string file = (dir_ / "RESULTS" / ResultsFileName(ComputerName())).string();
+  Write("RESULTS/" + ResultsFileName(ComputerName()), "");
+  // Another computer's lock, never let go.
+  const int holder = ::open(file.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const auto began = std::chrono::steady_clock::now();
+  Keys("Ctrl-C y Enter");
+  Run("T.TST");  // returns: Enter was taken
+  const auto took = std::chrono::steady_clock::now() - began;
+  ::close(holder);
+  bool noticed = false;
+  for (const auto& t : Texts())
+    noticed |= t.find(" 305 ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน") != std::string::npos;
+  EXPECT_TRUE(noticed);
+  EXPECT_EQ(CountPending(), 1);
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  // Ten seconds passed on the program's clock, in pauses (the clock was
+  // drawn between), and far fewer real ones.
+  EXPECT_GE(host_.NowMs(), 10000u);
+  EXPECT_LT(took, std::chrono::seconds(6));
+}
+
+TEST_F(RecordTest, AShareUnmountedDuringTheSessionIsNotReplacedByALocalFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const auto share = dir_ / "share";
+  std::filesystem::create_directory(share);
+  if (::mount("tmpfs", share.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  // Whatever fails, no mount outlives the test.
+  struct Unmounted {
+    std::string path;
+    ~Unmounted() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmounted{share.string()};
+  std::filesystem::create_directory(share / "RESULTS");
+  ClassroomSettings s = CurrentSettings();
+  s.resultsFolder = (share / "RESULTS").string();
+  UseSettings(s);
+  std::filesystem::current_path(dir_);
+  Write("T.TST", TestWithKeys("A"));
+  PrepareResultRecords();  // the program starts: the share is there
+  MidSessionHost host;
+  RunWith(host, "Right Enter Ctrl-C y Enter", [&] { ASSERT_EQ(::umount(share.c_str()), 0); });
+  EXPECT_FALSE(std::filesystem::exists(share / "RESULTS")) << "a local folder under the share";
+  EXPECT_EQ(CountPending(), 1);
+  // The share is back at the next start: the record goes there.
+  ASSERT_EQ(::mount("tmpfs", share.c_str(), "tmpfs", 0, "size=256k"), 0);
+  std::filesystem::create_directory(share / "RESULTS");
+  PrepareResultRecords();
+  EXPECT_EQ(CountPending(), 0);
+  int records = 0;
+  {
+    std::ifstream in(share / "RESULTS" / ResultsFileName(ComputerName()), std::ios::binary);
+    for (std::string line; std::getline(in, line);) records += line.rfind("1,", 0) == 0;
+  }
+  EXPECT_EQ(records, 1);
+  ::umount(share.c_str());
 }
 
 class StudentIdTest : public RecordTest {
@@ -305,4 +476,36 @@ TEST_F(StudentIdTest, EscGoesBackWithoutASession) {
   Keys("Esc");
   Run("T.TST");
   EXPECT_FALSE(IntroShown());
+}
+
+TEST_F(StudentIdTest, ARecordNotWrittenShowsWhoseResultItIsWithinTheLine) {
+  Write("RESULTS", "not a folder");
+  const struct {
+    bool pendingBlocked;
+    const char* notice;
+  } cases[] = {
+      {false, "ผลการสอบของเลขประจำตัว M301234567 เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"},
+      {true, "ผลการสอบของเลขประจำตัว M301234567 ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"},
+  };
+  for (const auto& c : cases) {
+    if (c.pendingBlocked) {
+      std::filesystem::remove_all(dir_ / "pending");
+      Write("pending", "not a folder");
+      Write("data", "not a folder");
+    }
+    // The longest number the field takes.
+    Keys("type:M301234567 Enter Ctrl-C y Enter");
+    Run("T.TST");
+    std::string at;
+    for (const auto& t : Texts()) {
+      const size_t space = t.find(' ', t.find(' ') + 1);
+      if (t.substr(space + 1) == c.notice) at = t.substr(0, space);
+    }
+    ASSERT_FALSE(at.empty()) << c.notice;
+    EXPECT_EQ(at.substr(at.find(' ') + 1), "305");
+    // Centred, and whole on the screen's 80 cells with a cell to spare at
+    // each side.
+    const int x = std::stoi(at);
+    EXPECT_GE(x, 8) << c.notice;
+  }
 }

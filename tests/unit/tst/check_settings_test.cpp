@@ -1,9 +1,11 @@
-// khosob-tst check KHOSOB.INI: what it names in a settings file, and the
+// The check of KHOSOB.INI: what it names in a settings file, and the
 // settings it says are in force.
 #include "teacher/check_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,16 @@ std::string Utf16(const std::string& utf8, bool bigEndian = false) {
   return out;
 }
 
+// What khosob-tst check does with a settings file: 0 nothing found, 1 a
+// finding.
+int CheckSettingsFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const SettingsReading reading = tst::CheckSettingsText(path, bytes);
+  tst::PrintSettingsReport(path, reading, stdout);
+  return reading.problems.empty() ? 0 : 1;
+}
+
 void PrintTo(const IniCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -54,7 +66,7 @@ TEST_P(CheckIni, NamesWhatTheProgramWillDo) {
   const std::string path = dir.Write("KHOSOB.INI", c.bytes);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  const int outcome = tst::CheckSettingsFile(path);
+  const int outcome = CheckSettingsFile(path);
   const std::string out =
       ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(outcome, c.outcome) << out;

@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <map>
+#include <string>
+#include <vector>
 
-#include "classroom/sha256.h"
-#include "teacher/loaded_test.h"
-#include "teacher/tst_files.h"
-#include "testengine/questionpage.h"
+#include "streams.h"
+#include "teacher/report/versions.h"
+#include "verbs.h"
 
 namespace tst {
 
@@ -72,14 +73,8 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 bool EndsWithCsv(const std::string& name) {
-  return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".CSV";
+  return name.size() > 4 && UpperAscii(name.substr(name.size() - 4)) == ".CSV";
 }
 
 // The files to read: each file named, and every *.csv of each folder named,
@@ -124,7 +119,7 @@ class ResultsBytes {
     } else if (fd >= 0) {
       ::close(fd);
     }
-    return ReadWhole(path, copy_, error);
+    return ReadInput(path, copy_, error);
   }
   ~ResultsBytes() {
     if (map_ != nullptr) ::munmap(map_, size_);
@@ -139,36 +134,6 @@ class ResultsBytes {
   std::string copy_;
 };
 
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The records of one test file, by its content.
-struct TestFileGroup {
-  std::string shownName;
-  std::map<std::string, std::vector<const ResultRecord*>> versions;  // by sha256
-};
-
-// The version a report is made on without --test: the most records, the
-// newest (the latest end of a session) on a tie.
-const std::string& ChosenVersion(const TestFileGroup& group) {
-  const std::string* best = nullptr;
-  size_t bestCount = 0;
-  int64_t bestNewest = 0;
-  for (const auto& [sha, records] : group.versions) {
-    int64_t newest = 0;
-    for (const ResultRecord* r : records) newest = std::max(newest, r->ended);
-    if (best == nullptr || records.size() > bestCount ||
-        (records.size() == bestCount && newest > bestNewest)) {
-      best = &sha;
-      bestCount = records.size();
-      bestNewest = newest;
-    }
-  }
-  return *best;
-}
-
 // True when `path` names one of the files read (another spelling of it
 // too): a report is never written over its records, roster or test.
 bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) {
@@ -178,29 +143,22 @@ bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) 
   return false;
 }
 
-bool WriteOutput(const std::string& path, const std::string& bytes) {
+bool WriteReportFile(const std::string& path, const std::string& bytes) {
   std::string error;
-  if (WriteWhole(path, bytes, "", error)) return true;
+  if (WriteOutput(path, bytes, "", error)) return true;
   std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
   return false;
 }
 
-}  // namespace
+void PrintNotes(const std::vector<ReadNote>& notes) {
+  for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
+}
 
-int RunReport(const std::vector<std::string>& args) {
-  Options o;
-  if (const int code = ReadOptions(args, o); code != 0) return code;
-
-  std::vector<ReadNote> notes;
+// The records of every results file named (or of the folders named).
+std::vector<std::vector<ResultRecord>> ReadResults(const std::vector<std::string>& files,
+                                                   const Options& o, std::vector<ReadNote>& notes) {
   std::vector<std::vector<ResultRecord>> batches;
-  std::vector<std::string> inputs = ResultsFiles(o.results, notes);
-  for (const std::string* other : {&o.roster, &o.test})
-    if (!other->empty()) inputs.push_back(*other);
-  for (const std::string* output : {&o.csv, &o.html})
-    if (!output->empty() && IsAnInput(*output, inputs))
-      return UsageError(*output + " is a file the report reads; name another file to write");
-  if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
-  for (const std::string& file : inputs) {
+  for (const std::string& file : files) {
     if (file == o.roster || file == o.test) continue;
     ResultsBytes bytes;
     std::string error;
@@ -210,67 +168,33 @@ int RunReport(const std::vector<std::string>& args) {
     }
     ReadResultsBatches(bytes.View(), ShownName(file), batches, notes);
   }
+  return batches;
+}
 
-  Roster roster;
-  if (!o.roster.empty()) {
-    std::string bytes, error;
-    if (!ReadWhole(o.roster, bytes, error)) {
-      for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
-      std::fprintf(stderr, "%s: %s\n", o.roster.c_str(), error.c_str());
-      return 1;
-    }
-    ReadRoster(bytes, o.roster, roster, notes);
-  }
+// The bytes of the roster or of the test named; false, with every note so
+// far and the reason, when the file cannot be read.
+bool ReadNamed(const std::string& path, std::string& bytes, const std::vector<ReadNote>& notes) {
+  std::string error;
+  if (ReadInput(path, bytes, error)) return true;
+  PrintNotes(notes);
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
 
-  std::string testName, testSha;
-  std::vector<int> answersOffered;
+// The versions to report (test file, sha): the one of --test as it is now,
+// else the chosen version of every test file; 0 or the exit code.
+int ChooseReported(const Options& o, const CurrentTest& current, const TestFileGroups& tests,
+                   std::vector<std::pair<std::string, std::string>>& reported) {
   if (!o.test.empty()) {
-    std::string bytes, error;
-    if (!ReadWhole(o.test, bytes, error)) {
-      for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
-      std::fprintf(stderr, "%s: %s\n", o.test.c_str(), error.c_str());
-      return 1;
-    }
-    testName = Upper(BaseName(o.test));
-    testSha = Sha256Hex(bytes);
-    const LoadedTest loaded = ReadAsProgram(o.test);
-    for (const LoadedQuestion& q : loaded.questions)
-      answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
-  }
-
-  // Records grouped by test file (its name without regard to case, as the
-  // program finds it), then by content.
-  std::map<std::string, TestFileGroup> tests;
-  // Records of one test follow each other: their shared texts are the very
-  // same, and the group is looked up once for the run of them.
-  const char* lastFile = nullptr;
-  const char* lastSha = nullptr;
-  std::vector<const ResultRecord*>* lastVersion = nullptr;
-  for (const std::vector<ResultRecord>& batch : batches) {
-    for (const ResultRecord& r : batch) {
-      if (r.testFile.data() != lastFile || r.testSha256.data() != lastSha) {
-        TestFileGroup& group = tests[Upper(std::string(r.testFile))];
-        if (group.shownName.empty()) group.shownName = r.testFile;
-        lastVersion = &group.versions[std::string(r.testSha256)];
-        lastFile = r.testFile.data();
-        lastSha = r.testSha256.data();
-      }
-      lastVersion->push_back(&r);
-    }
-  }
-  for (const ReadNote& n : notes) std::fprintf(stderr, "%s\n", NoteText(n).c_str());
-
-  std::vector<std::pair<std::string, std::string>> reported;  // test file, sha
-  if (!o.test.empty()) {
-    const auto found = tests.find(testName);
-    if (found == tests.end() || !found->second.versions.count(testSha)) {
+    const auto found = tests.find(current.name);
+    if (found == tests.end() || !found->second.versions.count(current.sha)) {
       const size_t others = found == tests.end() ? 0 : found->second.versions.size();
       std::fprintf(stderr, "khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n",
-                   o.test.c_str(), testSha.c_str(),
+                   o.test.c_str(), current.sha.c_str(),
                    others ? "; the records hold other versions of it only" : "");
       return 1;
     }
-    reported.push_back({testName, testSha});
+    reported.push_back({current.name, current.sha});
   } else {
     for (const auto& [name, group] : tests) reported.push_back({name, ChosenVersion(group)});
   }
@@ -280,30 +204,59 @@ int RunReport(const std::vector<std::string>& args) {
   }
   if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
     std::string names;
-    for (const auto& [name, sha] : reported) names += " " + tests[name].shownName;
+    for (const auto& [name, sha] : reported) names += " " + tests.at(name).shownName;
     std::fprintf(stderr,
                  "khosob-tst report: the records hold more than one test file (%s); name the "
                  "one for --csv and --html with --test FILE.TST\n",
                  names.c_str() + 1);
     return 2;
   }
+  return 0;
+}
 
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args) {
+  Options o;
+  if (const int code = ReadOptions(args, o); code != 0) return code;
+
+  std::vector<ReadNote> notes;
+  std::vector<std::string> inputs = ResultsFiles(o.results, notes);
+  for (const std::string* other : {&o.roster, &o.test})
+    if (!other->empty()) inputs.push_back(*other);
+  for (const std::string* output : {&o.csv, &o.html})
+    if (!output->empty() && IsAnInput(*output, inputs))
+      return UsageError(*output + " is a file the report reads; name another file to write");
+  if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
+  const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+
+  Roster roster;
+  std::string rosterBytes, testBytes;
+  if (!o.roster.empty()) {
+    if (!ReadNamed(o.roster, rosterBytes, notes)) return 1;
+    ReadRoster(rosterBytes, o.roster, roster, notes);
+  }
+  CurrentTest current;
+  if (!o.test.empty()) {
+    if (!ReadNamed(o.test, testBytes, notes)) return 1;
+    current = DescribeCurrentTest(o.test, testBytes);
+  }
+  const TestFileGroups tests = GroupByTestFile(batches);
+  PrintNotes(notes);
+
+  std::vector<std::pair<std::string, std::string>> reported;  // test file, sha
+  if (const int code = ChooseReported(o, current, tests, reported); code != 0) return code;
   bool written = true;
   for (size_t i = 0; i < reported.size(); ++i) {
-    const TestFileGroup& group = tests[reported[i].first];
-    TestAnalysis analysis = Analyse(group.versions.at(reported[i].second), answersOffered);
-    for (const auto& [sha, versionRecords] : group.versions) {
-      if (sha == reported[i].second) continue;
-      analysis.otherVersions++;
-      analysis.otherVersionRecords += static_cast<int>(versionRecords.size());
-    }
+    const TestAnalysis analysis =
+        AnalyseVersion(tests.at(reported[i].first), reported[i].second, current.answersOffered);
     if (i > 0) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, stdout);
-    if (!o.csv.empty()) written = WriteOutput(o.csv, ItemsCsv(analysis)) && written;
+    if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
       for (const ReadNote& n : notes) skipped.push_back(NoteText(n));
-      written = WriteOutput(o.html, HtmlReport(analysis, roster, skipped)) && written;
+      written = WriteReportFile(o.html, HtmlReport(analysis, roster, skipped)) && written;
     }
   }
   return written ? 0 : 1;

@@ -1,0 +1,120 @@
+// khosob-tst from-aiken and to-aiken: a question bank in the Aiken format
+// to and from a test file.
+#include "teacher/aiken.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "streams.h"
+#include "teacher/loaded_test.h"
+#include "teacher/thai_words.h"
+#include "verbs.h"
+
+namespace tst {
+
+namespace {
+
+std::string Plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Thai is wrapped and joined at its word boundaries: without libthai's word
+// list, only at blanks, and the teacher is told so.
+void TellWithoutWordList() {
+  if (!ThaiWordListFound())
+    std::fputs(
+        "khosob-tst: libthai's word list was not found: Thai text is broken only at "
+        "blanks\n",
+        stderr);
+}
+
+}  // namespace
+
+int RunFromAiken(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fputs(
+        "usage: khosob-tst from-aiken IN.txt OUT.TST\n"
+        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+        "written, or none to write and nothing written; 2 a file could not be read or\n"
+        "written, or a wrong command line\n",
+        stderr);
+    return 2;
+  }
+  const std::string& in = args[0];
+  const std::string& out = args[1];
+  std::string text, error;
+  if (!ReadInput(in, text, error)) {
+    std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
+    return 2;
+  }
+  TellWithoutWordList();
+  std::vector<LineNote> leftOut, notes;
+  int written = 0;
+  const std::string test = AikenToTest(text, leftOut, notes, written);
+  std::vector<LineNote> all;
+  for (const LineNote& n : leftOut) all.push_back({n.line, "question left out: " + n.message});
+  for (const LineNote& n : notes) all.push_back({n.line, "note: " + n.message});
+  std::stable_sort(all.begin(), all.end(),
+                   [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+  for (const LineNote& n : all)
+    std::fprintf(stderr, "%s:%d: %s\n", ShownName(in).c_str(), n.line, n.message.c_str());
+  if (written == 0) {
+    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n",
+                 ShownName(in).c_str());
+    return 1;
+  }
+  if (!WriteOutput(out, test, in, error)) {
+    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
+    return 2;
+  }
+  size_t left = 0;
+  for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
+  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
+               written == 1 ? "" : "s",
+               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
+  return leftOut.empty() ? 0 : 1;
+}
+
+int RunToAiken(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fputs(
+        "usage: khosob-tst to-aiken IN.TST OUT.txt\n"
+        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+        "written, or none to write and nothing written; 2 a file could not be read or\n"
+        "written, or a wrong command line\n",
+        stderr);
+    return 2;
+  }
+  const std::string& in = args[0];
+  const std::string& out = args[1];
+  const LoadedTest test = ReadAsProgram(in);
+  if (!test.readable) {
+    std::fprintf(stderr, "khosob-tst: %s: %s\n", in.c_str(), test.error.c_str());
+    return 2;
+  }
+  TellWithoutWordList();
+  std::vector<LineNote> leftOut;
+  int written = 0;
+  const std::string text = TestToAiken(test, leftOut, written);
+  for (const LineNote& n : leftOut)
+    std::fprintf(stderr, "%s:%d: question left out: %s\n", in.c_str(), n.line, n.message.c_str());
+  if (test.empty)
+    std::fprintf(stderr,
+                 "%s:%d: the program finds this test empty (a blank line where question %d "
+                 "must begin); the questions before it are written (khosob-tst check says more)\n",
+                 in.c_str(), test.emptyLine, test.emptyQuestion);
+  if (written == 0) {
+    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n", in.c_str());
+    return 1;
+  }
+  std::string error;
+  if (!WriteOutput(out, text, in, error)) {
+    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
+    return 2;
+  }
+  return leftOut.empty() && !test.empty ? 0 : 1;
+}
+
+}  // namespace tst

@@ -1,0 +1,73 @@
+#include "streams.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "teacher/tst_files.h"
+
+namespace tst {
+
+namespace {
+
+std::string Reason() {
+  return std::strerror(errno);
+}
+
+bool ReadStandardInput(std::string& bytes, std::string& error) {
+  bytes.clear();
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "is a folder, not a file";
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read: " + Reason();
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::string& error) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot write to standard output: " + Reason();
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsStandardStream(const std::string& path) {
+  return path.empty() || path == "-";
+}
+
+std::string ShownName(const std::string& path) {
+  return IsStandardStream(path) ? std::string("(standard input)") : path;
+}
+
+bool ReadInput(const std::string& path, std::string& bytes, std::string& error) {
+  return IsStandardStream(path) ? ReadStandardInput(bytes, error) : ReadWhole(path, bytes, error);
+}
+
+bool WriteOutput(const std::string& path, std::string_view bytes, const std::string& input,
+                 std::string& error) {
+  if (IsStandardStream(path)) return WriteStandardOutput(bytes, error);
+  return WriteWhole(path, bytes, IsStandardStream(input) ? "" : input, error);
+}
+
+}  // namespace tst

@@ -1,0 +1,23 @@
+// The command line's files: a name, or "-" (or none) for standard input or
+// output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tst {
+
+// "" and "-" stand for standard input or output.
+bool IsStandardStream(const std::string& path);
+// The name a message gives a file.
+std::string ShownName(const std::string& path);
+
+// All bytes of the input; false with `error` when it cannot be read.
+bool ReadInput(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes the output as WriteWhole does (never over `input`), or to
+// standard output.
+bool WriteOutput(const std::string& path, std::string_view bytes, const std::string& input,
+                 std::string& error);
+
+}  // namespace tst
