@@ -94,3 +94,16 @@ if(KHOSOB_BUILD_TESTS)
       KHOSOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KHOSOB_BUILD_DIR="${CMAKE_BINARY_DIR}")
   endforeach()
 endif()
+
+# khosob-tst.exe: the teacher's library with Windows' own Thai word breaks
+# (Uniscribe), the project's own CSV reader, and its command line.
+file(GLOB teacher_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/teacher/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/teacher/report/*.cpp)
+list(FILTER teacher_sources EXCLUDE REGEX "_(libthai|libcsv|posix|portable)\\.cpp$")
+add_library(kh_teacher STATIC ${teacher_sources})
+target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless usp10)
+file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
+khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
+                       ${tst_sources})
+target_link_libraries(khosob-tst kh_teacher)

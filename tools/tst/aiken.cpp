@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "streams.h"
+#include "teacher/i18n.h"
 #include "teacher/loaded_test.h"
 #include "teacher/thai_words.h"
 #include "verbs.h"
@@ -20,14 +21,11 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Thai is wrapped and joined at its word boundaries: without libthai's word
-// list, only at blanks, and the teacher is told so.
+// Thai is wrapped and joined at its word boundaries: without a word list,
+// only at blanks, and the teacher is told so, and by which rule.
 void TellWithoutWordList() {
   if (!ThaiWordListFound())
-    std::fputs(
-        "khosob-tst: libthai's word list was not found: Thai text is broken only at "
-        "blanks\n",
-        stderr);
+    std::fprintf(stderr, "khosob-tst: %s\n", teacher::Tr(ThaiWordsMissingNote()));
 }
 
 }  // namespace
