@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # khosob.exe under wine on a virtual X display: its window appears with the
 # title "ข้อสอบ (khosob)", its first frame (the menu over the title picture)
-# is seen in a screenshot, and F1 opens the help. Silent: wine is given no
+# is seen in a screenshot, F1 opens the help and a click on the menu's middle
+# item the file selection. Silent: wine is given no
 # sound driver, and the program runs on without a sound device.
 #   bash window.sh BUILD_WIN_DIR SOURCE_DIR [SHOT.png]
 set -uo pipefail
@@ -41,6 +42,13 @@ xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c '
   xdotool key F1
   sleep 1.5
   import -window "$id" help.png
+  # Back on the menu, a click on its middle item opens the file selection.
+  xdotool key Escape
+  sleep 1
+  import -window "$id" menu.png
+  xdotool mousemove --window "$id" 322 66 click 1
+  sleep 1.5
+  import -window "$id" select.png
   echo "alive $(kill -0 $pid 2>/dev/null && echo yes || echo no)" >state
   wineserver -k
   wait $pid 2>/dev/null' _ "$work" "$win_build/khosob.exe"
@@ -53,7 +61,8 @@ grep -q "alive yes" "$work/state" || { echo "FAIL: the program ended by itself";
 [ -s "$work/err" ] && { echo "FAIL: the program wrote to standard error:"; head -5 "$work/err"; failures=$((failures + 1)); }
 # The first frame: the menu's blue (0000AA) fills the picture's middle, and
 # the picture fills the window in 4:3 with square corners of its own.
-/usr/bin/python3 - "$work/first.png" "$work/help.png" <<'PY' || failures=$((failures + 1))
+shots=("$work/first.png" "$work/help.png" "$work/menu.png" "$work/select.png")
+/usr/bin/python3 - "${shots[@]}" <<'PY' || failures=$((failures + 1))
 import sys
 from PIL import Image
 first = Image.open(sys.argv[1]).convert("RGB")
@@ -70,8 +79,16 @@ print(f"after F1: {changed} of {(w // 4) * (h // 4)} sampled pixels changed")
 if changed == 0:
     print("FAIL: F1 did not change the picture")
     ok = False
+menu = Image.open(sys.argv[3]).convert("RGB")
+select = Image.open(sys.argv[4]).convert("RGB")
+clicked = sum(1 for y in range(0, h, 4) for x in range(0, w, 4)
+              if menu.getpixel((x, y)) != select.getpixel((x, y)))
+print(f"after a click on the menu's middle item: {clicked} sampled pixels changed")
+if clicked < 1000:
+    print("FAIL: the click did not open the file selection")
+    ok = False
 if not ok:
-    print("FAIL: the first frame is not the menu in a 640x480 window")
+    print("FAIL: the first frame is not the menu in a 640x480 window, or a key or click did nothing")
 sys.exit(0 if ok else 1)
 PY
 [ -z "$shot_out" ] || cp "$work/first.png" "$shot_out"

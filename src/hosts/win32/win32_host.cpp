@@ -1,5 +1,7 @@
 #include "hosts/win32/win32_host.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -268,7 +270,8 @@ void Win32Host::TakeKey(const MSG& down) {
 
 void Win32Host::PumpMessages() {
   MSG message;
-  while (keys_.empty() && !closeRequested_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (keys_.empty() && !pressed_ && !closeRequested_ &&
+         ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       closeRequested_ = true;
     } else if (IsKeyDown(message.message) && message.hwnd == window_ && window_) {
@@ -284,6 +287,11 @@ std::optional<BiosKey> Win32Host::WaitEvent(std::optional<uint64_t> deadlineMs, 
   for (;;) {
     speaker_.Refill();
     PumpMessages();
+    if (pressed_) {
+      // The click's keys wait in the platform's buffer already.
+      pressed_ = false;
+      return std::nullopt;
+    }
     if (!keys_.empty()) {
       const BiosKey key = keys_.front();
       keys_.pop_front();
@@ -328,6 +336,19 @@ LRESULT Win32Host::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       limits->ptMinTrackSize.x = kBaseWidth / 2;
       limits->ptMinTrackSize.y = kBaseHeight / 2;
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      // A click (or a tap, which Windows gives as one) is the key of the
+      // region drawn there, through the platform.
+      RECT client{};
+      ::GetClientRect(window_, &client);
+      int px = 0, py = 0;
+      if (haveView_ &&
+          PagePointAt(FitFourByThree(client.right, client.bottom), view_.width, view_.height,
+                      GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), px, py) &&
+          !PressAt(px, py).empty())
+        pressed_ = true;
       return 0;
     }
     case WM_SYSKEYDOWN:

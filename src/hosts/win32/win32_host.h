@@ -4,10 +4,10 @@
 // The window opens when the program enters graphics mode and closes when it
 // leaves it. It shows the visible page with StretchDIBits as a 4:3 picture
 // with crisp pixels, letterboxed in a resizable window; Alt+Enter and F11
-// toggle full screen. Closing the window ends the program at once with exit
-// code 0. Every wait sleeps in MsgWaitForMultipleObjectsEx until a message,
-// the speaker's next block or the deadline, so a program at rest costs no
-// CPU.
+// toggle full screen; a click is the key of the region drawn there. Closing
+// the window ends the program at once with exit code 0. Every wait sleeps in
+// MsgWaitForMultipleObjectsEx until a message, the speaker's next block or the deadline, so a
+// program at rest costs no CPU.
 #pragma once
 
 #include <windows.h>
@@ -69,6 +69,7 @@ class Win32Host : public Host {
   int pictureWidth_ = 0, pictureHeight_ = 0;
 
   std::deque<BiosKey> keys_;
+  bool pressed_ = false;    // a click gave its keys to the platform
   std::string textScreen_;  // what text mode wrote, for a program without a console
   Win32Speaker speaker_;
 };
