@@ -46,8 +46,9 @@ endfunction()
 # the program need zlib1.dll beside it.
 find_library(ZLIB_STATIC libz.a REQUIRED)
 find_path(ZLIB_INCLUDE zlib.h REQUIRED)
-khosob_library(kh_headless src/hosts/headless kh_platform kh_screen ${ZLIB_STATIC})
-target_include_directories(kh_headless PRIVATE ${ZLIB_INCLUDE})
+khosob_library(kh_picture src/picture ${ZLIB_STATIC})
+target_include_directories(kh_picture PRIVATE ${ZLIB_INCLUDE})
+khosob_library(kh_headless src/hosts/headless kh_platform kh_screen kh_picture)
 
 khosob_windows_program(khosob-headless "khosob in virtual time, driven by a key script"
                        apps/khosob_headless.cpp)

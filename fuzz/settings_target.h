@@ -41,7 +41,9 @@ inline int FuzzSettings(const uint8_t* data, size_t size) {
     previous = p.line;
   }
 
-  // The same text with LF line ends only, and with a byte-order mark.
+  // The same text with LF line ends only, and with a byte-order mark; of a
+  // text saved as UTF-16 (its own mark in front) neither is the same text.
+  if (text.rfind("\xFE\xFF", 0) == 0 || text.rfind("\xFF\xFE", 0) == 0) return 0;
   std::string lf;
   for (size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];

@@ -14,10 +14,12 @@
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
-#   report / wc -l     khosob-tst report on a district's year of results
-#                      (100,000 records of 50 questions, made up by
+#   report / wc -l     khosob-tst report on a province's year of results
+#                      (1,000,000 records of 50 questions, made up by
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
+#                      and the same with --csv --html (the page, the item
+#                      CSV and the class list's own CSV)
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -33,6 +35,15 @@
 #                      under wine (its start included), as a ratio to Linux's
 #   Windows: zip size  build-win/khosob-<version>-windows.zip, when
 #                      scripts/package.sh has made it
+#   lab: 200 hand-ins  khosob-lab on the loopback address, 200 simulated
+#                      candidates handing in within one second (a Python
+#                      load generator, scripts/bench_lab.py): every record
+#                      whole, none doubled (each is sent twice), the slowest
+#                      answer                             goal < 100 ms
+#                      beside the median answer to one candidate at a time
+#   lab: 40 boards     the server at rest with 40 open boards, each looking
+#                      every three seconds: CPU            goal < 1% of a core
+#                      and resident memory                 goal < 30 MB
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font
@@ -57,7 +68,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -214,8 +225,12 @@ bash scripts/web.sh --build >/dev/null
 site_kb=$(du -k build-web/site/index.html | cut -f1)
 web=$(python3 scripts/bench_web.py build-web/site) || { echo "bench: the page did not start" >&2; exit 1; }
 
-# The teacher's report on a district's records, as a ratio to wc -l.
-/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 100000 --questions 50 --ids
+# The lab server under a room's load, serving the site just built.
+lab=$(timeout 120 python3 scripts/bench_lab.py "$build/khosob-lab" build-web/site/index.html data/MAIN.TST) ||
+  { echo "bench: the lab server's run failed" >&2; exit 1; }
+
+# The teacher's report on a province's records, as a ratio to wc -l.
+/usr/bin/python3 scripts/make-results.py "$work/district.csv" --records 1000000 --questions 50 --ids
 best_of_five() {
   local best="" start took
   for _ in 1 2 3 4 5; do
@@ -228,6 +243,8 @@ best_of_five() {
 }
 wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
+html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
+  "$work/district.csv")
 
 # Windows: the programs built with mingw-w64 (build-win), run under wine in
 # the prefix of the Windows tests.
@@ -297,7 +314,7 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v reading="$reading" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -320,8 +337,9 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   ratio = report / wc
-  row("report / wc -l, 100,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
+  row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
+  row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1
@@ -346,6 +364,15 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
         linuxMs > 0 ? winMs / linuxMs : 0), "-")
   }
   row("Windows: zip size", zipkb == "" ? "skipped (scripts/package.sh makes it)" : sprintf("%d KB", zipkb), "-")
+  split(lab, b, " ")
+  row("lab: 200 hand-ins in 1 s", sprintf("%d whole, %d doubled", b[1], b[2]), "200, 0")
+  if (b[1] != 200 || b[2] != 0) missed = 1
+  row("lab: slowest answer", sprintf("%.1f ms (median %.1f, alone %.1f)", b[3], b[4], b[5]), "< 100 ms")
+  if (b[3] >= 100) missed = 1
+  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[6]), "< 1%")
+  if (b[6] >= 1) missed = 1
+  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[7] / 1024), "< 30 MB")
+  if (b[7] / 1024 >= 30) missed = 1
   if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
   else {
     n = split(reading, sets, ";")

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 bash scripts/deps.sh >&2
 # The browser's site, one file: the package carries it for a technician to
-# copy to a web space or a USB stick.
+# copy to a web space or a USB stick, and khosob-lab serves it.
 bash scripts/web.sh --build >&2
 # The flags Debian builds its own packages with (hardening included).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -22,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -D
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 cmake --build "$build" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst khosob-vud \
-  packaging-files >&2
+  khosob-lab packaging-files >&2
 rm -f "$build"/khosob_*.deb
 (cd "$build" && cpack -G DEB >&2)
 deb=$(ls "$build"/khosob_*.deb)

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the programs (khosob, khosob-headless, khosob-tst, khosob-vud,
-# khosob-glyphsheet) and starts khosob in run/, a folder that holds the
+# khosob-glyphsheet, khosob-lab) and starts khosob in run/, a folder that holds the
 # shipped files.
 # Any arguments go to the program (the one optional number: the tune's pace).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-vud khosob-glyphsheet
+cmake --build build -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-vud khosob-glyphsheet khosob-lab
 mkdir -p run
 # The shipped title and help are kept up to date; a sample test is copied
 # only when missing, so that a test the teacher changed in run/ stays.

@@ -181,8 +181,8 @@ std::string_view RecordsPart(std::string_view text) {
   return text;
 }
 
-// The records in `text`: its lines that are neither blank nor a header, a
-// line end inside quotes belonging to its field.
+// The records in `text`: its lines that are neither blank (CRs alone count
+// as blank) nor a header, a line end inside quotes belonging to its field.
 int CountRecords(std::string_view text) {
   int count = 0;
   bool quoted = false;
@@ -193,7 +193,7 @@ int CountRecords(std::string_view text) {
       if (quoted || text[i] != '\n') continue;
     }
     std::string_view line = text.substr(begin, i - begin);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line != kResultsHeader) ++count;
     begin = i + 1;
   }

@@ -28,6 +28,15 @@ struct ClassroomSettings {
   // questions = N (1 to 50): each session draws N questions from a bank of
   // up to 1,000; 0: the file is read as a test of at most 50 questions.
   int drawQuestions = 0;
+  // For the teacher's report alone (khosob-tst report); the program itself
+  // shows none of them. school, subject, class, teacher = TEXT: the
+  // report's header.
+  std::string school, subject, className, teacher;
+  // grades = 80 75 70 65 60 55 50: the lowest percent of the grades 4, 3.5,
+  // 3, 2.5, 2, 1.5 and 1 (below the last, 0), the Thai school scale by
+  // default.
+  int gradeBounds[7] = {80, 75, 70, 65, 60, 55, 50};
+  bool gradesGiven = false;  // a sound grades = line was read
 };
 
 // The settings in force for this run (the defaults until some are read).

@@ -8,6 +8,12 @@
 
 namespace {
 
+// An English message that the teacher's tools show in the teacher's language
+// (teacher::Tr, in a room above this one): marked here, translated there.
+constexpr const char* TeacherMessage(const char* english) {
+  return english;
+}
+
 // A file bigger than this is no settings file: it is read as far as this.
 constexpr size_t kLargestFile = 64 * 1024;
 
@@ -73,25 +79,80 @@ bool ReadWholeNumber(std::string_view value, int low, int high, int& out) {
   return true;
 }
 
+// The report's header texts are names, not essays.
+constexpr size_t kLongestReportText = 200;  // as its message says
+
+// Seven whole numbers from 100 down to 0, each lower than the one before,
+// between blanks or commas; `bounds` unchanged unless all are sound.
+bool ReadGradeBounds(std::string_view value, int (&bounds)[7]) {
+  int read[7];
+  int n = 0;
+  size_t at = 0;
+  while (at < value.size()) {
+    if (value[at] == ' ' || value[at] == '\t' || value[at] == ',') {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != ',')
+      ++end;
+    if (n == 7 || !ReadWholeNumber(value.substr(at, end - at), 0, 100, read[n])) return false;
+    if (n > 0 && read[n] >= read[n - 1]) return false;
+    ++n;
+    at = end;
+  }
+  if (n != 7) return false;
+  for (int k = 0; k < 7; ++k) bounds[k] = read[k];
+  return true;
+}
+
 struct Reader {
   SettingsReading reading;
   int line = 0;
 
-  void Problem(std::string message) { reading.problems.push_back({line, std::move(message)}); }
+  // The text setting of the report that `key` names, or nullptr.
+  std::string* ReportText(std::string_view key) {
+    ClassroomSettings& s = reading.settings;
+    if (SameTextNoCase(key, "school")) return &s.school;
+    if (SameTextNoCase(key, "subject")) return &s.subject;
+    if (SameTextNoCase(key, "class")) return &s.className;
+    if (SameTextNoCase(key, "teacher")) return &s.teacher;
+    return nullptr;
+  }
+
+  void Problem(const char* format) { Problem(format, "", false); }
+  // A message with the value as written in its %s.
+  void Problem(const char* format, std::string_view value) { Problem(format, Quoted(value), true); }
+  void Problem(const char* format, const std::string& argument, bool hasArgument) {
+    SettingsProblem p;
+    p.line = line;
+    p.format = format;
+    p.argument = argument;
+    p.hasArgument = hasArgument;
+    if (hasArgument) {
+      const std::string f = format;
+      const size_t at = f.find("%s");
+      p.message = at == std::string::npos ? f : f.substr(0, at) + argument + f.substr(at + 2);
+    } else {
+      p.message = format;
+    }
+    reading.problems.push_back(std::move(p));
+  }
 
   void Setting(std::string_view key, std::string_view value) {
     ClassroomSettings& s = reading.settings;
     if (SameTextNoCase(key, "student-id")) {
       if (!ReadYesNo(value, s.askStudentId))
-        Problem("student-id = " + Quoted(value) +
-                " is left out: write \"student-id = yes\" to ask for the student number before "
-                "each test, or \"student-id = no\"");
+        Problem(TeacherMessage("student-id = %s is left out: write \"student-id = yes\" to ask for "
+                               "the student number before each test, or \"student-id = no\""),
+                value);
     } else if (SameTextNoCase(key, "results")) {
       if (value.empty()) {
         s.recordResults = false;
         s.resultsFolder.clear();
       } else if (value.find('\0') != std::string_view::npos) {
-        Problem("results = ... holds a zero byte and is left out: write the folder's name");
+        Problem(TeacherMessage(
+            "results = ... holds a zero byte and is left out: write the folder's name"));
       } else {
         s.recordResults = true;
         s.resultsFolder = std::string(value);
@@ -99,29 +160,52 @@ struct Reader {
       reading.resultsLine = line;
     } else if (SameTextNoCase(key, "time-limit")) {
       if (!ReadWholeNumber(value, 1, 600, s.timeLimitMinutes))
-        Problem("time-limit = " + Quoted(value) +
-                " is left out: write the minutes as a whole number from 1 to 600 "
-                "(\"time-limit = 45\"), or leave the line out for no limit");
+        Problem(TeacherMessage("time-limit = %s is left out: write the minutes as a whole number "
+                               "from 1 to 600 (\"time-limit = 45\"), or leave the line out for no "
+                               "limit"),
+                value);
     } else if (SameTextNoCase(key, "shuffle-answers")) {
       if (!ReadYesNo(value, s.shuffleAnswers))
-        Problem("shuffle-answers = " + Quoted(value) +
-                " is left out: write \"shuffle-answers = yes\" to put the answers of each "
-                "question in a new order for each session, or \"shuffle-answers = no\"");
+        Problem(
+            TeacherMessage("shuffle-answers = %s is left out: write \"shuffle-answers = yes\" to "
+                           "put the answers of each question in a new order for each session, "
+                           "or \"shuffle-answers = no\""),
+            value);
     } else if (SameTextNoCase(key, "shuffle-questions")) {
       if (!ReadYesNo(value, s.shuffleQuestions))
-        Problem("shuffle-questions = " + Quoted(value) +
-                " is left out: write \"shuffle-questions = no\" to keep the questions in the "
-                "order of the file, or \"shuffle-questions = yes\" for a new order in each "
-                "session");
+        Problem(
+            TeacherMessage("shuffle-questions = %s is left out: write \"shuffle-questions = no\" "
+                           "to keep the questions in the order of the file, or "
+                           "\"shuffle-questions = yes\" for a new order in each session"),
+            value);
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
-        Problem("questions = " + Quoted(value) +
-                " is left out: write how many questions each session draws, a whole number from "
-                "1 to 50 (\"questions = 20\"), or leave the line out to use the test as it is");
+        Problem(TeacherMessage("questions = %s is left out: write how many questions each session "
+                               "draws, a whole number from 1 to 50 (\"questions = 20\"), or leave "
+                               "the line out to use the test as it is"),
+                value);
+    } else if (std::string* text = ReportText(key)) {
+      if (value.size() > kLongestReportText)
+        Problem(TeacherMessage("%s = ... is longer than 200 bytes and is left out: write a shorter "
+                               "name"),
+                std::string(key), true);
+      else
+        *text = std::string(value);
+    } else if (SameTextNoCase(key, "grades")) {
+      if (ReadGradeBounds(value, s.gradeBounds))
+        s.gradesGiven = true;
+      else
+        Problem(
+            TeacherMessage("grades = %s is left out: write the lowest percent of the grades 4, "
+                           "3.5, 3, 2.5, 2, 1.5 and 1, seven whole numbers from high to low "
+                           "(\"grades = 80 75 70 65 60 55 50\"); below the last the grade is 0"),
+            value);
     } else {
-      Problem("the key " + Quoted(key) +
-              " is unknown and the line is left out: the keys are student-id, results, "
-              "time-limit, shuffle-answers, shuffle-questions and questions");
+      Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
+                             "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
+                             "questions, and for the report school, subject, class, teacher and "
+                             "grades"),
+              key);
     }
   }
 
@@ -130,19 +214,21 @@ struct Reader {
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return;
     if (!IsValidUtf8(trimmed)) {
-      Problem("this line is not UTF-8 text and is left out: save KHOSOB.INI as UTF-8");
+      Problem(
+          TeacherMessage("this line is not UTF-8 text and is left out: save KHOSOB.INI as UTF-8"));
       return;
     }
     const size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) {
       Problem(
-          "this line is left out: write a setting as key = value (\"student-id = yes\"), "
-          "and begin a comment with #");
+          TeacherMessage("this line is left out: write a setting as key = value "
+                         "(\"student-id = yes\"), and begin a comment with #"));
       return;
     }
     const std::string_view key = Trim(trimmed.substr(0, equals));
     if (key.empty()) {
-      Problem("this line has no key before its = and is left out: write key = value");
+      Problem(
+          TeacherMessage("this line has no key before its = and is left out: write key = value"));
       return;
     }
     Setting(key, Trim(trimmed.substr(equals + 1)));

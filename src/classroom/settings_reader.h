@@ -23,7 +23,13 @@
 
 struct SettingsProblem {
   int line = 0;         // of the file, from 1
-  std::string message;  // what is wrong and what to write instead
+  std::string message;  // what is wrong and what to write instead, in English
+  // The message's English printf format and the text in its %s, for the
+  // teacher's tools to give it in the teacher's language; none for a
+  // message made elsewhere.
+  const char* format = nullptr;
+  std::string argument;
+  bool hasArgument = false;
 };
 
 struct SettingsReading {

@@ -112,6 +112,21 @@ class Host {
   // elsewhere (the browser's storage) saves it there now; others ignore it.
   virtual void FileSaved(std::string_view /*path*/) {}
 
+  // --- A lab server (the browser served by khosob-lab; others have none) -------
+
+  // A test has begun: the host may tell the teacher's board. Nothing else is
+  // sent while the test runs.
+  virtual void SessionStarted(std::string_view /*testFile*/, std::string_view /*studentId*/) {}
+  // The record just written (one line, its line end included) is handed in
+  // to the lab server. The host keeps it until the server says it is
+  // written, and sends it again at its next chance.
+  enum class HandIn {
+    kNoServer,  // there is no lab server: nothing to hand in
+    kHandedIn,  // the server has written it
+    kWaiting,   // kept to be sent again
+  };
+  virtual HandIn HandInRecord(std::string_view /*line*/) { return HandIn::kNoServer; }
+
   // --- Who is here (the results record) -------------------------------------------
 
   // The computer's host name and the login name of the user who runs the

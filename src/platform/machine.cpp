@@ -15,3 +15,11 @@ std::string LoginName() {
 void NoteFileKept(std::string_view path) {
   if (HostAttached()) CurrentHost().FileSaved(path);
 }
+
+void NoteSessionStarted(std::string_view testFile, std::string_view studentId) {
+  if (HostAttached()) CurrentHost().SessionStarted(testFile, studentId);
+}
+
+Host::HandIn HandInRecord(std::string_view line) {
+  return HostAttached() ? CurrentHost().HandInRecord(line) : Host::HandIn::kNoServer;
+}

@@ -17,3 +17,8 @@ std::string LoginName();
 // `path`: the host may save it elsewhere (the browser's storage). Nothing
 // when no host is attached.
 void NoteFileKept(std::string_view path);
+// A test has begun (its name as the header shows it, the student number or
+// ""): word to a lab server, when the host has one.
+void NoteSessionStarted(std::string_view testFile, std::string_view studentId);
+// Hands the record line in to a lab server, when the host has one.
+Host::HandIn HandInRecord(std::string_view line);

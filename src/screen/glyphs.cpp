@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/graph.h"
-#include "screen/text.h"
+#include "screen/codegroups.h"
 
 void PlotPixel(int x, int y) {
   PutPixel(x, y, GetColor());

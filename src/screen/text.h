@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/lenstring.h"
+#include "screen/codegroups.h"
 
 // Draws s with the top-left corner of its first cell at (x, y) in the current
 // drawing colour: reorder, underline and drawing passes; at most 160 codes.
@@ -15,16 +16,6 @@ void DrawGlyph(uint8_t code, uint8_t prev, int& x, int& y);
 int CentredX(int cells);
 // CentredX of the number of counted codes of s.
 int CentredTextX(const LenString<160>& s);
-
-// The code groups of the display code.
-bool IsCountedCode(uint8_t code);
-bool IsOverlayCode(uint8_t code);
-bool IsRaisedOverlayCode(uint8_t code);
-bool IsLiftingCode(uint8_t code);
-bool HasGlyph(uint8_t code);
-// The signs of science and maths (° ² ³ ÷ ± √ π ≤ ≥ ≠ … ½): own-cell glyphs
-// that the centring rule does not count.
-bool IsSignCode(uint8_t code);
 
 void OverlayShiftApply(int& state, int& x, int& y, uint8_t prev);
 void OverlayShiftUndo(int& state, int& x, int& y);

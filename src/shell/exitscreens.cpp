@@ -11,7 +11,7 @@
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
 #include "shell/screenimage.h"
-#include "shell/startup.h"
+#include "shell/sharedstate.h"
 
 namespace {
 

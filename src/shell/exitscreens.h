@@ -2,8 +2,9 @@
 // with its short wait, and the box for a damaged title picture file.
 #pragma once
 
-// ConfirmExit, ShowExitScreen and WaitKeyOrTimeout are declared with the
-// shared state (shell/startup.h).
+void ConfirmExit();
+void ShowExitScreen();
+void WaitKeyOrTimeout();
 
 // How long the exit screen stays when no key is pressed.
 inline constexpr int kExitScreenMs = 3000;

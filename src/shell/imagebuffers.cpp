@@ -2,7 +2,7 @@
 
 #include "platform/graph.h"
 #include "platform/system.h"
-#include "shell/startup.h"
+#include "shell/sharedstate.h"
 
 uint32_t HighlightBufferBytes() {
   return ImageSize(0, 0, GetMaxX(), 90);

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "shell/imagebuffers.h"
-#include "shell/startup.h"
+#include "shell/sharedstate.h"
 
 namespace {
 

@@ -3,12 +3,16 @@
 
 #include "screen/displaycode.h"
 #include "teacher/aiken.h"
+#include "teacher/i18n.h"
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
+
+using teacher::Fmt;
+using teacher::Tr;
 
 namespace {
 
@@ -49,7 +53,7 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
   for (size_t n = 0; n < test.questions.size(); ++n) {
     const LoadedQuestion& q = test.questions[n];
     const QuestionRecord& r = q.record;
-    const std::string name = "question " + std::to_string(n + 1);
+    const int number = static_cast<int>(n) + 1;
     // The question's text: the lines before its answers, then the lines
     // after them, which the page shows as question text too. A line that
     // begins with a blank right under an answer goes on with that answer.
@@ -99,33 +103,35 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     const int line = q.lines[1].physicalLine;
     const int keyLine = q.lines[q.linesRead].physicalLine;
     if (stem.empty()) {
-      leftOut.push_back({line, name + " has no question text"});
+      leftOut.push_back({line, Fmt(Tr("question %d has no question text"), number)});
       continue;
     }
     if (answers.empty()) {
-      leftOut.push_back({line, name + " has no answer lines"});
+      leftOut.push_back({line, Fmt(Tr("question %d has no answer lines"), number)});
       continue;
     }
     if (answers.size() > static_cast<size_t>(kMaxAnswers)) {
       leftOut.push_back({answerLines[kMaxAnswers],
-                         name + " has " + std::to_string(answers.size()) +
-                             " answer lines, and the question page offers five at most"});
+                         Fmt(Tr("question %d has %d answer lines, and the question page offers "
+                                "five at most"),
+                             number, static_cast<int>(answers.size()))});
       continue;
     }
     bool emptyAnswer = false;
     for (const std::string& a : answers) emptyAnswer = emptyAnswer || a.empty();
     if (emptyAnswer) {
-      leftOut.push_back({line, name + " has an answer line with nothing after its label, which "
-                                      "Aiken text cannot hold"});
+      leftOut.push_back({line, Fmt(Tr("question %d has an answer line with nothing after its "
+                                      "label, which Aiken text cannot hold"),
+                                   number)});
       continue;
     }
     if (q.linesRead < kTextLines + 1 || q.key == kNoKey) {
-      leftOut.push_back({keyLine, name + " has no key that names an answer"});
+      leftOut.push_back({keyLine, Fmt(Tr("question %d has no key that names an answer"), number)});
       continue;
     }
     if (q.key > static_cast<int>(answers.size())) {
-      leftOut.push_back({keyLine, name + ": its key names answer " + std::to_string(q.key) +
-                                      ", but it has " + std::to_string(answers.size())});
+      leftOut.push_back({keyLine, Fmt(Tr("question %d: its key names answer %d, but it has %d"),
+                                      number, q.key, static_cast<int>(answers.size()))});
       continue;
     }
     if (!out.empty()) out += '\n';

@@ -5,6 +5,7 @@
 #include "screen/displaycode.h"
 #include "teacher/aiken.h"
 #include "teacher/codec.h"
+#include "teacher/i18n.h"
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
@@ -12,6 +13,9 @@
 namespace tst {
 
 namespace {
+
+using teacher::Fmt;
+using teacher::Tr;
 
 constexpr const char* kAnswerIndent = "      ";  // under the text of an answer line
 
@@ -57,11 +61,10 @@ bool IsAikenAnswer(const std::string& t, std::string& label, std::string& text, 
 
 // The display code of the label of answer `place` (from 1) in the style of
 // the question: A to E, or ก to จ.
+constexpr auto kThaiLabels = "กขคงจ"_dc;
+
 std::string LabelCode(bool thai, int place) {
-  static const std::string kThai[] = {std::string("ก"_dc.view()), std::string("ข"_dc.view()),
-                                      std::string("ค"_dc.view()), std::string("ง"_dc.view()),
-                                      std::string("จ"_dc.view())};
-  if (thai && place >= 1 && place <= 5) return kThai[place - 1];
+  if (thai && place >= 1 && place <= 5) return std::string(1, kThaiLabels.view()[place - 1]);
   return std::string(1, static_cast<char>('A' + place - 1));
 }
 
@@ -76,7 +79,7 @@ bool IsAikenKey(const std::string& t, std::string& rest) {
 }
 
 std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return Fmt(n == 1 ? one : many, static_cast<int>(n));
 }
 
 // The display-code lines of one paragraph; false with `why` filled.
@@ -90,21 +93,21 @@ bool WrapText(const std::string& text, int line, int column, const WrapShape& sh
   if (!ToUnits(spaced, units, err)) {
     // The column in the whole line: the label and blanks before the text.
     why = {line,
-           "column " + std::to_string(column + err.column - 1) + ": " + DescribeUnencodable(err)};
+           Fmt(Tr("column %d: %s"), column + err.column - 1, DescribeUnencodable(err).c_str())};
     return false;
   }
   for (const TextUnit& u : units)
     if (IsSkippedByte(u.code)) {
-      why = {line, "column " + std::to_string(column + u.column - 1) +
-                       ": a control character, which the program drops from a test line; "
-                       "take it out"};
+      why = {line, Fmt(Tr("column %d: a control character, which the program drops from a test "
+                          "line; take it out"),
+                       column + u.column - 1)};
       return false;
     }
   int failColumn = 0;
   if (!Wrap(units, shape, out, failColumn)) {
-    why = {line, "the word at column " + std::to_string(column + failColumn - 1) +
-                     " is too long for a line of the question page (" +
-                     std::to_string(shape.restCells) + " cells); shorten it or put a blank in it"};
+    why = {line, Fmt(Tr("the word at column %d is too long for a line of the question page (%d "
+                        "cells); shorten it or put a blank in it"),
+                     column + failColumn - 1, shape.restCells)};
     return false;
   }
   return true;
@@ -126,8 +129,8 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
     q.keyLine = line;
     if (LabelLength(keyText) == 0 || LabelLength(keyText) != keyText.size()) {
       leave(line,
-            "\"ANSWER:\" must be followed by the letter of the right answer alone (A to Z, or "
-            "a Thai letter such as ข)",
+            Tr("\"ANSWER:\" must be followed by the letter of the right answer alone (A to Z, "
+               "or a Thai letter such as ข)"),
             State::kSkipping);
       return;
     }
@@ -137,14 +140,16 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
         break;
       }
     if (q.key == 0) {
-      leave(line, "ANSWER names " + keyText + ", which labels none of the question's answers",
-            State::kSkipping);
+      leave(
+          line,
+          Fmt(Tr("ANSWER names %s, which labels none of the question's answers"), keyText.c_str()),
+          State::kSkipping);
       return;
     }
     if (q.answers.size() > 5) {
       leave(q.answerLines[5],
-            "the question has " + Plural(q.answers.size(), "answer", "answers") +
-                ", and the question page offers five at most",
+            Fmt(Tr("the question has %d answers, and the question page offers five at most"),
+                static_cast<int>(q.answers.size())),
             State::kSkipping);
       return;
     }
@@ -168,9 +173,9 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
 
     std::string label, answer, keyText;
     if (t.empty()) {
-      if (state == State::kStem) leave(q.line, "the question has no answers", State::kBetween);
+      if (state == State::kStem) leave(q.line, Tr("the question has no answers"), State::kBetween);
       if (state == State::kAnswers)
-        leave(q.line, "no \"ANSWER: X\" line after its answers", State::kBetween);
+        leave(q.line, Tr("no \"ANSWER: X\" line after its answers"), State::kBetween);
       state = State::kBetween;
       continue;
     }
@@ -194,8 +199,8 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
         finish(number, keyText);
       } else {
         leave(state == State::kStem ? q.line : number,
-              state == State::kStem ? "the question has no answers before its ANSWER line"
-                                    : "an ANSWER line with no question before it",
+              state == State::kStem ? Tr("the question has no answers before its ANSWER line")
+                                    : Tr("an ANSWER line with no question before it"),
               State::kSkipping);
       }
       continue;
@@ -213,14 +218,14 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
         break;
       default:
         leave(number,
-              "this line is neither an answer (\"A. \", \"A) \" or \"ก. \") nor \"ANSWER: X\"",
+              Tr("this line is neither an answer (\"A. \", \"A) \" or \"ก. \") nor \"ANSWER: X\""),
               State::kSkipping);
         break;
     }
   }
-  if (state == State::kStem) leftOut.push_back({q.line, "the question has no answers"});
+  if (state == State::kStem) leftOut.push_back({q.line, Tr("the question has no answers")});
   if (state == State::kAnswers)
-    leftOut.push_back({q.line, "no \"ANSWER: X\" line after its answers"});
+    leftOut.push_back({q.line, Tr("no \"ANSWER: X\" line after its answers")});
   return questions;
 }
 
@@ -245,8 +250,9 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
   }
   constexpr size_t kTextLineCount = 9;
   if (lines.size() > kTextLineCount) {
-    why = {q.line, "the question with its answers needs " + std::to_string(lines.size()) +
-                       " lines of the question page, which has nine; shorten it"};
+    why = {q.line, Fmt(Tr("the question with its answers needs %d lines of the question page, "
+                          "which has nine; shorten it"),
+                       static_cast<int>(lines.size()))};
     return false;
   }
   lines.resize(kTextLineCount);
@@ -263,9 +269,11 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
     const AikenQuestion& q = questions[i];
     if (written == kMaxQuestions) {
       leftOut.push_back({q.line,
-                         "a test holds 50 questions at most: this one and the " +
-                             Plural(questions.size() - i - 1, "question", "questions") +
-                             " after it; put them in a second file",
+                         Plural(questions.size() - i - 1,
+                                Tr("a test holds 50 questions at most: this one and the %d "
+                                   "question after it; put them in a second file"),
+                                Tr("a test holds 50 questions at most: this one and the %d "
+                                   "questions after it; put them in a second file")),
                          static_cast<int>(questions.size() - i)});
       break;
     }
@@ -276,9 +284,11 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
       continue;
     }
     if (q.answers.size() < 3)
-      notes.push_back({q.line, "the question has " + Plural(q.answers.size(), "answer", "answers") +
-                                   ": the page shows answer boxes and labels only for three "
-                                   "to five"});
+      notes.push_back({q.line, Plural(q.answers.size(),
+                                      Tr("the question has %d answer: the page shows answer "
+                                         "boxes and labels only for three to five"),
+                                      Tr("the question has %d answers: the page shows answer "
+                                         "boxes and labels only for three to five"))});
     for (const std::string& line : lines) test += line + "\n";
     ++written;
   }

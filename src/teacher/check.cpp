@@ -6,6 +6,7 @@
 #include "screen/displaycode.h"
 #include "screen/text.h"
 #include "teacher/check_under_settings.h"
+#include "teacher/i18n.h"
 #include "teacher/page_room.h"
 #include "teacher/test_name.h"
 #include "testengine/questionpage.h"
@@ -14,8 +15,12 @@ namespace tst {
 
 namespace {
 
-constexpr const char* kEveryQuestion =
-    "every question is ten lines: nine of text, then its key line";
+using teacher::Fmt;
+using teacher::Tr;
+
+const char* EveryQuestion() {
+  return Tr("every question is ten lines: nine of text, then its key line");
+}
 
 std::string Str(int n) {
   return std::to_string(n);
@@ -23,12 +28,12 @@ std::string Str(int n) {
 
 std::string Ordinal(int n) {
   const int lastTwo = n % 100, last = n % 10;
-  const char* tail = (lastTwo >= 11 && lastTwo <= 13) ? "th"
-                     : last == 1                      ? "st"
-                     : last == 2                      ? "nd"
-                     : last == 3                      ? "rd"
-                                                      : "th";
-  return Str(n) + tail;
+  const char* format = (lastTwo >= 11 && lastTwo <= 13) ? Tr("%dth")
+                       : last == 1                      ? Tr("%dst")
+                       : last == 2                      ? Tr("%dnd")
+                       : last == 3                      ? Tr("%drd")
+                                                        : Tr("%dth");
+  return Fmt(format, n);
 }
 
 // Display-code text quoted as UTF-8, shortened where it is long.
@@ -60,13 +65,13 @@ int LabelKind(uint8_t b) {
 const char* KindName(int kind) {
   switch (kind) {
     case kDigitLabels:
-      return "digits";
+      return Tr("digits");
     case kCapitalLabels:
-      return "capital letters";
+      return Tr("capital letters");
     case kSmallLabels:
-      return "small letters";
+      return Tr("small letters");
     default:
-      return "Thai letters";
+      return Tr("Thai letters");
   }
 }
 
@@ -158,9 +163,9 @@ class Checker {
   std::vector<Finding> Run() {
     if (const int line = Utf8ThaiLine(test_.raw)) {
       Add(line,
-          "this file is UTF-8 text, not the display code the program reads: the program would "
-          "show its Thai as other signs and count each Thai letter as three characters; encode "
-          "it first (khosob-tst encode FILE.txt FILE.TST) and check the encoded file");
+          Tr("this file is UTF-8 text, not the display code the program reads: the program would "
+             "show its Thai as other signs and count each Thai letter as three characters; encode "
+             "it first (khosob-tst encode FILE.txt FILE.TST) and check the encoded file"));
       return findings_;
     }
     CarriageReturns();
@@ -203,23 +208,20 @@ class Checker {
       if (!help_ && (q.key == kNoKey || q.key > answers)) ++noRightAnswer;
     }
     if (from == 0) return;
-    std::string what = "; as the program reads it, " + Plural(shown, Noun(), Nouns()) +
-                       (shown == 1 ? " follows" : " follow") + " from " + Noun() + " " + Str(from) +
-                       " on";
+    std::string what = Fmt(shown == 1 ? Tr("; as the program reads it, %d %s follows from %s %d on")
+                                      : Tr("; as the program reads it, %d %s follow from %s %d on"),
+                           shown, (shown == 1 ? Noun() : Nouns()).c_str(), Noun().c_str(), from);
     if (noRightAnswer > 0)
-      what += ", " + Str(noRightAnswer) +
-              " of them with no right answer (their key lines hold "
-              "other text)";
-    if (cutShort > 0) what += ", and the file ends inside the last one";
+      what += Fmt(Tr(", %d of them with no right answer (their key lines hold other text)"),
+                  noRightAnswer);
+    if (cutShort > 0) what += Tr(", and the file ends inside the last one");
     findings_[firstLongFinding_].message += what;
   }
 
-  std::string Plural(int n, const std::string& one, const std::string& many) const {
-    return Str(n) + " " + (n == 1 ? one : many);
-  }
-
-  std::string Noun() const { return help_ ? "page" : "question"; }
-  std::string Nouns() const { return help_ ? "pages" : "questions"; }
+  std::string Noun() const { return help_ ? Tr("page") : Tr("question"); }
+  std::string Nouns() const { return help_ ? Tr("pages") : Tr("questions"); }
+  // "question 3", "page 3"
+  std::string Named(int n) const { return Fmt("%s %d", Noun().c_str(), n); }
 
   void CarriageReturns() {
     const std::string& raw = test_.raw;
@@ -235,10 +237,12 @@ class Checker {
       ++places;
     }
     if (first == 0) return;
-    Add(first, "a carriage return with no line feed after it" +
-                   (places > 1 ? " (and " + Str(places - 1) + " more in the file)" : "") +
-                   ": the program ends a line only at a line feed, so the text after it runs "
-                   "on in the same line; save the file with ordinary line ends (LF or CR LF)");
+    const std::string more =
+        places > 1 ? Fmt(Tr(" (and %d more in the file)"), places - 1) : std::string();
+    Add(first, Fmt(Tr("a carriage return with no line feed after it%s: the program ends a line "
+                      "only at a line feed, so the text after it runs on in the same line; save "
+                      "the file with ordinary line ends (LF or CR LF)"),
+                   more.c_str()));
   }
 
   // The loader drops a tab as if it were not there: the words on either
@@ -256,10 +260,11 @@ class Checker {
       while (from > 0 && IsOverlayCode(static_cast<uint8_t>(kept[from]))) --from;
       const std::string shown = (from > 0 ? "…" : "") + Quote(std::string_view(kept).substr(from));
       // Where tabs stand on many lines, the first says it all.
-      Add(p, first ? "a tab, which the program drops as if it were not there, so the text on "
-                     "either side runs together: this line shows as " +
-                         shown + "; write a blank instead of the tab"
-                   : "a tab here too: this line shows as " + shown);
+      Add(p, first ? Fmt(Tr("a tab, which the program drops as if it were not there, so the "
+                            "text on either side runs together: this line shows as %s; write a "
+                            "blank instead of the tab"),
+                         shown.c_str())
+                   : Fmt(Tr("a tab here too: this line shows as %s"), shown.c_str()));
       first = false;
     }
   }
@@ -278,20 +283,22 @@ class Checker {
       }
       const std::string where =
           first.lineInRecord == kTextLines + 1
-              ? "the key line of " + Noun() + " " + Str(first.question)
-              : "line " + Str(first.lineInRecord) + " of " + Noun() + " " + Str(first.question);
-      std::string rest = kept == kLineBytes
-                             ? "reads the line end after them as one more, blank line"
-                             : "reads the other " + Str(kept - kLineBytes) + " as the next line";
-      Add(p, "this line (" + where + ") holds " + Str(kept) +
-                 " characters, every Thai vowel and tone mark counted: the program ends a line "
-                 "after 120 and " +
-                 rest + ", so every line after it moves down one place and the " + Nouns() +
-                 " from here on are read out of step; " +
-                 (kept == kLineBytes ? "shorten it to 119 characters or fewer"
-                                     : "break it into lines of at most 119 characters, keeping "
-                                       "every " +
-                                           Noun() + " at ten lines"));
+              ? Fmt(Tr("the key line of %s"), Named(first.question).c_str())
+              : Fmt(Tr("line %d of %s"), first.lineInRecord, Named(first.question).c_str());
+      const std::string rest =
+          kept == kLineBytes
+              ? std::string(Tr("reads the line end after them as one more, blank line"))
+              : Fmt(Tr("reads the other %d as the next line"), kept - kLineBytes);
+      const std::string mend =
+          kept == kLineBytes
+              ? std::string(Tr("shorten it to 119 characters or fewer"))
+              : Fmt(Tr("break it into lines of at most 119 characters, keeping every %s at ten "
+                       "lines"),
+                    Noun().c_str());
+      Add(p, Fmt(Tr("this line (%s) holds %d characters, every Thai vowel and tone mark counted: "
+                    "the program ends a line after 120 and %s, so every line after it moves down "
+                    "one place and the %s from here on are read out of step; %s"),
+                 where.c_str(), kept, rest.c_str(), Nouns().c_str(), mend.c_str()));
     }
   }
 
@@ -300,50 +307,48 @@ class Checker {
     const int q = test_.emptyQuestion, line = test_.emptyLine;
     // What the program makes of the whole file.
     std::string none =
-        "the program stops reading here and takes the whole test for empty: it "
-        "shows none of its " +
-        Nouns();
-    if (q > 1) none += ", not even the " + Str(q - 1) + " before this line";
-    none += ", only its empty-test message";
+        Fmt(Tr("the program stops reading here and takes the whole test for empty: it shows none "
+               "of its %s"),
+            Nouns().c_str());
+    if (q > 1) none += Fmt(Tr(", not even the %d before this line"), q - 1);
+    none += Tr(", only its empty-test message");
     if (q == 1 && !TextFrom(test_.raw, 1)) {
-      Add(1,
-          "the file holds no text: the program takes the test for empty and shows only its "
-          "empty-test message; write the " +
-              Nouns() + ", " + kEveryQuestion);
+      Add(1, Fmt(Tr("the file holds no text: the program takes the test for empty and shows only "
+                    "its empty-test message; write the %s, %s"),
+                 Nouns().c_str(), EveryQuestion()));
       return;
     }
     if (q == 1) {
-      Add(line, "the file begins with a blank line: " + none + "; delete the blank line");
+      Add(line,
+          Fmt(Tr("the file begins with a blank line: %s; delete the blank line"), none.c_str()));
       return;
     }
     if (test_.emptyAfterCut) {
-      Add(line, Noun() + " " + Str(q) +
-                    " must begin after the 120 characters of this line, and the program reads "
-                    "the empty rest of the line as a blank line: " +
-                    none + "; shorten the line to 119 characters or fewer");
+      Add(line, Fmt(Tr("%s must begin after the 120 characters of this line, and the program "
+                       "reads the empty rest of the line as a blank line: %s; shorten the line "
+                       "to 119 characters or fewer"),
+                    Named(q).c_str(), none.c_str()));
       return;
     }
     if (!TextFrom(test_.raw, line + 1)) {
-      Add(line, "a blank line after the last key line, where " + Noun() + " " + Str(q) +
-                    " would begin: " + none +
-                    "; delete it: nothing may follow the last key line, not even a blank line");
+      Add(line, Fmt(Tr("a blank line after the last key line, where %s would begin: %s; delete "
+                       "it: nothing may follow the last key line, not even a blank line"),
+                    Named(q).c_str(), none.c_str()));
       return;
     }
-    Add(line, "a blank line where " + Noun() + " " + Str(q) + " must begin: " + none +
-                  "; delete it: " + Nouns() + " follow one another with no line between them");
+    Add(line, Fmt(Tr("a blank line where %s must begin: %s; delete it: %s follow one another "
+                     "with no line between them"),
+                  Named(q).c_str(), none.c_str(), Nouns().c_str()));
   }
 
   void Limit() {
     if (!test_.limitReached || !test_.contentFollows) return;
-    Add(test_.limitLine,
-        "the file goes on after its 50th " + Noun() + ": the program reads 50 " + Nouns() +
-            " at most and never reads anything from this line on; put the rest in a test file "
-            "of its own");
+    Add(test_.limitLine, LimitFinding(help_));
   }
 
   void Question(int n, const LoadedQuestion& q, bool last) {
     const QuestionRecord& r = q.record;
-    const std::string name = Noun() + " " + Str(n);
+    const std::string name = Named(n);
     const int firstLine = q.lines[1].physicalLine;
     if (OutOfStep(n, q)) {
       // Told with the long line; only what each line shows stays true.
@@ -355,25 +360,26 @@ class Checker {
     if (q.linesRead < kTextLines + 1) {
       if (last && q.linesRead == 1 && OnlyBlanks(r.Lines[1])) {
         Add(firstLine,
-            "a line of blanks after the last key line: the program takes it for one "
-            "more " +
-                Noun() + " (" + name + ", with nothing on it" + (help_ ? "" : " and no key") +
-                "); delete the line");
+            Fmt(help_ ? Tr("a line of blanks after the last key line: the program takes it for "
+                           "one more %s (%s, with nothing on it); delete the line")
+                      : Tr("a line of blanks after the last key line: the program takes it for "
+                           "one more %s (%s, with nothing on it and no key); delete the line"),
+                Noun().c_str(), name.c_str()));
         return;
       }
       Add(q.lines[q.linesRead].physicalLine,
-          "the file ends inside " + name + ", after its line " + Str(q.linesRead) +
-              " of 10: the program shows it with the missing lines empty" +
-              (help_ ? "" : " and with no key, so no answer to it counts as right") +
-              "; complete it: " + kEveryQuestion);
+          Fmt(help_ ? Tr("the file ends inside %s, after its line %d of 10: the program shows "
+                         "it with the missing lines empty; complete it: %s")
+                    : Tr("the file ends inside %s, after its line %d of 10: the program shows "
+                         "it with the missing lines empty and with no key, so no answer to it "
+                         "counts as right; complete it: %s"),
+              name.c_str(), q.linesRead, EveryQuestion()));
     } else if (OnlyBlanks(r.Lines[1])) {
-      Add(firstLine, name +
-                         " begins with a line of blanks: the program shows it as an empty "
-                         "first line; if it is meant to stand between two " +
-                         Nouns() +
-                         ", it moves every line after it down one place; delete it "
-                         "or write the " +
-                         Noun() + "'s first line on it");
+      Add(firstLine, Fmt(Tr("%s begins with a line of blanks: the program shows it as an empty "
+                            "first line; if it is meant to stand between two %s, it moves every "
+                            "line after it down one place; delete it or write the %s's first "
+                            "line on it"),
+                         name.c_str(), Nouns().c_str(), Noun().c_str()));
     }
 
     if (!help_) {
@@ -385,14 +391,13 @@ class Checker {
 
   void Answers(int n, const LoadedQuestion& q) {
     const QuestionRecord& r = q.record;
-    const std::string name = "question " + Str(n);
+    const std::string name = Named(n);
     if (IsAnswerLine(r.Lines[1]))
       Add(q.lines[1].physicalLine,
-          name + " begins with " + Quote(r.Lines[1].view()) +
-              ", which looks like an answer: the first line is always question text, so the "
-              "page does not offer it; if the question before has a line too many or too few, "
-              "the questions from here on are read out of step: " +
-              kEveryQuestion);
+          Fmt(Tr("%s begins with %s, which looks like an answer: the first line is always "
+                 "question text, so the page does not offer it; if the question before has a line "
+                 "too many or too few, the questions from here on are read out of step: %s"),
+              name.c_str(), Quote(r.Lines[1].view()).c_str(), EveryQuestion()));
 
     std::vector<int> answerLines;
     for (int k = 2; k <= kTextLines; ++k)
@@ -402,24 +407,31 @@ class Checker {
     if (count == 0) {
       if (q.linesRead == kTextLines + 1)
         Add(q.lines[1].physicalLine,
-            name +
-                " has no answer line: the page shows no answer boxes and no labels; begin "
-                "each answer line with its label and a full stop, for example \"A. \" or "
-                "\"ก. \"");
+            Fmt(Tr("%s has no answer line: the page shows no answer boxes and no labels; begin "
+                   "each answer line with its label and a full stop, for example \"A. \" or "
+                   "\"ก. \""),
+                name.c_str()));
       return;
     }
     const auto at = [&](int i) { return q.lines[answerLines[i]].physicalLine; };
     if (count < 3 && q.linesRead == kTextLines + 1)
-      Add(at(0), name + " has " + (count == 1 ? "only one answer line" : "only two answer lines") +
-                     ": the page draws answer boxes and labels for three to five answers only, "
-                     "so the candidate chooses without seeing them (the highlight still moves "
-                     "over their places); give it three to five answers");
+      Add(at(0), Fmt(count == 1 ? Tr("%s has only one answer line: the page draws answer boxes "
+                                     "and labels for three to five answers only, so the "
+                                     "candidate chooses without seeing them (the highlight "
+                                     "still moves over their places); give it three to five "
+                                     "answers")
+                                : Tr("%s has only two answer lines: the page draws answer boxes "
+                                     "and labels for three to five answers only, so the "
+                                     "candidate chooses without seeing them (the highlight "
+                                     "still moves over their places); give it three to five "
+                                     "answers"),
+                     name.c_str()));
     if (count > kMaxAnswers)
       Add(at(kMaxAnswers),
-          name + " has " + Str(count) +
-              " answer lines: the page offers only the first five, so the answers from this "
-              "line on cannot be chosen; keep five answers at most (a line of question text "
-              "must not begin with a label and a full stop)");
+          Fmt(Tr("%s has %d answer lines: the page offers only the first five, so the answers "
+                 "from this line on cannot be chosen; keep five answers at most (a line of "
+                 "question text must not begin with a label and a full stop)"),
+              name.c_str(), count));
 
     // "ฉ. ..." after five answers: the page has no sixth answer.
     if (count >= kMaxAnswers) {
@@ -427,10 +439,11 @@ class Checker {
         const LenString<kLineBytes>& line = r.Lines[k];
         if (line.length() < 2 || line[1] != '.' || !IsLabelBeyondTheFifth(line[0])) continue;
         Add(q.lines[k].physicalLine,
-            "this line of " + name + " begins with " + Quote(line.view().substr(0, 2)) +
-                ", an answer beyond the fifth: the page has five answers at most, so it shows "
-                "this line as question text and it cannot be chosen; keep five answers, or "
-                "write the line without a label and a full stop");
+            Fmt(Tr("this line of %s begins with %s, an answer beyond the fifth: the page has five "
+                   "answers at most, so it shows this line as question text and it cannot be "
+                   "chosen; keep five answers, or write the line without a label and a full "
+                   "stop"),
+                name.c_str(), Quote(line.view().substr(0, 2)).c_str()));
         break;
       }
     }
@@ -443,10 +456,10 @@ class Checker {
       if (kind == firstKind) continue;
       mixed = true;
       const LabelStyle style = FindLabelStyle(r);
-      Add(at(i), "the answer labels of " + name + " mix " + KindName(firstKind) + " and " +
-                     KindName(kind) + ": the page labels the whole row with " + KindName(style) +
-                     " (" + RowLabels(style, count) +
-                     "); write every label of the question in one style");
+      Add(at(i), Fmt(Tr("the answer labels of %s mix %s and %s: the page labels the whole row "
+                        "with %s (%s); write every label of the question in one style"),
+                     name.c_str(), KindName(firstKind), KindName(kind), KindName(style),
+                     RowLabels(style, count).c_str()));
     }
     // The page numbers answers by their place, not by their labels.
     if (!mixed) {
@@ -455,13 +468,12 @@ class Checker {
         if (KeyNumberOf(label) == i + 1) continue;
         const LabelStyle style = FindLabelStyle(r);
         const std::string shown = RowLabels(style, i + 1);
-        Add(at(i), "the answer labelled " + QuoteByte(label) + " is the " + Ordinal(i + 1) +
-                       " answer line of " + name +
-                       ": the page numbers answers by their place, so it shows this one under "
-                       "\"" +
-                       shown.substr(shown.rfind(' ') + 1) + "\", and a key " + QuoteByte(label) +
-                       " means the " + Ordinal(KeyNumberOf(label)) +
-                       " answer line; put the labels in order");
+        Add(at(i), Fmt(Tr("the answer labelled %s is the %s answer line of %s: the page numbers "
+                          "answers by their place, so it shows this one under \"%s\", and a key "
+                          "%s means the %s answer line; put the labels in order"),
+                       QuoteByte(label).c_str(), Ordinal(i + 1).c_str(), name.c_str(),
+                       shown.substr(shown.rfind(' ') + 1).c_str(), QuoteByte(label).c_str(),
+                       Ordinal(KeyNumberOf(label)).c_str()));
         break;
       }
     }
@@ -469,12 +481,12 @@ class Checker {
 
   void Key(int n, const LoadedQuestion& q) {
     const QuestionRecord& r = q.record;
-    const std::string name = "question " + Str(n);
+    const std::string name = Named(n);
     const LoadedLine& keyLine = q.lines[kTextLines + 1];
     const bool longKey = keyLine.keptBytes >= 3;
     const std::string outOfStep =
-        "; if this line is question text, the question has more than nine lines and the "
-        "questions after it are read out of step";
+        Tr("; if this line is question text, the question has more than nine lines and the "
+           "questions after it are read out of step");
     if (q.key == kNoKey) {
       const uint8_t b = r.Key[0];
       size_t tab = 0;
@@ -484,39 +496,43 @@ class Checker {
       if (b == ' ' && text != std::string::npos) {
         // " ก": a blank before the label.
         Add(keyLine.physicalLine,
-            "the key line of " + name + " begins with a blank before " +
-                Quote(std::string_view(rest).substr(text)) +
-                ": the program reads only the first character of a key line, here the blank, "
-                "which names no answer, so no answer the candidate chooses counts as right; "
-                "delete the blank, so that the label stands at the very start of the line" +
-                (rest.size() - text >= 2 ? outOfStep : ""));
+            Fmt(Tr("the key line of %s begins with a blank before %s: the program reads only the "
+                   "first character of a key line, here the blank, which names no answer, so no "
+                   "answer the candidate chooses counts as right; delete the blank, so that the "
+                   "label stands at the very start of the line%s"),
+                name.c_str(), Quote(std::string_view(rest).substr(text)).c_str(),
+                rest.size() - text >= 2 ? outOfStep.c_str() : ""));
         return;
       }
-      const std::string what = b == ' ' ? "the key line of " + name + " is blank"
-                                        : "the key line of " + name + " begins with " +
-                                              QuoteByte(b) + ", which names no answer";
+      const std::string what =
+          b == ' ' ? Fmt(Tr("the key line of %s is blank"), name.c_str())
+                   : Fmt(Tr("the key line of %s begins with %s, which names no answer"),
+                         name.c_str(), QuoteByte(b).c_str());
       Add(keyLine.physicalLine,
-          what +
-              ": the program gives this question no right answer, so no answer the candidate "
-              "chooses counts as right; write the label of the right answer at the start of "
-              "the line (A to E, a to e, 1 to 5, or ก ข ค ง จ)" +
-              (longKey ? outOfStep : ""));
+          Fmt(Tr("%s: the program gives this question no right answer, so no answer the "
+                 "candidate chooses counts as right; write the label of the right answer at the "
+                 "start of the line (A to E, a to e, 1 to 5, or ก ข ค ง จ)%s"),
+              what.c_str(), longKey ? outOfStep.c_str() : ""));
       return;
     }
     if (longKey)
-      Add(keyLine.physicalLine, "the key line of " + name + " holds " + Str(keyLine.keptBytes) +
-                                    " characters, but the program reads only the first, " +
-                                    QuoteByte(r.Key[0]) + " (answer " + Str(q.key) +
-                                    "), and drops the rest" + outOfStep +
-                                    "; write the key alone on its line");
+      Add(keyLine.physicalLine,
+          Fmt(Tr("the key line of %s holds %d characters, but the program reads only the first, "
+                 "%s (answer %d), and drops the rest%s; write the key alone on its line"),
+              name.c_str(), keyLine.keptBytes, QuoteByte(r.Key[0]).c_str(), q.key,
+              outOfStep.c_str()));
     const int answers = std::min(CountAnswerLines(r), kMaxAnswers);
     if (answers > 0 && q.key > answers)
       Add(keyLine.physicalLine,
-          "the key of " + name + ", " + QuoteByte(r.Key[0]) + ", names answer " + Str(q.key) +
-              ", but the question has only " + Str(answers) + " answer line" +
-              (answers == 1 ? "" : "s") +
-              ": no answer the candidate can choose counts as right; the key counts answers by "
-              "their place in the question: write the label of the right one");
+          Fmt(answers == 1
+                  ? Tr("the key of %s, %s, names answer %d, but the question has only %d answer "
+                       "line: no answer the candidate can choose counts as right; the key counts "
+                       "answers by their place in the question: write the label of the right one")
+                  : Tr("the key of %s, %s, names answer %d, but the question has only %d answer "
+                       "lines: no answer the candidate can choose counts as right; the key "
+                       "counts answers by their place in the question: write the label of the "
+                       "right one"),
+              name.c_str(), QuoteByte(r.Key[0]).c_str(), q.key, answers));
   }
 
   void Widths(const LoadedQuestion& q) {
@@ -529,12 +545,17 @@ class Checker {
       const int cells = CellsOf(line.view());
       if (cells <= room) continue;
       Add(where.physicalLine,
-          "this line takes " + Str(cells) + " cells on the screen, but the page has room for " +
-              Str(room) + (answer ? " in an answer line, which is indented" : " in a line") +
-              " (a Thai letter with its marks takes one cell): the program draws it whole, and "
-              "what goes past runs over the frame and off the screen; break it in two at a "
-              "word and take an empty line out of the " +
-              Noun());
+          Fmt(answer ? Tr("this line takes %d cells on the screen, but the page has room for %d in "
+                          "an answer line, which is indented (a Thai letter with its marks takes "
+                          "one cell): the program draws it whole, and what goes past runs over "
+                          "the frame and off the screen; break it in two at a word and take an "
+                          "empty line out of the %s")
+                     : Tr("this line takes %d cells on the screen, but the page has room for %d in "
+                          "a line (a Thai letter with its marks takes one cell): the program "
+                          "draws it whole, and what goes past runs over the frame and off the "
+                          "screen; break it in two at a word and take an empty line out of the "
+                          "%s"),
+              cells, room, Noun().c_str()));
     }
   }
 
@@ -570,7 +591,7 @@ CheckReport CheckTestFile(const std::string& path) {
 
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out) {
   if (!report.readable) {
-    std::fprintf(out, "%s: cannot be read: %s\n", path.c_str(), report.error.c_str());
+    std::fprintf(out, Tr("%s: cannot be read: %s\n"), path.c_str(), report.error.c_str());
     return;
   }
   auto print = [&](const Finding& f, const char* lead) {
@@ -580,15 +601,22 @@ void PrintReport(const std::string& path, const CheckReport& report, std::FILE* 
       std::fprintf(out, "%s: %s%s\n", path.c_str(), lead, f.message.c_str());
   };
   for (const Finding& f : report.findings) print(f, "");
-  for (const Finding& f : report.notes) print(f, "note: ");
-  const char* noun = report.help ? "page" : "question";
-  std::string shows = report.empty
-                          ? std::string("the program finds the test empty and shows no ") + noun
-                          : "the program shows " + Str(report.questions) + " " + noun +
-                                (report.questions == 1 ? "" : "s");
-  const size_t n = report.findings.size();
-  std::string found =
-      n == 0 ? "nothing to mend" : Str(static_cast<int>(n)) + " finding" + (n == 1 ? "" : "s");
+  for (const Finding& f : report.notes) print(f, Tr("note: "));
+  const int count = report.questions;
+  std::string shows =
+      report.empty
+          ? std::string(report.help ? Tr("the program finds the test empty and shows no page")
+                                    : Tr("the program finds the test empty and shows no question"))
+      : report.help
+          ? Fmt(count == 1 ? Tr("the program shows %d page") : Tr("the program shows %d pages"),
+                count)
+          : Fmt(count == 1 ? Tr("the program shows %d question")
+                           : Tr("the program shows %d questions"),
+                count);
+  const int n = static_cast<int>(report.findings.size());
+  std::string found = n == 0   ? std::string(Tr("nothing to mend"))
+                      : n == 1 ? Fmt(Tr("%d finding"), n)
+                               : Fmt(Tr("%d findings"), n);
   std::fprintf(out, "%s: %s; %s\n", path.c_str(), shows.c_str(), found.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "classroom/records.h"
 #include "platform/files.h"
@@ -14,6 +15,9 @@ namespace tst {
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 std::string YesNo(bool b) {
   return b ? "yes" : "no";
 }
@@ -21,13 +25,29 @@ std::string YesNo(bool b) {
 // The settings in force, as they would be written.
 std::string InForce(const ClassroomSettings& s) {
   std::string text = "student-id = " + YesNo(s.askStudentId);
-  text += s.recordResults ? ", results = " + s.resultsFolder : ", results = (off)";
+  text += s.recordResults ? ", results = " + s.resultsFolder : Tr(", results = (off)");
   text += s.timeLimitMinutes > 0 ? ", time-limit = " + std::to_string(s.timeLimitMinutes)
-                                 : ", no time limit";
+                                 : Tr(", no time limit");
   text += ", shuffle-answers = " + YesNo(s.shuffleAnswers);
   text += ", shuffle-questions = " + YesNo(s.shuffleQuestions);
   text += s.drawQuestions > 0 ? ", questions = " + std::to_string(s.drawQuestions)
-                              : ", every question of the test";
+                              : Tr(", every question of the test");
+  // What the report alone uses, when it is set.
+  const std::pair<const char*, const std::string*> texts[] = {{"school", &s.school},
+                                                              {"subject", &s.subject},
+                                                              {"class", &s.className},
+                                                              {"teacher", &s.teacher}};
+  for (const auto& [key, value] : texts)
+    if (!value->empty()) text += std::string(", ") + key + " = " + *value;
+  static const int kDefault[7] = {80, 75, 70, 65, 60, 55, 50};
+  if (s.gradesGiven || !std::equal(s.gradeBounds, s.gradeBounds + 7, kDefault)) {
+    static const char* const kGrades[7] = {"4", "3.5", "3", "2.5", "2", "1.5", "1"};
+    text += Tr(", the report's grades:");
+    for (int k = 0; k < 7; ++k)
+      text +=
+          std::string(k ? "," : "") + " " + Fmt(Tr("%s from %d%%"), kGrades[k], s.gradeBounds[k]);
+    text += Fmt(Tr(", 0 below %d%%"), s.gradeBounds[6]);
+  }
   return text;
 }
 
@@ -71,15 +91,17 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
   }
   while (path.size() > 1 && std::string_view(kSeparators).find(path.back()) != std::string::npos)
     path.pop_back();
-  const std::string said = "results = " + folder + ": ";
+  const char* name = folder.c_str();
   if (Exists(path)) {
     if (!IsFolder(path))
-      return said +
-             "this is a file, not a folder, so no results can be written there; name a folder";
+      return Fmt(Tr("results = %s: this is a file, not a folder, so no results can be written "
+                    "there; name a folder"),
+                 name);
     if (!MayWriteIn(path))
-      return said +
-             "the folder cannot be written to (by whoever runs this check), so the results "
-             "would be lost; let the user of the lab's computers write to it, or name another";
+      return Fmt(Tr("results = %s: the folder cannot be written to (by whoever runs this "
+                    "check), so the results would be lost; let the user of the lab's computers "
+                    "write to it, or name another"),
+                 name);
     return "";
   }
   const size_t slash = path.find_last_of(kSeparators);
@@ -88,14 +110,15 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
   if (slash == 2 && path[1] == ':') parent = path.substr(0, 3);  // the drive's root
 #endif
   if (!IsFolder(parent))
-    return said + "the folder above it, " + parent +
-           ", does not exist: the program makes only the last folder, so no results would be "
-           "written; make " +
-           parent + " first (or mount the school's share there), or name another folder";
+    return Fmt(Tr("results = %s: the folder above it, %s, does not exist: the program makes only "
+                  "the last folder, so no results would be written; make %s first (or mount the "
+                  "school's share there), or name another folder"),
+               name, parent.c_str(), parent.c_str());
   if (!MayWriteIn(parent))
-    return said + "the folder above it, " + parent +
-           ", cannot be written to, so the program cannot make the results folder in it; make "
-           "the folder yourself, or name another";
+    return Fmt(Tr("results = %s: the folder above it, %s, cannot be written to, so the program "
+                  "cannot make the results folder in it; make the folder yourself, or name "
+                  "another"),
+               name, parent.c_str());
   return "";
 }
 
@@ -108,6 +131,12 @@ std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
   std::vector<std::string> folders = PendingFolders();
   folders.front() = folder + (folder.back() == '/' ? "" : "/") + folders.front();
   return folders;
+}
+
+// A problem in the teacher's language.
+std::string ProblemText(const SettingsProblem& p) {
+  if (p.format == nullptr) return p.message;
+  return p.hasArgument ? Fmt(Tr(p.format), p.argument.c_str()) : std::string(Tr(p.format));
 }
 
 }  // namespace
@@ -130,15 +159,16 @@ void PrintPending(const std::string& path, std::FILE* out) {
 void PrintSettingsReport(const std::string& path, const SettingsReading& reading, std::FILE* out) {
   if (reading.utf16)
     std::fprintf(out,
-                 "%s: note: the file is saved as UTF-16 (as some Windows editors save it); the "
-                 "program reads it as such, and UTF-8 is the form to keep\n",
+                 Tr("%s: note: the file is saved as UTF-16 (as some Windows editors save it); "
+                    "the program reads it as such, and UTF-8 is the form to keep\n"),
                  path.c_str());
   for (const SettingsProblem& p : reading.problems)
-    std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, p.message.c_str());
+    std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, ProblemText(p).c_str());
   const size_t n = reading.problems.size();
-  const std::string found =
-      n == 0 ? "nothing to mend" : std::to_string(n) + " finding" + (n == 1 ? "" : "s");
-  std::fprintf(out, "%s: the program uses %s; %s\n", path.c_str(),
+  const std::string found = n == 0   ? std::string(Tr("nothing to mend"))
+                            : n == 1 ? Fmt(Tr("%d finding"), static_cast<int>(n))
+                                     : Fmt(Tr("%d findings"), static_cast<int>(n));
+  std::fprintf(out, Tr("%s: the program uses %s; %s\n"), path.c_str(),
                InForce(reading.settings).c_str(), found.c_str());
 }
 

@@ -8,12 +8,15 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
+#include "teacher/i18n.h"
 #include "teacher/tst_files.h"
 #include "testengine/answer_order.h"
 #include "testengine/questionpage.h"
 #include "testengine/testfile.h"
 
 namespace tst {
+
+using teacher::Tr;
 
 namespace {
 
@@ -71,22 +74,25 @@ Bank ReadWholeBank(const std::string& path) {
 std::string Reason(AnswerOrder order, const QuestionRecord& r) {
   switch (order) {
     case AnswerOrder::kMarked:
-      return "its key line ends with \"=\", the mark that keeps them";
+      return Tr("its key line ends with \"=\", the mark that keeps them");
     case AnswerOrder::kLabelsRepeat:
-      return "two of its answer lines have the same label (or there are more than five), so "
-             "a text that moved could not be told by its label";
+      return Tr(
+          "two of its answer lines have the same label (or there are more than five), so "
+          "a text that moved could not be told by its label");
     case AnswerOrder::kOtherLineBetween:
-      return "a line that is no answer stands between or after its answers and may belong "
-             "to one of them";
+      return Tr(
+          "a line that is no answer stands between or after its answers and may belong "
+          "to one of them");
     case AnswerOrder::kNamesOthers:
       for (int k = 2; k <= kTextLines; ++k) {
         const auto& line = r.Lines[k];
         if (!IsAnswerLine(line)) continue;
         if (NamesOtherAnswers(LenString<kLineBytes>(line.view().substr(2))))
-          return "its answer \"" + displaycode::DecodeForTrace(line.view()) +
-                 "\" speaks of the others, which must stay where it says";
+          return teacher::Fmt(
+              Tr("its answer \"%s\" speaks of the others, which must stay where it says"),
+              displaycode::DecodeForTrace(line.view()).c_str());
       }
-      return "one of its answers speaks of the others";
+      return Tr("one of its answers speaks of the others");
     default:
       return {};
   }
@@ -106,10 +112,14 @@ void InsertInOrder(std::vector<Finding>& list, Finding finding) {
   list.insert(at, std::move(finding));
 }
 
-// The message the check gives for a test that goes on after 50 questions.
-constexpr const char* kTestLimitStart = "the file goes on after its 50th";
-
 }  // namespace
+
+std::string LimitFinding(bool help) {
+  return teacher::Fmt(
+      Tr("the file goes on after its 50th %s: the program reads 50 %s at most and never "
+         "reads anything from this line on; put the rest in a test file of its own"),
+      help ? Tr("page") : Tr("question"), help ? Tr("pages") : Tr("questions"));
+}
 
 ClassroomSettings SettingsBeside(const std::string& testPath) {
   ClassroomSettings settings;
@@ -130,10 +140,10 @@ void CheckWithSettings(const std::string& path, const LoadedTest& test,
   const int draw = settings.drawQuestions;
   if (draw <= 0 && test.limitReached && test.contentFollows)
     for (Finding& f : report.findings)
-      if (f.line == test.limitLine && f.message.rfind(kTestLimitStart, 0) == 0)
+      if (f.line == test.limitLine && f.message == LimitFinding(false))
         f.message +=
-            "; or let each session draw from all of them: questions = N in KHOSOB.INI "
-            "(N from 1 to 50) reads up to 1000";
+            Tr("; or let each session draw from all of them: questions = N in KHOSOB.INI "
+               "(N from 1 to 50) reads up to 1000");
   if (draw <= 0 && !settings.shuffleAnswers) return;
   Bank bank = ReadWholeBank(path);
   if (!bank.read) return;
@@ -147,23 +157,28 @@ void CheckWithSettings(const std::string& path, const LoadedTest& test,
   if (draw > 0) {
     records = bank.size;
     report.questions = std::min(draw, bank.size);
-    if (test.limitReached) RemoveFinding(report, test.limitLine, kTestLimitStart);
+    if (test.limitReached) RemoveFinding(report, test.limitLine, LimitFinding(false));
     if (bank.size < draw)
       InsertInOrder(
           report.findings,
-          {1, "the file holds " + Str(bank.size) + " question" + (bank.size == 1 ? "" : "s") +
-                  ", fewer than the " + Str(draw) + " that questions = " + Str(draw) +
-                  " in KHOSOB.INI asks for: every session shows all of them, in a "
-                  "new order; write more questions or set questions = " +
-                  Str(bank.size) + " or fewer"});
+          {1, teacher::Fmt(bank.size == 1
+                               ? Tr("the file holds %d question, fewer than the %d that "
+                                    "questions = %d in KHOSOB.INI asks for: every session shows "
+                                    "all of them, in a new order; write more questions or set "
+                                    "questions = %d or fewer")
+                               : Tr("the file holds %d questions, fewer than the %d that "
+                                    "questions = %d in KHOSOB.INI asks for: every session shows "
+                                    "all of them, in a new order; write more questions or set "
+                                    "questions = %d or fewer"),
+                           bank.size, draw, draw, bank.size)});
     const int after = bank.lines.lastLine + 1;
     if (bank.lines.limitReached && bank.lines.contentFollows &&
         (bank.lines.lastCut || TextFrom(test.raw, after)))
-      InsertInOrder(report.findings,
-                    {after,
-                     "the file goes on after its 1000th question: with questions = in "
+      InsertInOrder(
+          report.findings,
+          {after, Tr("the file goes on after its 1000th question: with questions = in "
                      "KHOSOB.INI the program reads 1000 questions at most and never draws "
-                     "from this line on; put the rest in a file of its own"});
+                     "from this line on; put the rest in a file of its own")});
   }
 
   if (!settings.shuffleAnswers) return;
@@ -172,8 +187,8 @@ void CheckWithSettings(const std::string& path, const LoadedTest& test,
     const AnswerOrder order = AnswerOrderOf(record, bankKeepsOrder[r]);
     if (order == AnswerOrder::kMayShuffle || order == AnswerOrder::kTooFewAnswers) continue;
     report.notes.push_back(
-        {lineOf(r), "question " + Str(r) +
-                        " keeps its answers in the file's order: " + Reason(order, record)});
+        {lineOf(r), teacher::Fmt(Tr("question %d keeps its answers in the file's order: %s"), r,
+                                 Reason(order, record).c_str())});
   }
 }
 

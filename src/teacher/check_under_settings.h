@@ -6,10 +6,13 @@
 #include <string>
 
 #include "classroom/settings.h"
-#include "teacher/check.h"
+#include "teacher/findings.h"
 #include "teacher/loaded_test.h"
 
 namespace tst {
+
+// The finding of a file that goes on after its 50th question (or page).
+std::string LimitFinding(bool help);
 
 // The settings of the KHOSOB.INI in the folder of `testPath` (its name
 // matched without regard to case), as the program reads them; the defaults

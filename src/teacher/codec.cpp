@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "teacher/i18n.h"
+
 namespace tst {
 
 using displaycode::EncodeError;
 
 namespace {
+
+using teacher::Fmt;
+using teacher::Tr;
 
 // The byte offset of code point `column` (1-based) of line `line`, counted as
 // Encode counts them.
@@ -69,21 +74,22 @@ std::string DescribeUnencodable(const EncodeError& p) {
   if (p.malformed) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer,
-                  "byte 0x%02X is not UTF-8: save the file as UTF-8 text and try again",
+                  Tr("byte 0x%02X is not UTF-8: save the file as UTF-8 text and try again"),
                   static_cast<unsigned>(p.ch & 0xFF));
     return buffer;
   }
   std::string shown = Printable(p.ch) ? "\"" + displaycode::CharToUtf8(p.ch) + "\" " : "";
-  std::string what = shown + "(" + CodePointName(p.ch) + ") has no display code";
+  const std::string code = CodePointName(p.ch);
   if (p.ch == 0xFEFF)
-    return what +
-           ": it is the byte-order mark some editors put first; save the file as "
-           "UTF-8 without it";
+    return Fmt(Tr("%s(%s) has no display code: it is the byte-order mark some editors put "
+                  "first; save the file as UTF-8 without it"),
+               shown.c_str(), code.c_str());
   if (p.ch == '\\')
-    return what +
-           ": the program has no backslash; write \\xNN (two hex digits) for a raw "
-           "display-code byte, or leave it out";
-  return what + ": the program cannot show it; write it another way";
+    return Fmt(Tr("%s(%s) has no display code: the program has no backslash; write \\xNN (two "
+                  "hex digits) for a raw display-code byte, or leave it out"),
+               shown.c_str(), code.c_str());
+  return Fmt(Tr("%s(%s) has no display code: the program cannot show it; write it another way"),
+             shown.c_str(), code.c_str());
 }
 
 }  // namespace tst

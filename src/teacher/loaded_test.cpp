@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "teacher/i18n.h"
 #include "teacher/tst_files.h"
 
 namespace tst {
@@ -71,15 +72,15 @@ class Recorder : public LoadObserver {
 std::string MeaningOf(int io) {
   switch (io) {
     case kIoFileNotFound:
-      return "no such file";
+      return teacher::Tr("no such file");
     case kIoPathNotFound:
-      return "no such folder";
+      return teacher::Tr("no such folder");
     case kIoAccessDenied:
-      return "access denied (or it is a folder)";
+      return teacher::Tr("access denied (or it is a folder)");
     case kIoTooManyFiles:
-      return "too many open files";
+      return teacher::Tr("too many open files");
     default:
-      return "read error (I/O result " + std::to_string(io) + ")";
+      return teacher::Fmt(teacher::Tr("read error (I/O result %d)"), io);
   }
 }
 
@@ -107,7 +108,8 @@ LoadedTest ReadAsProgram(const std::string& path) {
     // "-" is no file the program could open (to the command line it is
     // standard input).
     const bool noName = path.empty() || path == "-";
-    test.error = rawError.empty() || noName ? "cannot be opened" : rawError;
+    test.error =
+        rawError.empty() || noName ? std::string(teacher::Tr("cannot be opened")) : rawError;
     return test;
   }
   // A read error must not end the tool as it ends the program: with
@@ -170,7 +172,7 @@ LoadedTest ReadBytesAsProgram(std::string_view bytes) {
   name.push_back('\0');
   LoadedTest test;
   if (::mkdtemp(name.data()) == nullptr) {
-    test.error = "cannot make a temporary folder to read the text in";
+    test.error = teacher::Tr("cannot make a temporary folder to read the text in");
     return test;
   }
   folder = name.data();

@@ -6,10 +6,14 @@
 #include "platform/diskio.h"
 #include "platform/files.h"
 #include "screen/displaycode.h"
+#include "teacher/i18n.h"
 
 namespace tst {
 
 namespace {
+
+using teacher::Fmt;
+using teacher::Tr;
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -29,7 +33,7 @@ bool IsLetterOrDigit(char32_t ch) {
 std::string Join(const std::vector<std::string>& parts) {
   std::string s;
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) s += i + 1 == parts.size() ? " and " : ", ";
+    if (i > 0) s += i + 1 == parts.size() ? Tr(" and ") : ", ";
     s += parts[i];
   }
   return s;
@@ -61,12 +65,15 @@ bool CaseTwinsFinding(const std::string& path, Finding& finding) {
   const size_t dot = base.rfind('.');
   const std::string listed = Upper(std::string(base.substr(0, dot)));
   finding.line = 0;
-  finding.message = "the folder holds " + std::to_string(twins.size()) +
-                    " files whose names differ only in case (" + Join(twins) +
-                    "): the selection screen lists them all as \"" + listed +
-                    "\", and the program opens only " + opened +
-                    (opened == base ? "" : ", never this file") +
-                    "; rename or remove the others, so that one name is one test";
+  finding.message =
+      Fmt(opened == base
+              ? Tr("the folder holds %d files whose names differ only in case (%s): the "
+                   "selection screen lists them all as \"%s\", and the program opens only %s; "
+                   "rename or remove the others, so that one name is one test")
+              : Tr("the folder holds %d files whose names differ only in case (%s): the "
+                   "selection screen lists them all as \"%s\", and the program opens only %s, "
+                   "never this file; rename or remove the others, so that one name is one test"),
+          static_cast<int>(twins.size()), Join(twins).c_str(), listed.c_str(), opened.c_str());
   return true;
 }
 
@@ -89,18 +96,19 @@ bool TestNameFinding(const std::string& path, Finding& finding) {
       other = true;
   }
   std::vector<std::string> wrong;
-  if (!tst) wrong.push_back("does not end in .TST");
-  if (thai) wrong.push_back("holds Thai letters");
-  if (other) wrong.push_back("holds signs or blanks, not only letters and digits");
-  if (characters < 2) wrong.push_back("has fewer than two characters before the full stop");
+  if (!tst) wrong.push_back(Tr("does not end in .TST"));
+  if (thai) wrong.push_back(Tr("holds Thai letters"));
+  if (other) wrong.push_back(Tr("holds signs or blanks, not only letters and digits"));
+  if (characters < 2) wrong.push_back(Tr("has fewer than two characters before the full stop"));
   if (characters > 8)
-    wrong.push_back("has " + std::to_string(characters) + " characters before the full stop");
+    wrong.push_back(Fmt(Tr("has %d characters before the full stop"), characters));
   if (wrong.empty()) return false;
   finding.line = 0;
   finding.message =
-      "the selection screen cannot take this file's name, which " + Join(wrong) +
-      ": the screen lists only files ending in .TST, and a test is chosen by typing its name "
-      "of 2 to 8 letters (A to Z) or digits; rename the file, for example to PHYSICS1.TST";
+      Fmt(Tr("the selection screen cannot take this file's name, which %s: the screen lists only "
+             "files ending in .TST, and a test is chosen by typing its name of 2 to 8 letters (A "
+             "to Z) or digits; rename the file, for example to PHYSICS1.TST"),
+          Join(wrong).c_str());
   return true;
 }
 

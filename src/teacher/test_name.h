@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "teacher/check.h"
+#include "teacher/findings.h"
 
 namespace tst {
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "teacher/i18n.h"
+
 namespace tst {
 
 namespace {
@@ -48,13 +50,13 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) {
-    error = "cannot open: " + Reason();
+    error = teacher::Fmt(teacher::Tr("cannot open: %s"), Reason().c_str());
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    error = "is a folder, not a file";
+    error = teacher::Tr("is a folder, not a file");
     return false;
   }
   char buffer[65536];
@@ -63,7 +65,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot read: " + Reason();
+      error = teacher::Fmt(teacher::Tr("cannot read: %s"), Reason().c_str());
       ::close(fd);
       return false;
     }
@@ -78,13 +80,16 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
   struct stat out {};
   const bool exists = ::stat(path.c_str(), &out) == 0;
   if (exists && S_ISDIR(out.st_mode)) {
-    error = path + " is a folder: give the name of the file to write";
+    error = teacher::Fmt(teacher::Tr("%s is a folder: give the name of the file to write"),
+                         path.c_str());
     return false;
   }
   struct stat in {};
   if (exists && !input.empty() && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
       in.st_ino == out.st_ino) {
-    error = path + " is the input file itself: give another name, so that the input is kept";
+    error = teacher::Fmt(
+        teacher::Tr("%s is the input file itself: give another name, so that the input is kept"),
+        path.c_str());
     return false;
   }
 
@@ -94,7 +99,7 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    error = "cannot write " + path + ": " + Reason();
+    error = teacher::Fmt(teacher::Tr("cannot write %s: %s"), path.c_str(), Reason().c_str());
     return false;
   }
   temp = name.data();
@@ -118,7 +123,8 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    error = "cannot write " + path + ": " + why + " (nothing was changed)";
+    error = teacher::Fmt(teacher::Tr("cannot write %s: %s (nothing was changed)"), path.c_str(),
+                         why.c_str());
   }
   return ok;
 }

@@ -5,7 +5,7 @@
 // asks; the rules are the ones HELP.TXT teaches and `khosob-tst check` shows.
 #pragma once
 
-#include "testengine/testfile.h"
+#include "testengine/questionbank.h"
 
 enum class AnswerOrder {
   kMayShuffle,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/system.h"
-#include "testengine/testfile.h"
+#include "testengine/questionbank.h"
 
 int DrawFromBank(int bankSize, int n) {
   bankSize = std::clamp(bankSize, 0, static_cast<int>(kMaxBank));

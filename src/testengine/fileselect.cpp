@@ -13,9 +13,9 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
-#include "shell/startup.h"
 #include "testengine/filelist.h"
 #include "testengine/keybutton.h"
+#include "testengine/screenstate.h"
 #include "testengine/testfile.h"
 
 namespace {

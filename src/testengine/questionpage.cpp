@@ -10,8 +10,8 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
-#include "shell/startup.h"
 #include "testengine/countdown.h"
+#include "testengine/screenstate.h"
 
 int16_t givenAnswers[kMaxQuestions + 1];
 

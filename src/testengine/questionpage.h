@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "testengine/testfile.h"
+#include "testengine/questionbank.h"
 
 // The answer of each position of the running test, indexed 1 to 50:
 // 0 unanswered, else the number of the chosen answer.

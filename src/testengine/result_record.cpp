@@ -29,6 +29,8 @@ constexpr auto kKeptHere = "ผลการสอบครั้งนี้เ�
 constexpr auto kResultOf = "ผลการสอบของเลขประจำตัว "_dc;
 constexpr auto kNotSavedTail = " ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
 constexpr auto kKeptHereTail = " เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
+// A lab server did not answer: the page keeps the record and sends it again.
+constexpr auto kWaiting = "ผลการสอบยังไม่ถึงเครื่องครู จะส่งอีกครั้งเมื่อเชื่อมต่อได้"_dc;
 constexpr int kNoticeY = 305;
 constexpr int kLostColour = 12;
 constexpr int kKeptColour = 14;
@@ -124,10 +126,20 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
   // The folder took this record: it takes the ones kept before too.
   if (outcome.fate == RecordFate::kSaved) DeliverPendingInto(folder);
   critError = before;
-  if (outcome.fate == RecordFate::kSaved) return;
-  const LenString<160> notice = ResultNotice(outcome.fate, record.studentId);
+  // Handed in to a lab server whatever became of the copy here: the host
+  // keeps it until the server has it.
+  const Host::HandIn handIn = HandInRecord(RecordLine(record));
+  if (handIn == Host::HandIn::kHandedIn) return;
+  if (handIn == Host::HandIn::kNoServer && outcome.fate == RecordFate::kSaved) return;
+  const bool waiting = handIn == Host::HandIn::kWaiting;
+  const LenString<160> notice =
+      waiting ? LenString<160>(kWaiting) : ResultNotice(outcome.fate, record.studentId);
   const int ink = GetColor();
-  SetDrawColor(outcome.fate == RecordFate::kPending ? kKeptColour : kLostColour);
+  SetDrawColor(waiting || outcome.fate == RecordFate::kPending ? kKeptColour : kLostColour);
   DrawText(CentredTextX(notice), kNoticeY, notice);
   SetColor(ink);
+}
+
+void NoteTestBegun(const LenString<120>& testName) {
+  NoteSessionStarted(displaycode::DecodeToUtf8(testName.view()), CurrentStudentId());
 }

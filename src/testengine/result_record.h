@@ -1,5 +1,5 @@
-// The results record of a finished session: the one call that the session
-// makes into what a school adds around it.
+// The results record of a finished session, and the word that a test has
+// begun: the calls that the session makes into what a school adds around it.
 #pragma once
 
 #include <cstdint>
@@ -31,3 +31,7 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
 
 // The notice line of a record that did not reach its folder.
 LenString<160> ResultNotice(RecordFate fate, const std::string& studentId);
+
+// The test has begun (after the student number, before the intro): a lab
+// server's board hears of it; without one nothing happens.
+void NoteTestBegun(const LenString<120>& testName);

@@ -141,6 +141,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   }
   NoteTestLoaded(name);
   if (!AskStudentId()) return;
+  NoteTestBegun(name);
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
   // With a time limit the panel is one line taller and says it.

@@ -5,16 +5,8 @@
 # they did.
 #   bash clicks.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
 
 # Three questions; the right answers are B, A and C.
@@ -29,7 +21,7 @@ run() {
   local name=$1 mono=$2
   shift 2
   mkdir -p "$work/$name/shots"
-  cp "$source_dir/data/TITLE.VUD" "$source_dir/data/HELP.TXT" "$work/$name/"
+  cp "$source/data/TITLE.VUD" "$source/data/HELP.TXT" "$work/$name/"
   three_questions >"$work/$name/MAIN.TST"
   "$runner" $mono --dir "$work/$name" --trace "$work/$name/trace" --shots "$work/$name/shots" \
     --keys "wait:20000 $*" >/dev/null 2>&1
@@ -85,8 +77,4 @@ run pick "" Right Enter type:XY click:30,181 shot:after
 grep -qP '\tclick\t30\t181\tBackspace Backspace [A-Z]' "$work/pick/trace" ||
   fail "a tap on the list's entry did not clear the field: $(grep -P '\tclick\t30\t181' "$work/pick/trace")"
 
-if ((failures)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "clicks: ok"
+passed

@@ -8,16 +8,9 @@
 # are made as the user "nobody".
 #   bash fault_files.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1 source=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 chmod 0755 "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 session_missing="ไม่พบไฟล์ข้อสอบที่เลือก"
 help_missing="ไม่พบข้อมูลของคู่มือวิธีใช้โปรแกรมข้อสอบ"
@@ -119,8 +112,4 @@ for key in Enter F1; do
     fail "read failure ($key): the report was '$(cat "$work/out")'"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "fault files: ok"
+passed

@@ -6,17 +6,10 @@
 # crashes the program, and each run ends with exit code 0.
 #   bash fault_title.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1 source=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 mkdir "$work/run" "$work/shots"
 title="$work/run/TITLE.VUD"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Writes the bytes given as hex pairs ("ff7f") into the title at an offset.
 patch() {
@@ -126,5 +119,4 @@ status=0
 [ "$status" -eq 0 ] || fail "unreadable title: exit code $status"
 [ "$(box_lines)" -eq 2 ] || fail "unreadable title: no damaged-title box"
 
-((failures == 0)) || exit 1
-echo "damaged title shapes: ok"
+passed "damaged title shapes: ok"

@@ -5,17 +5,9 @@
 # (a box that says so, then the choice as usual).
 #   bash fileselect_choose.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
 
@@ -28,7 +20,7 @@ question() {
 new_folder() {
   rm -rf "$work/d"
   mkdir -p "$work/d"
-  cp "$source_dir/data/TITLE.VUD" "$work/d/"
+  cp "$source/data/TITLE.VUD" "$work/d/"
   question "main question" >"$work/d/MAIN.TST"
   question "other question" >"$work/d/other.tst"
   : >"$work/d/Beta.TST"
@@ -95,8 +87,4 @@ texts | grep "โฟลเดอร์นี้บันทึกไฟล์ไ
 texts | grep "filename(" >/dev/null || fail "read-only probe: no selection screen after the box"
 grep -q "other question" "$work/trace" || fail "read-only probe: the chosen test did not run"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "fileselect_choose: all passed"
+passed

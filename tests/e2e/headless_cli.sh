@@ -3,17 +3,9 @@
 # whole run of the program in virtual time.
 #   bash headless_cli.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Runs the runner; its exit code, standard output and error are kept.
 run() {
@@ -77,7 +69,7 @@ grep -qF "TITLE.VUD" "$work/out" || fail "no report of the missing title: $(cat 
 # With the shipped title picture: the menu waits for a key, the script ends,
 # the shots are the screen's own size.
 title=""
-for candidate in "$build/data/TITLE.VUD" "$build/TITLE.VUD" "$source_dir/data/TITLE.VUD"; do
+for candidate in "$build/data/TITLE.VUD" "$build/TITLE.VUD" "$source/data/TITLE.VUD"; do
   if [ -e "$candidate" ]; then
     title=$candidate
     break
@@ -116,8 +108,4 @@ else
   echo "note: no TITLE.VUD built yet; the menu run is left out"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "ok"
+passed

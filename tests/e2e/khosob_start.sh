@@ -5,13 +5,8 @@
 # starts bring the title and the help up to date and leave the teacher's
 # files alone, and a ~/khosob that is no folder stops it with a message.
 set -euo pipefail
-source=$2 # $1, the build folder, is not needed: the script is run from the sources
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "khosob-start: $*"
-  exit 1
-}
+e2e_name=khosob-start
+source "$(dirname "$0")/lib.sh" "$@"
 
 prefix=$work/usr
 mkdir -p "$prefix/bin" "$prefix/share/khosob"

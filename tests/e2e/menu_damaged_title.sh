@@ -2,9 +2,7 @@
 # A title file one byte too short or too long: the damaged-title box, which
 # only Enter closes, with exit code 0; no menu, no tune, no exit screen.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" "$@"
 
 for size in 30143 30145; do
   head -c "$size" /dev/zero >"$work/TITLE.VUD"

@@ -3,9 +3,7 @@
 # back with the same item, Esc leaves through the exit screen, which waits
 # about three seconds or until a key.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" "$@"
 cp "$source/data/TITLE.VUD" "$work/"
 
 run() {

@@ -2,9 +2,7 @@
 # Without TITLE.VUD the program says so in text mode and ends with 0; the
 # default test file is created empty when missing and left alone otherwise.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" "$@"
 
 status=0
 "$build/khosob-headless" --dir "$work" --trace "$work/trace" >"$work/out" 2>"$work/err" || status=$?

@@ -2,9 +2,7 @@
 # The main menu's highlight wraps at both ends and its description follows
 # it, on both adapters; Esc twice then leaves through the exit screen.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" "$@"
 cp "$source/data/TITLE.VUD" "$work/"
 
 # The x of every item description drawn (item 1: 208, item 2: 164, item 3: 168).

@@ -5,25 +5,14 @@
 # check of the settings file.
 #   bash results_records.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-tool="$build/khosob-tst"
-work=$(mktemp -d)
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 mounts=()
-cleanup() {
+e2e_cleanup() {
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 # Records kept on the computer go to the test's folder, never the user's.
 export XDG_DATA_HOME=$work/data
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
 
@@ -41,7 +30,7 @@ two_questions() {
 new_folder() {
   rm -rf "$1"
   mkdir -p "$1"
-  cp "$source_dir/data/TITLE.VUD" "$1/"
+  cp "$source/data/TITLE.VUD" "$1/"
   two_questions >"$1/MAIN.TST"
 }
 
@@ -237,6 +226,56 @@ file="$d/RESULTS/${host:-computer}.csv"
 [ "$(sed -n 2p "$file")" = $'1,2026-01-05T09:0\r' ] || fail "lab: the cut line did not stay as it was"
 [ "$(grep -c $'\xef\xbb\xbf' "$file")" -eq 1 ] || fail "lab: a byte-order mark inside the file"
 
+# --- Killed while it delivers kept records, then started again ----------------
+# Every record is in the results file at least once afterwards.
+d=$work/kill
+new_folder "$d"
+mkdir -p "$d/pending"
+pending_file="$d/pending/${host:-computer}.csv"
+{
+  printf '\xef\xbb\xbf%s\r\n' "$header"
+  for i in $(seq 1 5000); do
+    printf '1,2026-01-05T09:00:00+07:00,2026-01-05T09:10:00+07:00,LAB,u,S%d,MAIN.TST,%s,2,1,50,5,600,1-,21\r\n' \
+      "$i" "$(printf '%064d' 0)"
+  done
+} >"$work/pending.csv"
+# Round 0 kills it for certain in the middle of the delivery: another
+# computer holds the results file's lock meanwhile, so it waits there; the
+# other rounds kill it at a moment left to chance.
+for round in 0 1 2 3 4 5; do
+  rm -rf "$d/RESULTS"
+  mkdir "$d/RESULTS"
+  cp "$work/pending.csv" "$pending_file"
+  holder=
+  if [ "$round" -eq 0 ]; then
+    # The holder is the sleep itself, with the lock on its file descriptor:
+    # killing it lets go.
+    (
+      exec 9>>"$d/RESULTS/${host:-computer}.csv"
+      flock 9
+      exec sleep 5
+    ) &
+    holder=$!
+    sleep 0.2
+  fi
+  "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 &
+  pid=$!
+  if [ "$round" -eq 0 ]; then sleep 0.5; else sleep "0.0$((RANDOM % 10))"; fi
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  if [ -n "$holder" ]; then
+    [ "$(grep -c '^1,' "$pending_file")" -eq 5000 ] || fail "kill 0: the records left the pending file under a lock"
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+  fi
+  "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "kill $round: the next start ended with $?"
+  file=$(results_file "$d")
+  missing=$(comm -23 <(seq 1 5000 | sed 's/^/S/' | sort) \
+    <(cut -d, -f6 "$file" 2>/dev/null | sort -u) | wc -l)
+  [ "$missing" -eq 0 ] || fail "kill $round: $missing records missing after the next start"
+  [ "$(grep -c '^1,' "$pending_file")" -eq 0 ] || fail "kill $round: records still pending"
+done
+
 # --- The teacher's check of KHOSOB.INI ------------------------------------------
 printf '\xef\xbb\xbf# ห้อง 2\r\nstudent-id = yes\r\ncolour = blue\r\ntime-limit = 900\r\n' \
   >"$work/KHOSOB.INI"
@@ -249,14 +288,10 @@ grep -q "khosob.ini:4: time-limit = \"900\" is left out: write the minutes as a 
 tail -1 "$work/out" | grep -q "student-id = yes, results = RESULTS.*; 2 findings" ||
   fail "check: summary $(tail -1 "$work/out")"
 printf 'results = R\n' >"$work/KHOSOB.INI"
-"$tool" check "$work/KHOSOB.INI" "$source_dir/data/MAIN.TST" >"$work/out" 2>&1 ||
+"$tool" check "$work/KHOSOB.INI" "$source/data/MAIN.TST" >"$work/out" 2>&1 ||
   fail "check: a clean file gave $?: $(cat "$work/out")"
 status=0
 "$tool" check "$work/none/KHOSOB.INI" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "check: a missing settings file gave $status"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "results_records: all passed"
+passed

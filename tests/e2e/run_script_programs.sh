@@ -2,7 +2,7 @@
 # scripts/run.sh builds every program that README's table of programs offers
 # after it, so that each is in build/ when the reader tries it.
 set -euo pipefail
-source=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh" "$@"
 programs=$(awk '/^## Programs/ { on = 1; next } /^## / { on = 0 }
   on && /^\| `khosob/ { sub(/^\| `/, ""); sub(/[ `].*/, ""); print }' "$source/README.md")
 [ -n "$programs" ] || { echo "run.sh programs: README's table of programs not found"; exit 1; }

@@ -4,16 +4,8 @@
 # read back from the results record.
 #   bash session_settings.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$1
-source_dir=$2
-runner="$build/khosob-headless"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+e2e_go_on=1
+source "$(dirname "$0")/lib.sh" "$@"
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
 
@@ -27,7 +19,7 @@ question() {
 new_folder() {
   rm -rf "$work/d"
   mkdir -p "$work/d"
-  cp "$source_dir/data/TITLE.VUD" "$work/d/"
+  cp "$source/data/TITLE.VUD" "$work/d/"
   for ((q = 1; q <= $1; q++)); do question "Q$q"; done >"$work/d/MAIN.TST"
   cat >"$work/d/KHOSOB.INI"
 }
@@ -160,8 +152,4 @@ grep -q '^MAIN.TST:31: note: question 4 keeps its answers in the file.s order: i
 grep -q "^MAIN.TST: the program shows 4 questions; 1 finding$" "$work/out" ||
   fail "check: the summary: $(tail -1 "$work/out")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "session_settings: all passed"
+passed

@@ -3,7 +3,7 @@
 # `env -i`): the end-to-end tests that read Thai from text tools pass there,
 # as the test command runs them.
 set -euo pipefail
-build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh" "$@"
 out=$(env -i PATH=/usr/bin:/bin HOME="$HOME" \
   bash "$source/scripts/test.sh" --e2e "$build" window_title session_settings 2>&1) || {
   echo "test command without a locale: failed:"

@@ -3,11 +3,7 @@
 # program reads cleanly, what cannot be written whole is named and left out,
 # and the test becomes the same bank again.
 set -euo pipefail
-build=$1
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst aiken: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 
 cat >"$work/bank.txt" <<'BANK'
 What is the capital of Thailand?

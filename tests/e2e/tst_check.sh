@@ -2,11 +2,7 @@
 # khosob-tst check: one line FILE:LINE: for each finding, a summary, and the
 # exit code: 0 nothing found, 1 something found, 2 a file not read.
 set -euo pipefail
-build=$1 source=$2
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst check: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 
 # The shipped files are clean.
 "$tool" check "$source/data/MAIN.TST" "$source/data/ENGLISH.TST" "$source/data/HELP.TXT" \

@@ -3,11 +3,7 @@
 # ways, through files and through standard input and output; a character
 # without a code is named with its place and nothing is written.
 set -euo pipefail
-build=$1
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst codec: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 
 # All 256 codes, then CR LF, tab and the end mark among text.
 for i in $(seq 0 255); do printf "\\x$(printf %02x "$i")"; done >"$work/ALL.TST"

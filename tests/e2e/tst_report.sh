@@ -3,11 +3,7 @@
 # apart, the roster joined, damaged lines named, the item CSV, the exit
 # codes, and the page opened in headless Chromium with its figures in it.
 set -euo pipefail
-build=$1 source=$2
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst report: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 run() { # run EXPECTED-CODE ARGS...: stdout in out, stderr in err
   local want=$1 status=0
   shift
@@ -40,7 +36,7 @@ mkdir "$work/RESULTS"
   rec 20002 7 1111 1 25 5 "$sha_b"
 } >"$work/RESULTS/LAB-02.csv"
 {
-  printf '%s\n' "$header"
+  printf '%s\n' "format,started,ended,computer,seat"
   printf '2,2026-01-05T09:04:00+07:00,later\n'
 } >"$work/RESULTS/LAB-03.csv"
 printf '\xef\xbb\xbfstudent_id,name,class\r\n10002,สมหญิง รักเรียน,ม.3/1\r\n' >"$work/roster.csv"
@@ -114,9 +110,44 @@ done
 mkdir "$work/lab"
 cp "$source/data/MAIN.TST" "$source/data/HELP.TXT" "$source/data/TITLE.VUD" "$work/lab/"
 keys="wait:8000 Enter Right PgDn Right Right PgDn Ctrl-C y Enter Esc Esc"
-for _ in 1 2; do "$build/khosob-headless" --dir "$work/lab" --keys "$keys" >/dev/null 2>&1 || true; done
+# Two sessions at two times (the same session twice would be one record
+# delivered twice, which counts once).
+for at in "2026-01-05 09:00:00" "2026-01-05 10:00:00"; do
+  "$build/khosob-headless" --dir "$work/lab" --clock "$at" --keys "$keys" >/dev/null 2>&1 || true
+done
 run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
 grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
   fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"
 [ ! -s "$work/err" ] || fail "the program's own records gave notes: $(cat "$work/err")"
+
+# The test found by its content: a copy under another name is the same test.
+cp "$work/lab/MAIN.TST" "$work/M2SCI.TST"
+run 0 --test "$work/M2SCI.TST" "$work/lab/RESULTS"
+grep -q "จำนวนผู้สอบ (n): 2 คน" "$work/out" || fail "records under another name not counted"
+grep -q "ผลสอบของเนื้อหาเดียวกันที่บันทึกในชื่อ MAIN.TST นับรวมด้วย" "$work/out" ||
+  fail "the other name not said: $(head -5 "$work/out")"
+grep -q "written under the name MAIN.TST too" "$work/err" || fail "no word of the other name on stderr"
+
+# Without --test: the MAIN.TST beside the results folder gives the labels
+# (ข, not 2), and KHOSOB.INI there the school's header.
+printf 'school = โรงเรียนบ้านหนองบัว\nclass = ม.2/1\ngrades = 85 80 75 70 65 60 55\n' >"$work/lab/KHOSOB.INI"
+run 0 "$work/lab/RESULTS"
+grep -q "has the content the records name; its answer labels are used" "$work/err" ||
+  fail "the test beside the results not used: $(cat "$work/err")"
+grep -q "^   1    ข " "$work/out" || fail "the key not shown by its label: $(grep -A3 "^  ข้อ" "$work/out")"
+grep -q "^  ข้อ เฉลย .* ก     ข     ค     ง     จ" "$work/out" || fail "the choices not headed by labels"
+grep -q "^โรงเรียน โรงเรียนบ้านหนองบัว   ชั้น ม.2/1$" "$work/out" || fail "no school header: $(head -3 "$work/out")"
+grep -q "(วันที่ 5 มกราคม 2569)" "$work/out" || fail "no Thai date: $(sed -n 3p "$work/out")"
+grep -q "4 ตั้งแต่ร้อยละ 85" "$work/out" || fail "the grades of KHOSOB.INI not used"
+"$tool" check "$work/lab/KHOSOB.INI" >"$work/check.out" || true
+grep -q "school = โรงเรียนบ้านหนองบัว.*the report's grades: 4 from 85%" "$work/check.out" ||
+  fail "check does not say what it understood: $(cat "$work/check.out")"
+
+# A roster in TIS-620 is read as such, and says so.
+printf 'student_id,name,class\r\n10001,\xca\xc1\xaa\xd2\xc2,\xc1.3/1\r\n' >"$work/roster874.csv"
+run 0 --roster "$work/roster874.csv" "$work/RESULTS/LAB-01.csv"
+grep -q "roster874.csv: read as TIS-620" "$work/err" || fail "TIS-620 roster not named: $(cat "$work/err")"
+grep -q "^10001 *สมชาย *ม.3/1" "$work/out" || fail "TIS-620 roster not joined: $(cat "$work/out")"
+grep -q "^เลขประจำตัวที่ไม่มีในรายชื่อ 4 คน: 10002, 10003, 10004, 10005$" "$work/out" ||
+  fail "the numbers the roster lacks not named: $(cat "$work/out")"
 echo "tst report: ok"

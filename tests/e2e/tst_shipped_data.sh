@@ -2,10 +2,7 @@
 # The shipped test files and help are exactly their UTF-8 sources encoded
 # (the target shipped-data makes them).
 set -euo pipefail
-build=$1 source=$2
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" "$@"
 for file in MAIN.TST ENGLISH.TST HELP.TXT; do
   "$tool" encode "$source/data/src/$file.txt" "$work/$file"
   cmp "$source/data/$file" "$work/$file" ||

@@ -5,11 +5,7 @@
 # UTF-8 already; from-aiken counts what it leaves out; and the signs of
 # science and maths go through both ways and show on the question page.
 set -euo pipefail
-build=$1 source=$2
-tool=$build/khosob-tst
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "tst teacher: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh" "$@"
 
 # One question in UTF-8, its lines ended by CR LF.
 question() { printf '%s\r\n' "$1" "ก. หนึ่ง" "ข. สอง" "ค. สาม" "" "" "" "" "" "ข"; }

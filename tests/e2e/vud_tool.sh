@@ -2,10 +2,8 @@
 # khosob-vud: a screen-image file shown as a picture and made back from it is
 # the same file, byte for byte; the shipped title is made from its picture.
 set -euo pipefail
-build=$1 source=$2
+source "$(dirname "$0")/lib.sh" "$@"
 tool=$build/khosob-vud
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # 3 x 2 pixels in six colours: rows of 4 + 2 bytes.
 {

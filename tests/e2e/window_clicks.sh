@@ -4,13 +4,11 @@
 # leaves; the program ends by itself with code 0. Skipped without the window
 # program, Xvfb or xdotool.
 set -euo pipefail
-build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh" "$@"
 if [ ! -x "$build/khosob" ] || ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "window clicks: skipped (needs khosob, xvfb-run and xdotool)"
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp "$source/data/TITLE.VUD" "$source/data/HELP.TXT" "$source/data/MAIN.TST" "$work/"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" env SDL_AUDIODRIVER=dummy bash -c '

@@ -3,13 +3,11 @@
 # that window managers read) and of the class "khosob" that the menu entry
 # names, on a virtual X display. Skipped without the window program or Xvfb.
 set -euo pipefail
-build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh" "$@"
 if [ ! -x "$build/khosob" ] || ! command -v xvfb-run >/dev/null || ! command -v xprop >/dev/null; then
   echo "window title: skipped (needs khosob, xvfb-run and xprop)"
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp "$source/data/TITLE.VUD" "$source/data/HELP.TXT" "$source/data/MAIN.TST" "$work/"
 
 # The program runs until the window's properties are read, then is ended.

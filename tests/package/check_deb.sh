@@ -25,8 +25,10 @@ dpkg-deb -c "$deb" >"$work/list"
 dpkg-deb -x "$deb" "$work/root"
 expected=(
   x:usr/bin/khosob x:usr/bin/khosob-headless x:usr/bin/khosob-tst x:usr/bin/khosob-vud
-  x:usr/bin/khosob-start
+  x:usr/bin/khosob-start x:usr/bin/khosob-lab x:usr/bin/khosob-lab-start
   f:usr/share/khosob/TITLE.VUD f:usr/share/khosob/HELP.TXT f:usr/share/khosob/web/index.html
+  f:usr/share/applications/khosob-lab.desktop
+  f:usr/share/man/man1/khosob-lab.1.gz l:usr/share/man/man1/khosob-lab-start.1.gz
   f:usr/share/applications/khosob.desktop
   f:usr/share/icons/hicolor/48x48/apps/khosob.png f:usr/share/icons/hicolor/128x128/apps/khosob.png
   f:usr/share/icons/hicolor/scalable/apps/khosob.svg
@@ -35,6 +37,7 @@ expected=(
   l:usr/share/man/man1/khosob-start.1.gz l:usr/share/man/man1/khosob-headless.1.gz
   f:usr/share/doc/khosob/copyright f:usr/share/doc/khosob/changelog.gz
   f:usr/share/doc/khosob/README.md
+  f:usr/share/locale/th/LC_MESSAGES/khosob.mo
 )
 for f in "$source"/data/*.TST; do expected+=("f:usr/share/khosob/$(basename "$f")"); done
 for entry in "${expected[@]}"; do
@@ -89,12 +92,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "Section is $(field Section)"
 depends=$(field Depends)
 tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' >"$work/depends"
-for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6; do
+for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6 libcpp-httplib0.11; do
   grep -qxF "$needed" "$work/depends" || fail "Depends lacks $needed: $depends"
 done
 while read -r package; do
   case $package in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libpng16-16 | libthai0 | libcsv3) ;;
+    libcpp-httplib0.11) ;; # khosob-lab's HTTP library
     *) fail "Depends has $package, which none of the programs needs" ;;
   esac
 done <"$work/depends"
@@ -111,6 +115,14 @@ for line in "Name=khosob" "Name\[th\]=ข้อสอบ" "Comment=.+" "Comment\
   grep -qEx "$line" "$desktop" || fail "the menu entry has no line $line"
 done
 grep -q "^Categories=.*Game" "$desktop" && fail "the menu entry files the program under games"
+# The lab server's entry: in a terminal window, where Ctrl-C ends it.
+lab_desktop=$work/root/usr/share/applications/khosob-lab.desktop
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$lab_desktop" || fail "the lab server's menu entry does not validate"
+fi
+for line in "Name=khosob ห้องสอบ" "Exec=khosob-lab-start" "Terminal=true" "Icon=khosob"; do
+  grep -qEx "$line" "$lab_desktop" || fail "the lab server's menu entry has no line $line"
+done
 
 # The icons: PNGs of their sizes, made from the SVG that ships beside them.
 for size in 48 128; do
@@ -124,7 +136,7 @@ cmp -s "$source/packaging/icons/khosob.svg" "$work/root/usr/share/icons/hicolor/
 # The manual pages: compressed without a time stamp, rendered without a
 # warning, naming every command of khosob-tst and every setting.
 man=$work/root/usr/share/man
-for page in man1/khosob.1.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz; do
+for page in man1/khosob.1.gz man1/khosob-tst.1.gz man1/khosob-vud.1.gz man1/khosob-lab.1.gz; do
   [ -f "$man/$page" ] || continue
   gzip -t "$man/$page" || fail "$page is not gzip"
   [ "$(od -An -j4 -N4 -tu4 "$man/$page" | tr -d ' ')" = 0 ] || fail "$page carries a time stamp"
@@ -150,7 +162,7 @@ while read -r command; do
 done <"$work/commands"
 
 # The programs: stripped, and they run from where they are installed.
-for program in khosob khosob-headless khosob-tst khosob-vud; do
+for program in khosob khosob-headless khosob-tst khosob-vud khosob-lab; do
   readelf -S "$work/root/usr/bin/$program" | grep -q "\.symtab" && fail "/usr/bin/$program is not stripped"
 done
 mkdir "$work/run"
@@ -158,6 +170,28 @@ find "$work/root/usr/share/khosob" -maxdepth 1 -type f -exec cp {} "$work/run/" 
 status=0
 "$work/root/usr/bin/khosob-headless" --dir "$work/run" --keys "Esc Esc" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the packaged khosob-headless gave $status: $(cat "$work/out")"
+# The packaged lab server serves the packaged site.
+"$work/root/usr/bin/khosob-lab" --listen 127.0.0.1:0 --pin 1234 "$work/run" >"$work/lab.out" 2>&1 &
+lab=$!
+for _ in $(seq 50); do grep -q "serving on" "$work/lab.out" && break; sleep 0.1; done
+url=$(sed -n 's|^khosob-lab: serving on \(http://[^ ]*\).*|\1|p' "$work/lab.out")
+if [ -z "$url" ]; then
+  fail "the packaged khosob-lab did not serve: $(cat "$work/lab.out")"
+else
+  python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' \
+    "$url" >"$work/served.html" || true
+  cmp -s "$work/served.html" "$work/root/usr/share/khosob/web/index.html" ||
+    fail "the packaged khosob-lab does not serve the packaged site"
+fi
+kill -TERM "$lab" 2>/dev/null
+wait "$lab" || fail "the packaged khosob-lab did not end cleanly on SIGTERM"
+# The teacher's tool as installed speaks Thai when Thai is asked for, even
+# where the Thai locale is not installed, and English otherwise.
+printf 'Q\nA. a\nB. b\nC. c\n\n\n\n\n\nA\n' >"$work/run/KEY.TST"
+thai=$(env -i PATH=/usr/bin:/bin LANG=th_TH.UTF-8 "$work/root/usr/bin/khosob-tst" check "$work/run/KEY.TST" 2>&1 || true)
+english=$(env -i PATH=/usr/bin:/bin "$work/root/usr/bin/khosob-tst" check "$work/run/KEY.TST" 2>&1 || true)
+grep -q "โปรแกรมจะแสดง 1 ข้อ" <<<"$thai" || fail "the installed khosob-tst does not speak Thai: $thai"
+grep -q "the program shows 1 question" <<<"$english" || fail "the installed khosob-tst is not in English: $english"
 zcat "$work/root/usr/share/doc/khosob/changelog.gz" | head -n 1 | grep -q "^khosob ($version)" ||
   fail "the changelog does not begin with version $version"
 

@@ -81,7 +81,7 @@ with cdp.Browser() as b:
         check(details.strip() != "", f"{name}: no reasons given")
         check(b.evaluate(FOLDER) == before, f"{name}: the folder changed")
     kind, text, details = open_file(b, write("latin.txt", "caf\u00e9\n".encode("latin-1")))
-    check("byte 0xE9 is not UTF-8" in details, f"latin.txt: the byte is not named: {details!r}")
+    check("ไบต์ 0xE9 ไม่ใช่ UTF-8" in details, f"latin.txt: the byte is not named in Thai: {details!r}")
 
     # A teacher's UTF-8 test: encoded and kept under its own name.
     kind, text, details = open_file(b, write("quiz1.txt", quiz))

@@ -26,7 +26,7 @@ export KHOSOB_TWIN_LOG="$shim/twins.log"
 
 failures=0
 for script in "$source_dir"/tests/e2e/*.sh; do
-  grep -q khosob-headless "$script" || continue
+  grep -qE 'khosob-headless|\$runner|\$\{runner' "$script" || continue
   name=$(basename "$script" .sh)
   export KHOSOB_TWIN_NAME=$name
   if ! bash "$script" "$shim" "$source_dir" >"$shim/$name.out" 2>&1; then

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/headless/shot_png.h"
+#include "picture/ega_palette.h"
+#include "picture/png_writer.h"
 #include "platform/graph.h"
 #include "screen/displaycode.h"
 #include "screen/glyphs.h"

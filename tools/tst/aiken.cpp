@@ -17,15 +17,17 @@ namespace tst {
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return Fmt(n == 1 ? one : many, static_cast<int>(n));
 }
 
 // Thai is wrapped and joined at its word boundaries: without a word list,
 // only at blanks, and the teacher is told so, and by which rule.
 void TellWithoutWordList() {
-  if (!ThaiWordListFound())
-    std::fprintf(stderr, "khosob-tst: %s\n", teacher::Tr(ThaiWordsMissingNote()));
+  if (!ThaiWordListFound()) std::fprintf(stderr, "khosob-tst: %s\n", Tr(ThaiWordsMissingNote()));
 }
 
 }  // namespace
@@ -33,10 +35,10 @@ void TellWithoutWordList() {
 int RunFromAiken(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     std::fputs(
-        "usage: khosob-tst from-aiken IN.txt OUT.TST\n"
-        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-        "written, or none to write and nothing written; 2 a file could not be read or\n"
-        "written, or a wrong command line\n",
+        Tr("usage: khosob-tst from-aiken IN.txt OUT.TST\n"
+           "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+           "written, or none to write and nothing written; 2 a file could not be read or\n"
+           "written, or a wrong command line\n"),
         stderr);
     return 2;
   }
@@ -52,14 +54,15 @@ int RunFromAiken(const std::vector<std::string>& args) {
   int written = 0;
   const std::string test = AikenToTest(text, leftOut, notes, written);
   std::vector<LineNote> all;
-  for (const LineNote& n : leftOut) all.push_back({n.line, "question left out: " + n.message});
-  for (const LineNote& n : notes) all.push_back({n.line, "note: " + n.message});
+  for (const LineNote& n : leftOut)
+    all.push_back({n.line, Fmt(Tr("question left out: %s"), n.message.c_str())});
+  for (const LineNote& n : notes) all.push_back({n.line, Tr("note: ") + n.message});
   std::stable_sort(all.begin(), all.end(),
                    [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
   for (const LineNote& n : all)
     std::fprintf(stderr, "%s:%d: %s\n", ShownName(in).c_str(), n.line, n.message.c_str());
   if (written == 0) {
-    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n",
+    std::fprintf(stderr, Tr("khosob-tst: %s: no question to write; nothing was written\n"),
                  ShownName(in).c_str());
     return 1;
   }
@@ -69,19 +72,21 @@ int RunFromAiken(const std::vector<std::string>& args) {
   }
   size_t left = 0;
   for (const LineNote& n : leftOut) left += static_cast<size_t>(n.questions);
-  std::fprintf(stderr, "khosob-tst: %s: %d question%s written%s\n", out.c_str(), written,
-               written == 1 ? "" : "s",
-               left == 0 ? "" : (", " + Plural(left, "left out", "left out")).c_str());
+  const std::string leftText = left == 0 ? "" : Fmt(Tr(", %d left out"), static_cast<int>(left));
+  std::fprintf(stderr,
+               written == 1 ? Tr("khosob-tst: %s: %d question written%s\n")
+                            : Tr("khosob-tst: %s: %d questions written%s\n"),
+               out.c_str(), written, leftText.c_str());
   return leftOut.empty() ? 0 : 1;
 }
 
 int RunToAiken(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     std::fputs(
-        "usage: khosob-tst to-aiken IN.TST OUT.txt\n"
-        "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-        "written, or none to write and nothing written; 2 a file could not be read or\n"
-        "written, or a wrong command line\n",
+        Tr("usage: khosob-tst to-aiken IN.TST OUT.txt\n"
+           "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+           "written, or none to write and nothing written; 2 a file could not be read or\n"
+           "written, or a wrong command line\n"),
         stderr);
     return 2;
   }
@@ -97,14 +102,17 @@ int RunToAiken(const std::vector<std::string>& args) {
   int written = 0;
   const std::string text = TestToAiken(test, leftOut, written);
   for (const LineNote& n : leftOut)
-    std::fprintf(stderr, "%s:%d: question left out: %s\n", in.c_str(), n.line, n.message.c_str());
+    std::fprintf(stderr, Tr("%s:%d: question left out: %s\n"), in.c_str(), n.line,
+                 n.message.c_str());
   if (test.empty)
     std::fprintf(stderr,
-                 "%s:%d: the program finds this test empty (a blank line where question %d "
-                 "must begin); the questions before it are written (khosob-tst check says more)\n",
+                 Tr("%s:%d: the program finds this test empty (a blank line where question %d "
+                    "must begin); the questions before it are written (khosob-tst check says "
+                    "more)\n"),
                  in.c_str(), test.emptyLine, test.emptyQuestion);
   if (written == 0) {
-    std::fprintf(stderr, "khosob-tst: %s: no question to write; nothing was written\n", in.c_str());
+    std::fprintf(stderr, Tr("khosob-tst: %s: no question to write; nothing was written\n"),
+                 in.c_str());
     return 1;
   }
   std::string error;

@@ -9,6 +9,7 @@
 #include "classroom/settings_reader.h"
 #include "platform/files.h"
 #include "teacher/check_settings.h"
+#include "teacher/i18n.h"
 #include "teacher/test_name.h"
 #include "verbs.h"
 
@@ -16,11 +17,14 @@ namespace tst {
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 // Names also a test file's name that the selection screen cannot take:
 // 0 nothing found, 1 something found, 2 a file could not be read.
 int RunCheck(const std::vector<std::string>& files) {
   if (files.empty()) {
-    std::fputs("usage: khosob-tst check FILE...\n", stderr);
+    std::fputs(Tr("usage: khosob-tst check FILE...\n"), stderr);
     return 2;
   }
   bool unreadable = false, found = false;
@@ -53,7 +57,7 @@ int CheckSettingsFile(const std::string& path) {
     std::fclose(fp);
   }
   if (!readable) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    std::fprintf(stderr, Tr("%s: cannot be read\n"), path.c_str());
     return 2;
   }
   const SettingsReading reading = CheckSettingsText(path, text);

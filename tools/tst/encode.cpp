@@ -7,6 +7,7 @@
 #include "streams.h"
 #include "teacher/check.h"
 #include "teacher/codec.h"
+#include "teacher/i18n.h"
 #include "teacher/loaded_test.h"
 #include "teacher/source_text.h"
 #include "teacher/test_name.h"
@@ -18,15 +19,19 @@ using displaycode::EncodeError;
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 int Usage() {
   std::fputs(
-      "usage: khosob-tst encode [--from ENCODING] [IN [OUT]]   UTF-8 text into the display code\n"
-      "       khosob-tst decode [IN [OUT]]   the display code back into UTF-8\n"
-      "(standard input or output where a name is left out or is -)\n"
-      "ENCODING is utf-8 or tis-620 (windows-874); without it, a file that is not UTF-8\n"
-      "but reads as TIS-620 is read as TIS-620.\n"
-      "exit code: 0 written, 1 refused (nothing written), 2 a file or the command line\n"
-      "was wrong\n",
+      Tr("usage: khosob-tst encode [--from ENCODING] [IN [OUT]]   UTF-8 text into the display "
+         "code\n"
+         "       khosob-tst decode [IN [OUT]]   the display code back into UTF-8\n"
+         "(standard input or output where a name is left out or is -)\n"
+         "ENCODING is utf-8 or tis-620 (windows-874); without it, a file that is not UTF-8\n"
+         "but reads as TIS-620 is read as TIS-620.\n"
+         "exit code: 0 written, 1 refused (nothing written), 2 a file or the command line\n"
+         "was wrong\n"),
       stderr);
   return 2;
 }
@@ -49,7 +54,7 @@ bool ParseArgs(const std::vector<std::string>& args, bool encode, std::vector<st
       continue;
     }
     if (!ParseSourceEncoding(value, encoding)) {
-      std::fprintf(stderr, "khosob-tst: unknown encoding \"%s\": give utf-8 or tis-620\n",
+      std::fprintf(stderr, Tr("khosob-tst: unknown encoding \"%s\": give utf-8 or tis-620\n"),
                    value.c_str());
       return false;
     }
@@ -57,8 +62,13 @@ bool ParseArgs(const std::vector<std::string>& args, bool encode, std::vector<st
   return names.size() <= 2;
 }
 
+// "1 finding", "2 findings": the message's two forms as formats of %d.
 std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return Fmt(n == 1 ? one : many, n);
+}
+
+std::string Findings(int n) {
+  return Plural(n, Tr("%d finding"), Tr("%d findings"));
 }
 
 // What the source was and what was dropped from it, one line each.
@@ -66,16 +76,18 @@ void TellAboutTheSource(const std::string& in, const SourceText& source, SourceE
   const std::string name = ShownName(in);
   if (source.fromTis620 && encoding == SourceEncoding::kGuess)
     std::fprintf(stderr,
-                 "%s: note: this file is not UTF-8 but TIS-620 (Windows-874), the Thai code "
-                 "that Thai Windows editors save as \"ANSI\": it was read as such\n",
+                 Tr("%s: note: this file is not UTF-8 but TIS-620 (Windows-874), the Thai code "
+                    "that Thai Windows editors save as \"ANSI\": it was read as such\n"),
                  name.c_str());
   if (source.invisible > 0)
-    std::fprintf(stderr,
-                 "%s:%d: note: %s dropped (%s and its kind, which text copied from a web page "
-                 "carries); the first stands on this line\n",
-                 name.c_str(), source.firstInvisibleLine,
-                 Plural(source.invisible, "invisible character", "invisible characters").c_str(),
-                 CodePointName(source.firstInvisible).c_str());
+    std::fprintf(
+        stderr,
+        Tr("%s:%d: note: %s dropped (%s and its kind, which text copied from a web page "
+           "carries); the first stands on this line\n"),
+        name.c_str(), source.firstInvisibleLine,
+        Plural(source.invisible, Tr("%d invisible character"), Tr("%d invisible characters"))
+            .c_str(),
+        CodePointName(source.firstInvisible).c_str());
 }
 
 // What check would find in the encoded test, told at once.
@@ -94,21 +106,25 @@ bool TellWhatCheckFinds(const std::string& in, const std::string& out, const std
   if (badName) std::fprintf(stderr, "%s: %s\n", out.c_str(), name.message.c_str());
   for (const Finding& f : report.findings)
     std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), f.line, f.message.c_str());
-  const char* noun = help ? "page" : "question";
   const int found = static_cast<int>(report.findings.size()) + (badName ? 1 : 0);
   if (report.empty) {
     std::fprintf(stderr,
-                 "khosob-tst: %s was written (decode turns it back into text), but the program "
-                 "finds the test empty and shows no %s at all; %s: mend the file and encode it "
-                 "again\n",
-                 out.c_str(), noun, Plural(found, "finding", "findings").c_str());
+                 help ? Tr("khosob-tst: %s was written (decode turns it back into text), but the "
+                           "program finds the test empty and shows no page at all; %s: mend the "
+                           "file and encode it again\n")
+                      : Tr("khosob-tst: %s was written (decode turns it back into text), but the "
+                           "program finds the test empty and shows no question at all; %s: mend "
+                           "the file and encode it again\n"),
+                 out.c_str(), Findings(found).c_str());
     return false;
   }
-  const std::string shows = "shows " + Plural(report.questions, noun, help ? "pages" : "questions");
+  const std::string shows =
+      help ? Plural(report.questions, Tr("shows %d page"), Tr("shows %d pages"))
+           : Plural(report.questions, Tr("shows %d question"), Tr("shows %d questions"));
   std::fprintf(stderr,
-               "khosob-tst: %s was written: the program %s; %s (khosob-tst check tells the "
-               "same)\n",
-               out.c_str(), shows.c_str(), Plural(found, "finding", "findings").c_str());
+               Tr("khosob-tst: %s was written: the program %s; %s (khosob-tst check tells the "
+                  "same)\n"),
+               out.c_str(), shows.c_str(), Findings(found).c_str());
   return true;
 }
 
@@ -117,14 +133,13 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
   const SourceText source = ReadSourceText(bytes, encoding);
   TellAboutTheSource(in, source, encoding);
   if (source.notTis620 > 0) {
-    std::fprintf(stderr,
-                 "%s:%d:%d: byte 0x%02X is no character of TIS-620 (Windows-874)%s; nothing was "
-                 "written\n",
-                 ShownName(in).c_str(), source.firstNotTis620Line, source.firstNotTis620Column,
-                 static_cast<unsigned>(source.firstNotTis620),
-                 source.notTis620 > 1
-                     ? (" (and " + std::to_string(source.notTis620 - 1) + " more bytes)").c_str()
-                     : "");
+    std::fprintf(
+        stderr,
+        Tr("%s:%d:%d: byte 0x%02X is no character of TIS-620 (Windows-874)%s; nothing "
+           "was written\n"),
+        ShownName(in).c_str(), source.firstNotTis620Line, source.firstNotTis620Column,
+        static_cast<unsigned>(source.firstNotTis620),
+        source.notTis620 > 1 ? Fmt(Tr(" (and %d more bytes)"), source.notTis620 - 1).c_str() : "");
     return 1;
   }
   std::string result;
@@ -134,13 +149,16 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
       std::fprintf(stderr, "%s:%d:%d: %s\n", ShownName(in).c_str(), p.line, p.column,
                    DescribeUnencodable(p).c_str());
     std::fprintf(stderr,
-                 "khosob-tst: %s: %zu character%s without a display code; nothing was "
-                 "written\n",
-                 ShownName(in).c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+                 problems.size() == 1
+                     ? Tr("khosob-tst: %s: %zu character without a display code; nothing was "
+                          "written\n")
+                     : Tr("khosob-tst: %s: %zu characters without a display code; nothing was "
+                          "written\n"),
+                 ShownName(in).c_str(), problems.size());
     if (encoding == SourceEncoding::kGuess && !source.fromTis620 && !IsValidUtf8(source.utf8))
       std::fprintf(stderr,
-                   "khosob-tst: %s is neither UTF-8 nor TIS-620 throughout: save it as UTF-8; "
-                   "for a TIS-620 file with a few other bytes, --from tis-620 names them\n",
+                   Tr("khosob-tst: %s is neither UTF-8 nor TIS-620 throughout: save it as UTF-8; "
+                      "for a TIS-620 file with a few other bytes, --from tis-620 names them\n"),
                    ShownName(in).c_str());
     return 1;
   }
@@ -158,8 +176,9 @@ int Encode(const std::string& in, const std::string& out, SourceEncoding encodin
 int Decode(const std::string& in, const std::string& out, const std::string& bytes) {
   if (LooksLikeUtf8Text(bytes)) {
     std::fprintf(stderr,
-                 "khosob-tst: %s: this file is UTF-8 text already, not the display code: there "
-                 "is nothing to decode (encode turns it into a test); nothing was written\n",
+                 Tr("khosob-tst: %s: this file is UTF-8 text already, not the display code: "
+                    "there is nothing to decode (encode turns it into a test); nothing was "
+                    "written\n"),
                  ShownName(in).c_str());
     return 1;
   }

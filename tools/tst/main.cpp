@@ -11,32 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "teacher/i18n.h"
 #include "verbs.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: khosob-tst encode [IN [OUT]]          UTF-8 text into the display code\n"
-    "       khosob-tst decode [IN [OUT]]          the display code back into UTF-8\n"
-    "       khosob-tst check FILE...              what the program will make of a test\n"
-    "                                             (or of the settings in KHOSOB.INI)\n"
-    "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
-    "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
-    "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
-    "                         [--html REPORT.html] RESULTS...\n"
-    "                                             class results and item analysis\n"
-    "Where IN or OUT is left out or is -, standard input or output is used.\n"
-    "An output is never written over its input, and a refused run changes nothing.\n"
-    "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
-    "--from utf-8 before IN says which it is. Writing a test file, it tells at once\n"
-    "what check finds in it.\n"
-    "Exit codes of encode, decode, check, from-aiken and to-aiken: 0 done; 2 a file\n"
-    "could not be read or written, or a wrong command line; 1 as follows:\n"
-    "  encode, decode: the input was refused and nothing was written; encode also\n"
-    "  when the test it wrote shows no question (the file is written all the same);\n"
-    "  check: something was found;\n"
-    "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
-    "  others written, or there was none to write and nothing was written.\n";
+// The usage, in the language asked for.
+const char* Usage() {
+  return teacher::Tr(
+      "usage: khosob-tst encode [IN [OUT]]          UTF-8 text into the display code\n"
+      "       khosob-tst decode [IN [OUT]]          the display code back into UTF-8\n"
+      "       khosob-tst check FILE...              what the program will make of a test\n"
+      "                                             (or of the settings in KHOSOB.INI)\n"
+      "       khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test file\n"
+      "       khosob-tst to-aiken IN.TST OUT.txt    a test file as an Aiken question bank\n"
+      "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+      "                         [--html REPORT.html] RESULTS...\n"
+      "                                             class results and item analysis\n"
+      "Where IN or OUT is left out or is -, standard input or output is used.\n"
+      "An output is never written over its input, and a refused run changes nothing.\n"
+      "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
+      "--from utf-8 before IN says which it is. Writing a test file, it tells at once\n"
+      "what check finds in it.\n"
+      "Exit codes of encode, decode, check, from-aiken and to-aiken: 0 done; 2 a file\n"
+      "could not be read or written, or a wrong command line; 1 as follows:\n"
+      "  encode, decode: the input was refused and nothing was written; encode also\n"
+      "  when the test it wrote shows no question (the file is written all the same);\n"
+      "  check: something was found;\n"
+      "  from-aiken, to-aiken: questions were left out (named on standard error) and the\n"
+      "  others written, or there was none to write and nothing was written.\n");
+}
 
 struct Verb {
   const char* name;
@@ -44,15 +48,19 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"encode", tst::RunEncode},        {"decode", tst::RunDecode},    {"check", tst::RunCheckFiles},
-    {"from-aiken", tst::RunFromAiken}, {"to-aiken", tst::RunToAiken}, {"report", tst::RunReport},
+    {"encode", tst::RunEncode},         // tools/tst/encode.cpp
+    {"decode", tst::RunDecode},         // tools/tst/encode.cpp
+    {"check", tst::RunCheckFiles},      // tools/tst/check.cpp
+    {"from-aiken", tst::RunFromAiken},  // tools/tst/aiken.cpp
+    {"to-aiken", tst::RunToAiken},      // tools/tst/aiken.cpp
+    {"report", tst::RunReport},         // tools/tst/report.cpp
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage(), stderr);
     return 2;
   }
   const std::string command = argv[1];
@@ -60,9 +68,10 @@ int main(int argc, char** argv) {
   for (const Verb& verb : kVerbs)
     if (command == verb.name) return verb.run(args);
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage(), stdout);
     return 0;
   }
-  std::fprintf(stderr, "khosob-tst: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+  std::fprintf(stderr, teacher::Tr("khosob-tst: unknown command \"%s\"\n%s"), command.c_str(),
+               Usage());
   return 2;
 }

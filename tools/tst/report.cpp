@@ -1,5 +1,5 @@
 // khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]
-//                   [--html REPORT.html] RESULTS...
+//                   [--html REPORT.html] [--title TITLE] RESULTS...
 #include "teacher/report/report.h"
 
 #include <fcntl.h>
@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "classroom/settings_reader.h"
+#include "classroom/sha256.h"
 #include "streams.h"
+#include "teacher/i18n.h"
+#include "teacher/message_format.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
 
@@ -23,21 +28,32 @@ namespace tst {
 
 namespace {
 
+using teacher::Fmt;
+using teacher::Tr;
+
 namespace fs = std::filesystem;
 
-const char kReportUsage[] =
-    "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
-    "                         [--html REPORT.html] RESULTS...\n"
-    "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n";
+const char* ReportUsage() {
+  return Tr(
+      "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
+      "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n");
+}
 
 struct Options {
-  std::string test, roster, csv, html;
+  std::string test, roster, csv, html, title;
   std::vector<std::string> results;
 };
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), kReportUsage);
+  std::fprintf(stderr, "khosob-tst report: %s\n%s", message.c_str(), ReportUsage());
   return 2;
+}
+
+// "--csv needs a file name", "--title needs a text"
+std::string Needs(const std::string& option) {
+  return Fmt(option == "--title" ? Tr("%s needs a text") : Tr("%s needs a file name"),
+             option.c_str());
 }
 
 // 0 when the options were read; else the exit code of a usage error.
@@ -55,23 +71,24 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--roster") target = &o.roster;
     if (name == "--csv") target = &o.csv;
     if (name == "--html") target = &o.html;
+    if (name == "--title") target = &o.title;
     if (target != nullptr) {
       if (equals == std::string::npos || a.rfind("--", 0) != 0) {
-        if (i + 1 >= args.size()) return UsageError(name + " needs a file name");
+        if (i + 1 >= args.size()) return UsageError(Needs(name));
         value = args[++i];
       }
-      if (value.empty()) return UsageError(name + " needs a file name");
+      if (value.empty()) return UsageError(Needs(name));
       *target = value;
     } else if (a == "--") {
       o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
       break;
     } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("unknown option " + a);
+      return UsageError(Fmt(Tr("unknown option %s"), a.c_str()));
     } else {
       o.results.push_back(a);
     }
   }
-  if (o.results.empty()) return UsageError("name the results files or their folders");
+  if (o.results.empty()) return UsageError(Tr("name the results files or their folders"));
   return 0;
 }
 
@@ -94,8 +111,9 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
     for (const auto& entry : fs::directory_iterator(path, error))
       if (entry.is_regular_file(error) && EndsWithCsv(entry.path().filename().string()))
         inside.push_back(entry.path().string());
-    if (error) notes.push_back({path, 0, "the folder cannot be read: " + error.message()});
-    if (inside.empty() && !error) notes.push_back({path, 0, "the folder holds no *.csv file"});
+    if (error)
+      notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
+    if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
     std::sort(inside.begin(), inside.end());
     files.insert(files.end(), inside.begin(), inside.end());
   }
@@ -187,37 +205,181 @@ bool ReadNamed(const std::string& path, std::string& bytes, const std::vector<Re
   return false;
 }
 
-// The versions to report (test file, sha): the one of --test as it is now,
-// else the chosen version of every test file; 0 or the exit code.
+// The folders where the program that wrote the records ran: the one that
+// holds each results folder named (or the results file's folder), then the
+// current folder.
+std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
+  std::vector<fs::path> folders;
+  auto add = [&folders](const fs::path& folder) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    if (error || !fs::is_directory(canonical, error)) return;
+    if (std::find(folders.begin(), folders.end(), canonical) == folders.end())
+      folders.push_back(canonical);
+  };
+  for (const std::string& named : results) {
+    if (IsStandardStream(named)) continue;
+    std::error_code error;
+    const fs::path path = fs::absolute(named, error);
+    if (error) continue;
+    const fs::path resultsFolder = fs::is_directory(path, error) ? path : path.parent_path();
+    add(resultsFolder.parent_path());
+  }
+  add(fs::current_path());
+  return folders;
+}
+
+// A test file of this name (in any case) and this content beside the
+// results; "" when there is none.
+std::string FindTestBeside(const std::string& name, const std::string& sha,
+                           const std::vector<std::string>& results) {
+  constexpr uintmax_t kLargestTest = 4u << 20;
+  const size_t slash = name.rfind('/');
+  const std::string wanted = UpperAscii(slash == std::string::npos ? name : name.substr(slash + 1));
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (UpperAscii(entry.path().filename().string()) != wanted) continue;
+      if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestTest) continue;
+      std::string bytes, problem;
+      if (ReadInput(entry.path().string(), bytes, problem) && Sha256Hex(bytes) == sha)
+        return entry.path().string();
+    }
+  }
+  return "";
+}
+
+// The settings of the KHOSOB.INI beside the results (or here); the
+// defaults without one. What is wrong in it is check's to say.
+ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
+  for (const fs::path& folder : FoldersBeside(results)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (!IsSettingsFileName(entry.path().filename().string())) continue;
+      if (!entry.is_regular_file(error)) continue;
+      std::string bytes, problem;
+      if (ReadInput(entry.path().string(), bytes, problem))
+        return ReadSettingsText(std::string_view(bytes).substr(0, 64 * 1024)).settings;
+    }
+  }
+  return {};
+}
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+// The class list's own CSV beside the page: REPORT.html gives
+// REPORT-class-list.csv.
+std::string ClassListName(const std::string& html) {
+  std::string stem = html;
+  const size_t dot = stem.rfind('.');
+  const size_t slash = stem.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
+  return stem + "-class-list.csv";
+}
+
+// One report to make: the records of one content, and what the report says
+// beside them.
+struct Reported {
+  ReportedVersion version;
+  CurrentTest test;  // the test file read for it, if any
+  ReportFacts facts;
+};
+
+// The reports to make: the one of --test as it is now (by its content,
+// under any name), else the chosen version of every test file; 0 or the
+// exit code.
 int ChooseReported(const Options& o, const CurrentTest& current, const TestFileGroups& tests,
-                   std::vector<std::pair<std::string, std::string>>& reported) {
+                   std::vector<Reported>& reported) {
   if (!o.test.empty()) {
-    const auto found = tests.find(current.name);
-    if (found == tests.end() || !found->second.versions.count(current.sha)) {
+    Reported one;
+    one.version = VersionByContent(tests, current.name, current.sha);
+    if (one.version.records.empty()) {
+      const auto found = tests.find(current.name);
       const size_t others = found == tests.end() ? 0 : found->second.versions.size();
-      std::fprintf(stderr, "khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n",
+      std::fprintf(stderr,
+                   Tr("khosob-tst report: no record of %s as it is now (sha256 %.12s…)%s\n"),
                    o.test.c_str(), current.sha.c_str(),
-                   others ? "; the records hold other versions of it only" : "");
+                   others ? Tr("; the records hold other versions of it only") : "");
       return 1;
     }
-    reported.push_back({current.name, current.sha});
+    one.test = current;
+    one.facts.testUsed = ShownName(o.test);
+    reported.push_back(std::move(one));
   } else {
-    for (const auto& [name, group] : tests) reported.push_back({name, ChosenVersion(group)});
+    for (const auto& [name, group] : tests) {
+      Reported one;
+      one.version = ChosenOf(tests, name);
+      // The test file itself, when it lies where the program ran or here.
+      const std::string found = FindTestBeside(group.shownName, one.version.sha, o.results);
+      std::string bytes, error;
+      if (!found.empty() && ReadInput(found, bytes, error)) {
+        one.test = DescribeCurrentTest(found, bytes);
+        // Named from here when it lies below the current folder.
+        std::error_code error;
+        const std::string relative = fs::relative(found, error).string();
+        one.facts.testUsed = ShownName(
+            !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
+        one.facts.testFound = true;
+      }
+      reported.push_back(std::move(one));
+    }
   }
   if (reported.empty()) {
-    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
   if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
     std::string names;
-    for (const auto& [name, sha] : reported) names += " " + tests.at(name).shownName;
+    for (const Reported& one : reported) names += " " + tests.at(one.version.name).shownName;
     std::fprintf(stderr,
-                 "khosob-tst report: the records hold more than one test file (%s); name the "
-                 "one for --csv and --html with --test FILE.TST\n",
+                 Tr("khosob-tst report: the records hold more than one test file (%s); name the "
+                    "one for --csv and --html with --test FILE.TST\n"),
                  names.c_str() + 1);
     return 2;
   }
   return 0;
+}
+
+// What the report says beside its figures, and the same said on standard
+// error where the teacher should know it.
+void FillFacts(const Options& o, const ClassroomSettings& settings, Reported& one) {
+  ReportFacts& facts = one.facts;
+  facts.title = o.title;
+  facts.school = settings.school;
+  facts.subject = settings.subject;
+  facts.className = settings.className;
+  facts.teacher = settings.teacher;
+  std::copy(settings.gradeBounds, settings.gradeBounds + 7, facts.grades.bounds);
+  facts.labelStyles = one.test.labelStyles;
+  facts.otherNames = one.version.otherNames;
+  facts.rosterName = o.roster.empty() ? "" : ShownName(o.roster);
+  facts.madeAt = NowText();
+  if (!facts.otherNames.empty()) {
+    std::string names;
+    for (const std::string& n : facts.otherNames) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "%s\n",
+                 teacher::Format(teacher::Tr("khosob-tst report: records of %s were written "
+                                             "under the name %s too, and are counted"),
+                                 ShownName(o.test).c_str(), names.c_str())
+                     .c_str());
+  }
+  if (facts.testFound)
+    std::fprintf(stderr, "%s\n",
+                 teacher::Format(teacher::Tr("khosob-tst report: %s has the content the records "
+                                             "name; its answer labels are used"),
+                                 facts.testUsed.c_str())
+                     .c_str());
 }
 
 }  // namespace
@@ -232,8 +394,10 @@ int RunReport(const std::vector<std::string>& args) {
     if (!other->empty()) inputs.push_back(*other);
   for (const std::string* output : {&o.csv, &o.html})
     if (!output->empty() && IsAnInput(*output, inputs))
-      return UsageError(*output + " is a file the report reads; name another file to write");
-  if (!o.csv.empty() && o.csv == o.html) return UsageError("--csv and --html name the same file");
+      return UsageError(
+          Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
+  if (!o.csv.empty() && o.csv == o.html)
+    return UsageError(Tr("--csv and --html name the same file"));
   const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
 
   Roster roster;
@@ -249,21 +413,45 @@ int RunReport(const std::vector<std::string>& args) {
   }
   const TestFileGroups tests = GroupByTestFile(batches);
   PrintNotes(notes);
+  if (roster.fromTis620)
+    std::fprintf(stderr, "%s: %s\n", ShownName(o.roster).c_str(),
+                 teacher::Tr("read as TIS-620 / Windows-874 (the \"CSV\" of a Thai spreadsheet)"));
 
-  std::vector<std::pair<std::string, std::string>> reported;  // test file, sha
+  std::vector<Reported> reported;
   if (const int code = ChooseReported(o, current, tests, reported); code != 0) return code;
+  // The school's words for the header, from the KHOSOB.INI where the
+  // program ran (or here).
+  const ClassroomSettings settings = SettingsBeside(o.results);
   bool written = true;
-  for (size_t i = 0; i < reported.size(); ++i) {
+  int made = 0;
+  for (Reported& one : reported) {
+    FillFacts(o, settings, one);
+    ReportFacts& facts = one.facts;
+    // A candidate counts once: the first record of each student number,
+    // the very same record once.
     const TestAnalysis analysis =
-        AnalyseVersion(tests.at(reported[i].first), reported[i].second, current.answersOffered);
-    if (i > 0) std::fputs("\n\n", stdout);
-    PrintTextReport(analysis, roster, stdout);
+        AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats);
+    if (analysis.records == 0) continue;  // every record repeats one of another version
+    if (++made > 1) std::fputs("\n\n", stdout);
+    PrintTextReport(analysis, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
       for (const ReadNote& n : notes) skipped.push_back(NoteText(n));
-      written = WriteReportFile(o.html, HtmlReport(analysis, roster, skipped)) && written;
+      if (analysis.records > facts.pageListLimit) {
+        facts.classListCsv = ClassListName(o.html);
+        if (IsAnInput(facts.classListCsv, inputs))
+          return UsageError(facts.classListCsv +
+                            " is a file the report reads; name another file for --html");
+        written =
+            WriteReportFile(facts.classListCsv, ClassListCsv(analysis, roster, facts)) && written;
+      }
+      written = WriteReportFile(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
     }
+  }
+  if (made == 0) {
+    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    return 1;
   }
   return written ? 0 : 1;
 }

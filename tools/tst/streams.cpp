@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "teacher/i18n.h"
 #include "teacher/tst_files.h"
 
 namespace tst {
@@ -20,7 +21,7 @@ bool ReadStandardInput(std::string& bytes, std::string& error) {
   bytes.clear();
   struct stat st {};
   if (::fstat(STDIN_FILENO, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "is a folder, not a file";
+    error = teacher::Tr("is a folder, not a file");
     return false;
   }
   char buffer[65536];
@@ -29,7 +30,7 @@ bool ReadStandardInput(std::string& bytes, std::string& error) {
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot read: " + Reason();
+      error = teacher::Fmt(teacher::Tr("cannot read: %s"), Reason().c_str());
       return false;
     }
     bytes.append(buffer, static_cast<size_t>(n));
@@ -42,7 +43,7 @@ bool WriteStandardOutput(std::string_view bytes, std::string& error) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot write to standard output: " + Reason();
+      error = teacher::Fmt(teacher::Tr("cannot write to standard output: %s"), Reason().c_str());
       return false;
     }
     done += static_cast<size_t>(n);
@@ -57,7 +58,7 @@ bool IsStandardStream(const std::string& path) {
 }
 
 std::string ShownName(const std::string& path) {
-  return IsStandardStream(path) ? std::string("(standard input)") : path;
+  return IsStandardStream(path) ? std::string(teacher::Tr("(standard input)")) : path;
 }
 
 bool ReadInput(const std::string& path, std::string& bytes, std::string& error) {

@@ -7,6 +7,7 @@
 
 #include "teacher/check.h"
 #include "teacher/codec.h"
+#include "teacher/i18n.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +74,16 @@ bool WriteWhole(const fs::path& path, std::string_view bytes) {
   return !out.fail();
 }
 
+// "N bytes; a test file has at most M bytes"
+std::string TooBig(size_t size) {
+  return teacher::Fmt(teacher::Tr("%zu bytes; a test file has at most %zu bytes"), size,
+                      static_cast<size_t>(kMaxOpenedBytes));
+}
+
 std::vector<std::string> FindingLines(const tst::CheckReport& report) {
   std::vector<std::string> lines;
   for (const tst::Finding& f : report.findings) {
-    lines.push_back("line " + std::to_string(f.line) + ": " + f.message);
+    lines.push_back(teacher::Fmt(teacher::Tr("line %d: %s"), f.line, f.message.c_str()));
   }
   return lines;
 }
@@ -84,8 +91,7 @@ std::vector<std::string> FindingLines(const tst::CheckReport& report) {
 }  // namespace
 
 OpenOutcome RefuseTooBig(size_t size) {
-  return Refused("ไฟล์ใหญ่เกินไป", {std::to_string(size) + " bytes; a test file has at most " +
-                                 std::to_string(kMaxOpenedBytes) + " bytes"});
+  return Refused("ไฟล์ใหญ่เกินไป", {TooBig(size)});
 }
 
 std::string TestNameFor(std::string_view fileName) {
@@ -99,16 +105,15 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
                             std::string_view name, const std::string& folder) {
   const std::string ext = Lower(Extension(WithoutFolder(fileName)));
   if (ext != ".tst" && ext != ".txt") {
-    return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt",
-                   {std::string(WithoutFolder(fileName)) +
-                    " is neither a test file (.TST) nor UTF-8 text (.txt)"});
+    return Refused(
+        "เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt",
+        {teacher::Fmt(teacher::Tr("%s is neither a test file (.TST) nor UTF-8 text (.txt)"),
+                      std::string(WithoutFolder(fileName)).c_str())});
   }
   if (bytes.size() > kMaxOpenedBytes) {
-    return Refused("ไฟล์ใหญ่เกินไป",
-                   {std::to_string(bytes.size()) + " bytes; a test file has at most " +
-                    std::to_string(kMaxOpenedBytes) + " bytes"});
+    return Refused("ไฟล์ใหญ่เกินไป", {TooBig(bytes.size())});
   }
-  if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {"the file has no bytes at all"});
+  if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {teacher::Tr("the file has no bytes at all")});
 
   std::string test;
   if (ext == ".txt") {
@@ -119,8 +124,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     if (!tst::EncodeAll(text, test, problems)) {
       std::vector<std::string> details;
       for (const displaycode::EncodeError& p : problems) {
-        details.push_back("line " + std::to_string(p.line) + ", column " +
-                          std::to_string(p.column) + ": " + tst::DescribeUnencodable(p));
+        details.push_back(teacher::Fmt(teacher::Tr("line %d, column %d: %s"), p.line, p.column,
+                                       tst::DescribeUnencodable(p).c_str()));
       }
       bool malformed = !problems.empty() && problems.front().malformed;
       return Refused(malformed ? "ไฟล์นี้ไม่ใช่ข้อความ UTF-8" : "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้", details);
@@ -129,7 +134,7 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     test = std::string(bytes);
   }
   if (LooksBinary(test)) {
-    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", {"it holds control bytes that no test file has"});
+    return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", {teacher::Tr("it holds control bytes that no test file has")});
   }
 
   if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".tst") name.remove_suffix(4);
@@ -149,7 +154,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   fs::create_directories(staging, ec);
   const fs::path staged = staging / target;
   if (!WriteWhole(staged, test)) {
-    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + staged.string()});
+    return Refused("เก็บไฟล์ไม่ได้",
+                   {teacher::Fmt(teacher::Tr("cannot write %s"), staged.string().c_str())});
   }
   tst::CheckReport report = tst::CheckTestFile(staged.string());
   bool anyKey = false;
@@ -162,7 +168,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
     std::vector<std::string> details = FindingLines(report);
     if (!report.error.empty()) details.insert(details.begin(), report.error);
     if (report.readable && !anyKey) {
-      details.insert(details.begin(), "no question has a key line naming its right answer");
+      details.insert(details.begin(),
+                     teacher::Tr("no question has a key line naming its right answer"));
     }
     return Refused("ไฟล์นี้ไม่ใช่ข้อสอบ", details);
   }
@@ -170,7 +177,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   const fs::path kept = fs::path(folder) / target;
   if (!WriteWhole(kept, test)) {
     fs::remove(staged, ec);
-    return Refused("เก็บไฟล์ไม่ได้", {"cannot write " + kept.string()});
+    return Refused("เก็บไฟล์ไม่ได้",
+                   {teacher::Fmt(teacher::Tr("cannot write %s"), kept.string().c_str())});
   }
   fs::remove(staged, ec);
   OpenOutcome out;

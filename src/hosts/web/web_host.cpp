@@ -73,6 +73,22 @@ EM_JS(void, kp_text, (const char* text, int length), {
 });
 EM_JS(void, kp_keep, (const char* path), { khosobPage.keep(UTF8ToString(path)); });
 EM_JS(void, kp_ended, (int code), { khosobPage.ended(code); });
+// The lab server (page/lab.js), when the page was served by one: the seat
+// as the computer's name, the note that a test began, and the record
+// handed in (0 no server, 1 written there, 2 kept to be sent again).
+EM_JS(char*, kp_computer_name, (), {
+  const name = khosobPage.computerName();
+  const size = lengthBytesUTF8(name) + 1;
+  const p = _malloc(size);
+  stringToUTF8(name, p, size);
+  return p;
+});
+EM_JS(void, kp_test_begun, (const char* test, const char* student), {
+  khosobPage.testBegun(UTF8ToString(test), UTF8ToString(student));
+});
+EM_ASYNC_JS(int, kp_hand_in, (const char* line), {
+  return await khosobPage.handIn(UTF8ToString(line));
+});
 // clang-format on
 
 namespace {
@@ -234,7 +250,25 @@ void WebHost::FileSaved(std::string_view path) {
 }
 
 std::string WebHost::ComputerName() {
-  return "browser";
+  char* raw = kp_computer_name();
+  std::string name = raw;
+  std::free(raw);
+  return name;
+}
+
+void WebHost::SessionStarted(std::string_view testFile, std::string_view studentId) {
+  kp_test_begun(std::string(testFile).c_str(), std::string(studentId).c_str());
+}
+
+Host::HandIn WebHost::HandInRecord(std::string_view line) {
+  switch (kp_hand_in(std::string(line).c_str())) {
+    case 1:
+      return HandIn::kHandedIn;
+    case 2:
+      return HandIn::kWaiting;
+    default:
+      return HandIn::kNoServer;
+  }
 }
 
 std::string WebHost::LoginName() {

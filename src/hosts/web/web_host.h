@@ -42,8 +42,11 @@ class WebHost : public Host {
   void TextEntry(bool open) override;
   void FileSaved(std::string_view path) override;
   // The record's computer is "browser" and its user empty: a page knows
-  // neither the machine's name nor who logged in.
+  // neither the machine's name nor who logged in. Served by a lab server,
+  // the computer is the seat.
   std::string ComputerName() override;
+  void SessionStarted(std::string_view testFile, std::string_view studentId) override;
+  HandIn HandInRecord(std::string_view line) override;
   std::string LoginName() override;
   void NoteText(int x, int y, int colour, std::string_view bytes) override;
   void NoteShowPage(int page) override;

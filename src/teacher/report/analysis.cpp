@@ -8,6 +8,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "teacher/report/parallel.h"
+
 namespace tst {
 
 namespace {
@@ -69,7 +71,8 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
 }
 
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
-                     const std::vector<int>& answersOffered) {
+                     const std::vector<int>& answersOffered,
+                     const std::vector<const ResultRecord*>* classOrder) {
   TestAnalysis t;
   t.records = static_cast<int>(records.size());
   if (records.empty()) return t;
@@ -81,32 +84,65 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   const ResultRecord* longest = records.front();
   bool everyQuestion = true;
   t.questionsEach = records.front()->questions;
+  bool sameLength = true;
   for (const ResultRecord* r : records) {
     if (r->keys.size() > longest->keys.size()) longest = r;
     if (r->questions != t.questionsEach) t.questionsEach = 0;
+    if (r->answers.size() != longest->answers.size()) sameLength = false;
   }
   const size_t places = longest->keys.size();
-  for (const ResultRecord* r : records)
-    if (r->answers.size() != places || r->answers.find('.') != std::string::npos)
-      everyQuestion = false;
+  // Every record holds every question: all of one length, no '.' in any
+  // (a record that drew all its questions counts them all).
+  if (!sameLength) everyQuestion = false;
+  for (const ResultRecord* r : records) {
+    if (!everyQuestion) break;
+    if (r->questions != static_cast<int>(places)) everyQuestion = false;
+  }
 
   // The class list's order and the sessions' span, beside the figures: a
   // district's records are sorted twice, once on each core.
-  auto classSide = [&t, &records] {
-    t.classOrder = ClassOrder(records);
+  auto classSide = [&t, &records, classOrder] {
+    t.classOrder = classOrder != nullptr ? *classOrder : ClassOrder(records);
+    // The span and the computers in slices, joined in the records' order
+    // (the first of equal starts, the first of equal ends).
+    struct Span {
+      const ResultRecord* first = nullptr;
+      const ResultRecord* last = nullptr;
+      std::unordered_set<std::string_view> computers;
+    };
+    const size_t slices = records.size() >= 50000 ? ReportThreads() : 1;
+    std::vector<Span> spans(slices);
+    ParallelFor(
+        slices,
+        [&](size_t from, size_t to) {
+          for (size_t k = from; k < to; ++k) {
+            Span& span = spans[k];
+            const size_t begin = records.size() * k / slices;
+            const size_t end = records.size() * (k + 1) / slices;
+            std::string_view lastComputer;
+            for (size_t i = begin; i < end; ++i) {
+              const ResultRecord* r = records[i];
+              if (span.first == nullptr || r->started < span.first->started) span.first = r;
+              if (span.last == nullptr || r->ended > span.last->ended) span.last = r;
+              if (r->computer != lastComputer) span.computers.insert(r->computer);
+              lastComputer = r->computer;
+            }
+          }
+        },
+        2);
     std::unordered_set<std::string_view> computers;
     t.firstStarted = t.lastEnded = records.front();
-    std::string_view lastComputer;
-    for (const ResultRecord* r : records) {
-      if (r->started < t.firstStarted->started) t.firstStarted = r;
-      if (r->ended > t.lastEnded->ended) t.lastEnded = r;
-      if (r->computer != lastComputer) computers.insert(r->computer);
-      lastComputer = r->computer;
+    for (const Span& span : spans) {
+      if (span.first == nullptr) continue;
+      if (span.first->started < t.firstStarted->started) t.firstStarted = span.first;
+      if (span.last->ended > t.lastEnded->ended) t.lastEnded = span.last;
+      computers.insert(span.computers.begin(), span.computers.end());
     }
     t.computers = static_cast<int>(computers.size());
   };
   std::thread beside;
-  if (records.size() >= 10000)
+  const bool threads = ReportThreads() > 1;
+  if (threads && records.size() >= 10000)
     beside = std::thread(classSide);
   else
     classSide();
@@ -135,20 +171,35 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // memory lies in that order), beside the ranking. counts[i * 8 + c]: '-'
   // at 0, answers 1 to 5 at their number, '.' (or no place: a shorter
   // record) at 6.
+  // A district's records are counted in slices on several cores.
   std::vector<int> counts(places * 8, 0);
-  auto countAll = [&counts, &records, places] {
-    for (const ResultRecord* r : records) {
-      const std::string& a = r->answers;
+  const size_t countSlices = records.size() >= 10000 ? std::max(1u, ReportThreads() / 2) : 1;
+  std::vector<std::vector<int>> sliceCounts(countSlices);
+  auto countSlice = [&sliceCounts, &records, places, countSlices](size_t k) {
+    std::vector<int>& into = sliceCounts[k];
+    into.assign(places * 8, 0);
+    const size_t from = records.size() * k / countSlices;
+    const size_t to = records.size() * (k + 1) / countSlices;
+    for (size_t j = from; j < to; ++j) {
+      const std::string_view a = records[j]->answers;
       const size_t held = std::min(a.size(), places);
       for (size_t i = 0; i < held; ++i) {
         const char c = a[i];
-        counts[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
+        into[i * 8 + (c == '-' ? 0 : c == '.' ? 6 : c - '0')]++;
       }
-      for (size_t i = held; i < places; ++i) counts[i * 8 + 6]++;
+      for (size_t i = held; i < places; ++i) into[i * 8 + 6]++;
     }
   };
+  auto countAll = [&] {
+    std::vector<std::thread> running;
+    for (size_t k = 1; k < countSlices; ++k) running.emplace_back(countSlice, k);
+    countSlice(0);
+    for (std::thread& th : running) th.join();
+    for (const std::vector<int>& part : sliceCounts)
+      for (size_t j = 0; j < counts.size(); ++j) counts[j] += part[j];
+  };
   std::thread countSide;
-  if (records.size() >= 10000)
+  if (threads && records.size() >= 10000)
     countSide = std::thread(countAll);
   else
     countAll();
@@ -173,7 +224,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                              : 0;
     ranks.push_back({key, r->right, r->questions, r->ended, r});
   }
-  std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+  ParallelSort(ranks, [](const Rank& a, const Rank& b) {
     if (a.key != b.key) return a.key < b.key;
     const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
     const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
@@ -201,7 +252,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     size_t open = 0;
     for (size_t i = 0; i < places; ++i) open += groups[i] > 0;
     for (size_t step = 0; step < n && open > 0; ++step) {
-      const std::string& a = t.ranking[fromTop ? step : n - 1 - step]->answers;
+      const std::string_view a = t.ranking[fromTop ? step : n - 1 - step]->answers;
       const size_t held = std::min(a.size(), places);
       for (size_t i = 0; i < held; ++i) {
         const char c = a[i];
@@ -211,13 +262,40 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
       }
     }
   };
-  std::thread upperSide;
-  if (n >= 10000)
-    upperSide = std::thread(walk, true, std::ref(upper));
-  else
-    walk(true, upper);
-  walk(false, lower);
-  if (upperSide.joinable()) upperSide.join();
+  // When every record holds every question, both groups are the same
+  // records for all questions: the first and the last `group` of the
+  // ranking, counted in slices on several cores.
+  const int group = places > 0 ? groups[0] : 0;
+  if (threads && everyQuestion && n >= 10000 && group > 0) {
+    const size_t slices = std::max(1u, ReportThreads() / 2);
+    std::vector<std::vector<int>> parts(2 * slices, std::vector<int>(places * 8, 0));
+    std::vector<std::thread> running;
+    for (size_t k = 0; k < 2 * slices; ++k)
+      running.emplace_back([&, k] {
+        const bool top = k < slices;
+        const size_t slice = top ? k : k - slices;
+        const size_t from = static_cast<size_t>(group) * slice / slices;
+        const size_t to = static_cast<size_t>(group) * (slice + 1) / slices;
+        std::vector<int>& into = parts[k];
+        for (size_t step = from; step < to; ++step) {
+          const char* a = t.ranking[top ? step : n - 1 - step]->answers.data();
+          for (size_t i = 0; i < places; ++i) into[i * 8 + (a[i] == '-' ? 0 : a[i] - '0')]++;
+        }
+      });
+    for (std::thread& th : running) th.join();
+    for (size_t k = 0; k < 2 * slices; ++k) {
+      std::vector<int>& into = k < slices ? upper : lower;
+      for (size_t j = 0; j < into.size(); ++j) into[j] += parts[k][j];
+    }
+  } else {
+    std::thread upperSide;
+    if (threads && n >= 10000)
+      upperSide = std::thread(walk, true, std::ref(upper));
+    else
+      walk(true, upper);
+    walk(false, lower);
+    if (upperSide.joinable()) upperSide.join();
+  }
 
   // Each question over the records that drew it, its groups the first and
   // the last `group` of them in the ranking.
@@ -272,11 +350,18 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   return t;
 }
 
-std::string NoteThai(const ItemNote& note) {
-  const std::string choice = std::to_string(note.choice);
+namespace {
+
+// The words before an answer: "ตัวเลือกที่ 3" of a numbered answer,
+// "ตัวเลือก ค" of a lettered one.
+std::string Before(const std::string& label) {
+  return !label.empty() && label[0] >= '0' && label[0] <= '9' ? "ที่ " : " ";
+}
+
+std::string NoteWith(const ItemNote& note, const std::string& choice) {
   switch (note.flag) {
     case ItemFlag::kCheckKey:
-      return "กลุ่มสูงเลือกตัวเลือกที่ " + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
+      return "กลุ่มสูงเลือกตัวเลือก" + Before(choice) + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
     case ItemFlag::kNoKey:
       return "ไม่มีเฉลย จึงไม่มีผู้ใดตอบถูก";
     case ItemFlag::kNobodyDrew:
@@ -290,33 +375,37 @@ std::string NoteThai(const ItemNote& note) {
     case ItemFlag::kWeakR:
       return "อำนาจจำแนกต่ำ";
     case ItemFlag::kUnchosen:
-      return "ตัวลวงที่ " + choice + " ไม่มีผู้ใดเลือก";
+      return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
     case ItemFlag::kPartlyDrawn:
       return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
   }
   return "";
 }
 
+}  // namespace
+
+std::string NoteThai(const ItemNote& note) {
+  return NoteWith(note, std::to_string(note.choice));
+}
+
 std::string NotesThai(const ItemAnalysis& item) {
+  const std::string digits[6] = {"0", "1", "2", "3", "4", "5"};
+  return NotesThai(item, digits);
+}
+
+std::string NotesThai(const ItemAnalysis& item, const std::string (&labels)[6]) {
+  auto label = [&labels](int c) { return c >= 0 && c <= 5 ? labels[c] : std::to_string(c); };
   // The notes of one kind on several answers are said once:
   // "ตัวลวงที่ 1, 2 และ 3 ไม่มีผู้ใดเลือก".
   std::string text;
   for (size_t i = 0; i < item.notes.size();) {
     size_t j = i + 1;
     while (j < item.notes.size() && item.notes[j].flag == item.notes[i].flag) ++j;
-    std::string note = NoteThai(item.notes[i]);
-    if (j - i > 1) {
-      std::string choices;
-      for (size_t k = i; k < j; ++k)
-        choices += (k == i       ? ""
-                    : k + 1 == j ? " และ "
-                                 : ", ") +
-                   std::to_string(item.notes[k].choice);
-      const std::string one = std::to_string(item.notes[i].choice);
-      note.replace(note.find("ที่ " + one) + std::string("ที่ ").size(), one.size(), choices);
-    }
+    std::string choices;
+    for (size_t k = i; k < j; ++k)
+      choices += (k == i ? "" : k + 1 == j ? " และ " : ", ") + label(item.notes[k].choice);
     if (!text.empty()) text += "; ";
-    text += note;
+    text += NoteWith(item.notes[i], choices);
     i = j;
   }
   return text;

@@ -4,6 +4,7 @@
 // look at again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,20 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test);
 // `answersOffered`, when the test file is at hand, gives how many answers
 // each question has (index 0 for question 1); a question beyond it has at
 // least as many as the highest answer chosen or keyed.
+// `classOrder`, when given, is ClassOrder(records), worked out before.
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
-                     const std::vector<int>& answersOffered);
+                     const std::vector<int>& answersOffered,
+                     const std::vector<const ResultRecord*>* classOrder = nullptr);
 
 // The records in the order of the class list: by student number (numbers
 // of digits by their value), then the records without one by the time they
 // began; then by file and line.
 std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records);
+// The same as places in `records`. `sameAsBefore`, when given, gets for each
+// place of the order whether its record has the student number of the one
+// before it (records without one: the same start).
+std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records,
+                                      std::vector<char>* sameAsBefore = nullptr);
 
 // The group size for n candidates: 27 % of n rounded half up, at least 1.
 int GroupSize(int n);
@@ -108,5 +116,7 @@ int GroupSize(int n);
 std::string NoteThai(const ItemNote& note);
 // Every note of an item, joined.
 std::string NotesThai(const ItemAnalysis& item);
+// The same with the answers named by their labels (labels[1] to [5]).
+std::string NotesThai(const ItemAnalysis& item, const std::string (&labels)[6]);
 
 }  // namespace tst

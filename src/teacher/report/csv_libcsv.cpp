@@ -33,9 +33,16 @@ class LibcsvTokenizer : public CsvTokenizer {
     csv_free(&p_);
     Start();
   }
+  // libcsv's state ROW_NOT_BEGUN.
+  bool BetweenRecords() const override { return p_.pstate == 0; }
 
  private:
-  void Start() { csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI); }
+  // The field buffer grows a block at a time: one of a few kilobytes holds
+  // any record of the program at once.
+  void Start() {
+    csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI);
+    csv_set_blk_size(&p_, 16 * 1024);
+  }
   csv_parser p_{};
 };
 

@@ -19,20 +19,29 @@ struct CsvRecordSink {
   // A record that is not sound CSV (a stray quote): reading goes on at the
   // line after `line`, its first.
   virtual void Broken(int line) = 0;
+  // A line longer than kCsvLineLimit, or a record that runs over more than
+  // that: no record of this program is so long. It is left out unread, and
+  // reading goes on at the line after `line`, as for Broken.
+  virtual void TooLong(int line) { Broken(line); }
 };
 
-// Reads the whole text; a byte-order mark at its start is skipped. Empty
+// The most bytes a line, or a record over several lines, may hold.
+inline constexpr size_t kCsvLineLimit = 64 * 1024;
+
+// Reads the whole text; a byte-order mark at its start is skipped (unless
+// the text is a later piece of a file: `fileStart` false). Empty
 // lines are no records. False when a quote was left open at the end of the
 // text (the last record then went to Broken): a piece of a larger text cut
 // there would have read on into the next piece.
 // `lines`, when given, gets the number of lines read (a last line without
 // its line end counted too).
-bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines = nullptr);
+bool ReadCsvRecords(std::string_view bytes, CsvRecordSink& sink, int* lines = nullptr,
+                    bool fileStart = true);
 
 class CsvTokenizer;
 // The same with a tokenizer of one's choice (the tests hold both to the same
 // cases).
 bool ReadCsvRecordsWith(CsvTokenizer& tokenizer, std::string_view bytes, CsvRecordSink& sink,
-                        int* lines = nullptr);
+                        int* lines = nullptr, bool fileStart = true);
 
 }  // namespace tst

@@ -42,6 +42,8 @@ class Rfc4180Tokenizer : public CsvTokenizer {
     blanks_ = 0;
   }
 
+  bool BetweenRecords() const override { return state_ == kNoRecord; }
+
  private:
   enum State {
     kNoRecord,     // between records

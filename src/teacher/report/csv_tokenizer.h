@@ -33,6 +33,9 @@ class CsvTokenizer {
   virtual bool Finish(CsvTokenSink& sink) = 0;
   // Back to the start of a text.
   virtual void Restart() = 0;
+  // True when no record is begun: what was fed ended with a record's end
+  // (or with blanks and empty lines after it).
+  virtual bool BetweenRecords() const = 0;
 };
 
 std::unique_ptr<CsvTokenizer> NewRfc4180Tokenizer();

@@ -4,13 +4,149 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
 
+#include "screen/displaycode.h"
+#include "screen/thaidate.h"
+#include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 #include "teacher/report/roster.h"
 
 namespace tst {
 
-namespace {}  // namespace
+int GradeScale::Of(int percent) const {
+  for (int k = 0; k < 7; ++k)
+    if (percent >= bounds[k]) return k;
+  return 7;
+}
+
+std::string AnswerLabel(const ReportFacts& facts, int question, int c) {
+  static const char* const kThai[] = {"", "ก", "ข", "ค", "ง", "จ"};
+  const size_t at = static_cast<size_t>(question - 1);
+  const int style = question >= 1 && at < facts.labelStyles.size() ? facts.labelStyles[at] : 1;
+  if (c < 1 || c > 5) return "-";
+  switch (style) {
+    case 2:
+      return std::string(1, static_cast<char>('A' + c - 1));
+    case 3:
+      return std::string(1, static_cast<char>('a' + c - 1));
+    case 4:
+      return kThai[c];
+    default:
+      return std::string(1, static_cast<char>('0' + c));
+  }
+}
+
+int AnswerColumns(const TestAnalysis& test) {
+  for (const ItemAnalysis& item : test.items)
+    if (item.answersOffered >= 5 || item.choices[5] > 0 || item.key == '5') return 5;
+  return test.items.empty() ? 5 : 4;
+}
+
+std::string ThaiDate(int64_t utcSeconds, int offsetSeconds) {
+  // The civil day from LocalTime's "YYYY-MM-DD HH:MM", and its weekday.
+  const std::string local = LocalTime(utcSeconds, offsetSeconds);
+  const int year = std::atoi(local.substr(0, 4).c_str());
+  const int month = std::atoi(local.substr(5, 2).c_str());
+  const int day = std::atoi(local.substr(8, 2).c_str());
+  LenString<160> dateText, dayText;
+  // The main menu's own words for the date, in its display code.
+  FormatDate(static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day), -1,
+             dateText, dayText);
+  return displaycode::DecodeToUtf8(std::string_view(reinterpret_cast<const char*>(dateText.data()),
+                                                    static_cast<size_t>(dateText.length())));
+}
+
+std::string SessionSpan(const TestAnalysis& t) {
+  const ResultRecord* first = t.firstStarted;
+  const ResultRecord* last = t.lastEnded;
+  const std::string from = ThaiDate(first->started, first->startedOffset);
+  const std::string to = ThaiDate(last->ended, last->endedOffset);
+  return LocalTime(first->started, first->startedOffset) + " ถึง " +
+         LocalTime(last->ended, last->endedOffset) + " (" +
+         (from == to ? "วันที่ " + from : from + " ถึง " + to) + ")";
+}
+
+std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item) {
+  return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
+}
+
+std::string NotesThai(const ItemAnalysis& item, const ReportFacts& facts) {
+  std::string labels[6];
+  for (int c = 0; c <= 5; ++c) labels[c] = c == 0 ? "0" : AnswerLabel(facts, item.question, c);
+  return NotesThai(item, labels);
+}
+
+int CommonLabelQuestion(const ReportFacts& facts) {
+  int count[5] = {};
+  for (int style : facts.labelStyles)
+    if (style >= 1 && style <= 4) count[style]++;
+  int best = 1;
+  for (int style = 2; style <= 4; ++style)
+    if (count[style] > count[best]) best = style;
+  for (size_t i = 0; i < facts.labelStyles.size(); ++i)
+    if (facts.labelStyles[i] == best) return static_cast<int>(i) + 1;
+  return 0;  // no test file: digits
+}
+
+std::string SchoolLine(const ReportFacts& facts) {
+  std::string line;
+  const std::pair<const char*, const std::string*> parts[] = {{"โรงเรียน", &facts.school},
+                                                              {"วิชา", &facts.subject},
+                                                              {"ชั้น", &facts.className},
+                                                              {"ครูผู้สอน", &facts.teacher}};
+  for (const auto& [word, value] : parts)
+    if (!value->empty()) line += (line.empty() ? "" : "   ") + std::string(word) + " " + *value;
+  return line;
+}
+
+std::string OtherNamesLine(const ReportFacts& facts) {
+  std::string names;
+  for (const std::string& n : facts.otherNames) names += (names.empty() ? "" : ", ") + n;
+  return "ผลสอบของเนื้อหาเดียวกันที่บันทึกในชื่อ " + names + " นับรวมด้วย";
+}
+
+std::vector<int> GradeCounts(const TestAnalysis& test, const GradeScale& scale) {
+  std::vector<int> counts(8, 0);
+  for (const ResultRecord* r : test.classOrder) counts[scale.Of(r->percent)]++;
+  return counts;
+}
+
+std::string GradeScaleText(const GradeScale& scale) {
+  std::string text;
+  for (int k = 0; k < 7; ++k)
+    text += std::string(k ? ", " : "") + kGradeTexts[k] + (k ? " ตั้งแต่ " : " ตั้งแต่ร้อยละ ") +
+            std::to_string(scale.bounds[k]);
+  return text + ", 0 ต่ำกว่า " + std::to_string(scale.bounds[6]);
+}
+
+std::string RepeatText(const Repeat& rep) {
+  const std::string id = rep.left->studentId.empty() ? "-" : rep.left->studentId;
+  const std::string where = std::string(rep.left->source) + ":" + std::to_string(rep.left->line);
+  const std::string kept = std::string(rep.kept->source) + ":" + std::to_string(rep.kept->line);
+  return id + "  " + where +
+         (rep.identical ? " (ซ้ำกับ " + kept + " ทุกช่อง)" : " (นับ " + kept + " ซึ่งเริ่มสอบก่อน)");
+}
+
+std::vector<const RosterEntry*> Absentees(const TestAnalysis& test, const Roster& roster) {
+  std::vector<const RosterEntry*> absent;
+  if (roster.order.empty()) return absent;
+  std::unordered_set<const RosterEntry*> present;
+  for (const ResultRecord* r : test.classOrder)
+    if (const RosterEntry* e = roster.Find(r->studentId)) present.insert(e);
+  for (const RosterEntry* e : roster.order)
+    if (!present.count(e)) absent.push_back(e);
+  return absent;
+}
+
+std::vector<std::string> NotOnRoster(const TestAnalysis& test, const Roster& roster) {
+  std::vector<std::string> ids;
+  if (!roster.given) return ids;
+  for (const ResultRecord* r : test.classOrder)
+    if (!r->studentId.empty() && roster.Find(r->studentId) == nullptr) ids.push_back(r->studentId);
+  return ids;
+}
 
 std::string Fixed2(double value) {
   const double hundredths = std::floor(std::fabs(value) * 100 + 0.5 + 1e-9);
@@ -77,26 +213,37 @@ std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) 
 }
 
 std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records) {
+  std::vector<const ResultRecord*> order;
+  order.reserve(records.size());
+  for (uint32_t i : ClassOrderIndex(records)) order.push_back(records[i]);
+  return order;
+}
+
+std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& records,
+                                      std::vector<char>* sameAsBefore) {
   // The order's keys worked out once per record, the sort then on them.
   struct Key {
     int kind = 0;        // 0 a number of digits, 1 another number, 2 none
     uint64_t value = 0;  // of a number of digits (up to 19 of them)
     int64_t started = 0;
     const ResultRecord* record = nullptr;
+    uint32_t index = 0;
   };
-  std::vector<Key> keys;
-  keys.reserve(records.size());
-  for (const ResultRecord* r : records) {
-    Key k;
-    const std::string& id = r->studentId;
-    k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
-    if (k.kind == 0)
-      for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
-    k.started = r->started;
-    k.record = r;
-    keys.push_back(k);
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+  std::vector<Key> keys(records.size());
+  ParallelFor(records.size(), [&keys, &records](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const ResultRecord* r = records[i];
+      Key& k = keys[i];
+      const std::string& id = r->studentId;
+      k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
+      if (k.kind == 0)
+        for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
+      k.started = r->started;
+      k.record = r;
+      k.index = static_cast<uint32_t>(i);
+    }
+  });
+  ParallelSort(keys, [](const Key& a, const Key& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.value != b.value) return a.value < b.value;
     if (a.kind != 2) {
@@ -108,9 +255,24 @@ std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord
     if (a.record->source != b.record->source) return a.record->source < b.record->source;
     return a.record->line < b.record->line;
   });
-  std::vector<const ResultRecord*> order;
+  if (sameAsBefore != nullptr) {
+    // Told from the keys; a record is looked at only when two numbers have
+    // the same value (or are not numbers of digits).
+    sameAsBefore->assign(keys.size(), 0);
+    ParallelFor(keys.size(), [&keys, sameAsBefore](size_t from, size_t to) {
+      for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+        const Key& a = keys[i - 1];
+        const Key& b = keys[i];
+        bool same = a.kind == b.kind && a.value == b.value;
+        if (same)
+          same = b.kind == 2 ? a.started == b.started : a.record->studentId == b.record->studentId;
+        (*sameAsBefore)[i] = same;
+      }
+    });
+  }
+  std::vector<uint32_t> order;
   order.reserve(keys.size());
-  for (const Key& k : keys) order.push_back(k.record);
+  for (const Key& k : keys) order.push_back(k.index);
   return order;
 }
 

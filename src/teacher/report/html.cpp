@@ -3,7 +3,6 @@
 // in the fonts that Windows, ChromeOS and Debian machines have.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <string_view>
 
 #include "teacher/report/report.h"
@@ -255,19 +254,6 @@ std::string ScoreText(double v, const TestAnalysis& t) {
   return t.questionsEach > 0 ? Short2(v) : Short2(v) + "%";
 }
 
-std::string NowText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
-
 std::string QuestionList(const std::vector<int>& questions) {
   std::string s;
   for (int q : questions) s += (s.empty() ? "" : ", ") + std::to_string(q);
@@ -278,20 +264,28 @@ std::string QuestionList(const std::vector<int>& questions) {
 
 std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
                        const std::vector<std::string>& skipped) {
-  const ResultRecord* first = t.firstStarted;
-  const ResultRecord* last = t.lastEnded;
+  return HtmlReport(t, roster, ReportFacts{}, skipped);
+}
+
+std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const ReportFacts& facts,
+                       const std::vector<std::string>& skipped) {
   std::string h;
   h.reserve(200000);
   h += "<!DOCTYPE html>\n<html lang=\"th\">\n<head>\n<meta charset=\"utf-8\">\n";
   h += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  h += "<title>รายงานผลการสอบ " + Esc(t.testFile) + "</title>\n<style>" + kStyle +
-       "</style>\n</head>\n<body>\n";
+  h += "<title>" + Esc(facts.title.empty() ? "รายงานผลการสอบ " + t.testFile : facts.title) +
+       "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
 
-  h += "<div class=\"head\"><h1>รายงานผลการสอบและการวิเคราะห์ข้อสอบรายข้อ</h1>";
+  h += "<div class=\"head\"><h1>" +
+       Esc(facts.title.empty() ? "รายงานผลการสอบและการวิเคราะห์ข้อสอบรายข้อ" : facts.title) + "</h1>";
+  const std::string school = SchoolLine(facts);
+  if (!school.empty()) h += "<p class=\"sub school\">" + Esc(school) + "</p>";
   h += "<p class=\"sub\">ไฟล์ข้อสอบ <b>" + Esc(t.testFile) + "</b> &nbsp;·&nbsp; สอบระหว่าง " +
-       Esc(LocalTime(first->started, first->startedOffset)) + " ถึง " +
-       Esc(LocalTime(last->ended, last->endedOffset)) + " &nbsp;·&nbsp; จาก " +
-       std::to_string(t.computers) + " เครื่อง</p>";
+       Esc(SessionSpan(t)) + " &nbsp;·&nbsp; จาก " + std::to_string(t.computers) + " เครื่อง</p>";
+  if (!facts.otherNames.empty()) h += "<p class=\"sub\">" + Esc(OtherNamesLine(facts)) + "</p>";
+  if (facts.testFound)
+    h += "<p class=\"sub\">ใช้อักษรนำหน้าคำตอบตามไฟล์ข้อสอบ " + Esc(facts.testUsed) +
+         " (เนื้อหาตรงกับผลสอบ)</p>";
   h += "<p class=\"sub\" style=\"font-size:8.5pt\">ฉบับของไฟล์ (sha256) " + Esc(t.sha256) +
        "</p></div>\n";
   if (t.otherVersionRecords > 0)
@@ -324,6 +318,21 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
          Short2(100.0 * t.bands[b] / t.records) +
          " <span class=\"bar\" style=\"width:" + Num(40.0 * t.bands[b] / bandTop) +
          "pt\"></span></td></tr>";
+  }
+  h += "</tbody></table>\n";
+  // The Thai school grades beside the bands.
+  const std::vector<int> grades = GradeCounts(t, facts.grades);
+  h +=
+      "<table class=\"bands grades\"><thead><tr><th>เกรด</th><th>เกณฑ์</th><th>คน</th><th>ร้อยละ</th>"
+      "</tr></thead><tbody>";
+  for (int g = 0; g < 8; ++g) {
+    const std::string range = g == 0 ? "ร้อยละ " + std::to_string(facts.grades.bounds[0]) + " ขึ้นไป"
+                              : g == 7 ? "ต่ำกว่าร้อยละ " + std::to_string(facts.grades.bounds[6])
+                                       : "ร้อยละ " + std::to_string(facts.grades.bounds[g]) + "-" +
+                                             std::to_string(facts.grades.bounds[g - 1] - 1);
+    h += std::string("<tr><td class=\"c\">") + kGradeTexts[g] + "</td><td>" + range +
+         "</td><td class=\"n\">" + std::to_string(grades[g]) + "</td><td class=\"n\">" +
+         Short2(100.0 * grades[g] / t.records) + "</td></tr>";
   }
   h += "</tbody></table></div>\n<div class=\"chart\">" + Histogram(t) + "</div></div>\n";
 
@@ -361,7 +370,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
   h += "<p><b>KR-20 ค่าความเชื่อมั่น</b> บอกว่าข้อสอบทั้งฉบับวัดได้คงเส้นคงวาเพียงใด ตั้งแต่ 0 ถึง 1 "
        "ยิ่งสูงยิ่งดี ข้อสอบในชั้นเรียนมักได้ 0.60 ถึง 0.80 ข้อที่ไม่มีเฉลยไม่นับ</p>";
   h += "<p><b>ผู้ที่ได้คะแนนเท่ากัน</b> ที่เส้นแบ่งกลุ่ม เรียงตามเวลาที่ส่งคำตอบ ผู้ที่ส่งก่อนอยู่ก่อน "
-       "รายงานจึงได้กลุ่มเดิมทุกครั้ง</p>";
+       "กลุ่มสูงจึงรับผู้ที่ส่งก่อน กลุ่มต่ำรับผู้ที่ส่งทีหลัง รายงานจึงได้กลุ่มเดิมทุกครั้ง</p>";
   h += "</div>\n";
 
   h += "<div class=\"chart\"><h3>ค่า p และ r ของแต่ละข้อ เทียบกับเกณฑ์</h3>" + ItemChart(t) + "</div>\n";
@@ -372,44 +381,94 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
 
   const int group = GroupSize(t.records);
   h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละตัวเลือก</h3>\n";
-  h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th><th>1</th><th>2</th>"
-       "<th>3</th><th>4</th><th>5</th><th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
+  const int columns = AnswerColumns(t);
+  const int headQuestion = CommonLabelQuestion(facts);
+  h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
+  for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
+  h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
   for (const ItemAnalysis& item : t.items) {
     const bool bad = Flagged(item, ItemFlag::kCheckKey) || Flagged(item, ItemFlag::kNegativeR);
     const char* cls = bad ? " class=\"bad\"" : !item.notes.empty() ? " class=\"warn\"" : "";
     h += std::string("<tr") + cls + "><td class=\"c\">" + std::to_string(item.question) +
-         "</td><td class=\"c\">" + std::string(1, item.key) + "</td><td class=\"n\">" +
+         "</td><td class=\"c\">" + KeyLabel(facts, item) + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.p) : "-") + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.r) : "-") + "</td>";
-    for (int c = 1; c <= 5; ++c) {
+    for (int c = 1; c <= columns; ++c) {
       const bool key = item.key - '0' == c;
       const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
       h += std::string("<td class=\"n") + (key ? " key" : "") + "\">" +
            (offered ? std::to_string(item.choices[c]) : "") + "</td>";
     }
     h += "<td class=\"n\">" + std::to_string(item.unanswered) + "</td><td class=\"note-cell\">" +
-         Esc(NotesThai(item)) + "</td></tr>\n";
+         Esc(NotesThai(item, facts)) + "</td></tr>\n";
   }
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +
        std::to_string(group) + " คน (ร้อยละ 27 ของผู้สอบ)</p>\n";
 
-  // The class list.
+  // The class list: on the page for a class, in a CSV of its own for a
+  // school's or a district's thousands.
   h += "<div class=\"list\"><h2>รายชื่อผู้สอบและคะแนน</h2>\n";
-  h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัว</th><th>ชื่อ</th><th>ห้อง</th><th>คะแนน</th>"
-       "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
-  int place = 0;
-  for (const ClassRow& row : ClassList(t, roster)) {
-    const ResultRecord& r = *row.record;
-    h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
-         Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
-         Esc(row.entry ? row.entry->name : "") + "</td><td class=\"c\">" +
-         Esc(row.entry ? row.entry->className : "") + "</td><td class=\"n\">" +
-         std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
-         std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
-         "</td><td class=\"n\">" + Duration(r.seconds) + "</td></tr>\n";
+  if (t.records > facts.pageListLimit) {
+    const size_t slash = facts.classListCsv.rfind('/');
+    const std::string csvName =
+        slash == std::string::npos ? facts.classListCsv : facts.classListCsv.substr(slash + 1);
+    h += "<p class=\"note\">ผู้สอบ " + std::to_string(t.records) + " คน มากเกินกว่าจะพิมพ์ในหน้านี้ (เกิน " +
+         std::to_string(facts.pageListLimit) + " คน) ";
+    h += csvName.empty() ? std::string("ดูรายชื่อได้จากรายงานแบบข้อความของ khosob-tst report")
+                         : "รายชื่อพร้อมคะแนนอยู่ในไฟล์ <b>" + Esc(csvName) +
+                               "</b> ข้างหน้านี้ เปิดได้ด้วยโปรแกรมตารางคำนวณ";
+    h += "</p>\n";
+  } else {
+    h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัว</th><th>ชื่อ</th><th>ห้อง</th><th>คะแนน</th>"
+         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
+    int place = 0;
+    for (const ClassRow& row : ClassList(t, roster)) {
+      const ResultRecord& r = *row.record;
+      h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
+           Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
+           Esc(row.entry ? row.entry->name : "") + "</td><td class=\"c\">" +
+           Esc(row.entry ? row.entry->className : "") + "</td><td class=\"n\">" +
+           std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
+           std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
+           "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
+           "</td><td class=\"n\">" + Duration(r.seconds) + "</td></tr>\n";
+    }
+    h += "</tbody></table>\n";
   }
-  h += "</tbody></table></div>\n";
+  h += "</div>\n";
+
+  // The roster's verdicts and the repeats left out.
+  if (roster.given) {
+    const std::vector<const RosterEntry*> absent = Absentees(t, roster);
+    h += "<h2>ขาดสอบ</h2>\n<p>มีในรายชื่อ " + Esc(facts.rosterName) +
+         (roster.fromTis620 ? " (อ่านเป็น TIS-620)" : "") + " แต่ไม่มีผลสอบ <b>" +
+         std::to_string(absent.size()) + "</b> คน</p>\n";
+    if (!absent.empty()) {
+      h += "<table><thead><tr><th>เลขประจำตัว</th><th>ชื่อ</th><th>ห้อง</th></tr></thead><tbody>\n";
+      for (const RosterEntry* e : absent)
+        h += "<tr><td>" + Esc(e->id) + "</td><td>" + Esc(e->name) + "</td><td class=\"c\">" +
+             Esc(e->className) + "</td></tr>\n";
+      h += "</tbody></table>\n";
+    }
+    const std::vector<std::string> unknown = NotOnRoster(t, roster);
+    if (!unknown.empty()) {
+      std::string ids;
+      for (const std::string& id : unknown) ids += (ids.empty() ? "" : ", ") + id;
+      h += "<p class=\"note\">เลขประจำตัวที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) +
+           " คน: " + Esc(ids) + "</p>\n";
+    }
+  }
+  if (!facts.repeats.empty()) {
+    h += "<h2>ผลสอบซ้ำที่ไม่นับ</h2>\n<p>ผู้สอบคนหนึ่งนับครั้งเดียว จากผลแรกที่เริ่มสอบ ผลอื่นของคนเดียวกัน " +
+         std::string("และผลที่บันทึกซ้ำทุกช่อง (เช่น ส่งซ้ำหลังเครื่องดับ) ไม่นับ <b>") +
+         std::to_string(facts.repeats.size()) + "</b> รายการ</p>\n<div class=\"skipped\">";
+    const size_t shown = std::min<size_t>(facts.repeats.size(), 200);
+    for (size_t i = 0; i < shown; ++i) h += Esc(RepeatText(facts.repeats[i])) + "\n";
+    if (facts.repeats.size() > shown)
+      h += "และอีก " + std::to_string(facts.repeats.size() - shown) + " รายการ\n";
+    h += "</div>\n";
+  }
 
   if (!skipped.empty()) {
     h += "<h2>บรรทัดที่ข้ามไป</h2>\n<p>บรรทัดเหล่านี้ในไฟล์ผลสอบเสียหายหรืออ่านไม่ได้ จึงไม่นับรวม</p>"
@@ -419,7 +478,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster,
     if (skipped.size() > shown) h += "และอีก " + std::to_string(skipped.size() - shown) + " บรรทัด\n";
     h += "</div>\n";
   }
-  h += "<p class=\"foot\">จัดทำด้วย khosob-tst report เมื่อ " + NowText() + "</p>\n";
+  h += "<p class=\"foot\">จัดทำด้วย khosob-tst report" +
+       (facts.madeAt.empty() ? std::string() : " เมื่อ " + Esc(facts.madeAt)) + "</p>\n";
   h += "</body>\n</html>\n";
   return h;
 }

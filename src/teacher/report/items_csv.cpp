@@ -1,4 +1,5 @@
 // The item table as a spreadsheet reads it.
+#include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -27,6 +28,48 @@ std::string ItemsCsv(const TestAnalysis& test) {
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
     csv += "," + std::to_string(item.unanswered) + "," + Quoted(NotesThai(item)) + "\r\n";
   }
+  return csv;
+}
+
+}  // namespace tst
+
+namespace tst {
+
+std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
+  const std::vector<ClassRow> list = ClassList(test, roster);
+  // A district's list is written in slices on several cores, then joined.
+  const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
+  std::vector<std::string> parts(slices);
+  ParallelFor(
+      slices,
+      [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+          std::string& csv = parts[k];
+          const size_t first = list.size() * k / slices, last = list.size() * (k + 1) / slices;
+          csv.reserve((last - first) * 48);
+          for (size_t i = first; i < last; ++i) {
+            const ClassRow& row = list[i];
+            const ResultRecord& r = *row.record;
+            csv += Quoted(r.studentId);
+            csv += ',';
+            csv += Quoted(row.entry ? row.entry->name : "");
+            csv += ',';
+            csv += Quoted(row.entry ? row.entry->className : "");
+            csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
+                   std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
+                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +
+                   "\r\n";
+          }
+        }
+      },
+      2);
+  std::string csv =
+      "\xEF\xBB\xBF"
+      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
+  size_t size = csv.size();
+  for (const std::string& part : parts) size += part.size();
+  csv.reserve(size);
+  for (const std::string& part : parts) csv += part;
   return csv;
 }
 

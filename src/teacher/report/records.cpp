@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
 
+#include "classroom/utf8_check.h"
+#include "teacher/i18n.h"
+#include "teacher/message_format.h"
 #include "teacher/report/csv_read.h"
+#include "teacher/report/parallel.h"
+#include "testengine/results.h"
 
 namespace tst {
 
@@ -83,33 +89,49 @@ struct LastShared {
   }
 };
 
+// No session lasts longer than a day: a longer time is a damaged field.
+constexpr int64_t kLongestSession = 24 * 3600;
+
+// What the first line of a file says of it.
+enum class HeaderKind {
+  kNone,     // no line seen yet
+  kExact,    // the header of format 1
+  kOther,    // a header that begins with "format" but is not the one of format 1
+  kDamaged,  // the header of format 1 cut short
+  kMissing,  // a first line that is no header at all
+};
+
 class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
       : source_(source), sharedSource_(SharedText(source)), records_(records) {}
-  // A sink for a piece of a file after its first: the header came before.
+  // A sink for a piece of a file after its first: the first line came before.
   static ResultsSink AfterHeader(const std::string& source, std::vector<ResultRecord>& records) {
     ResultsSink sink(source, records);
-    sink.headerSeen_ = sink.header_ = true;
+    sink.header_ = HeaderKind::kExact;
     return sink;
   }
 
   bool Record(std::span<const std::string> f, int firstLine, int) override {
-    if (!headerSeen_) {
-      headerSeen_ = true;
-      header_ = IsHeader(f);
-      if (!header_) otherHeader_ = !f.empty() && f[0] == "format";
-      return true;
+    if (header_ == HeaderKind::kNone) {
+      header_ = KindOf(f);
+      // A line that is no header at all may be a record whose header was lost.
+      if (header_ != HeaderKind::kMissing) return true;
     }
-    if (!header_ && !otherHeader_) return true;
-    // A later format is told by its first column alone: what follows it
-    // may be laid out otherwise.
+    // A line of a later format is told by its first column alone: what
+    // follows it may be laid out otherwise. The file's first line decides
+    // at the end whether it is a file of that format or a stray line.
     int64_t format = 0;
     if (!f.empty() && WholeNumber(f[0], format, 0, 1000000) && format > kResultsFormat) {
       if (format > laterFormat_) laterFormat_ = static_cast<int>(format);
-      return true;
+      ++laterLines_;
+      notes_.push_back(
+          {source_, firstLine,
+           teacher::Format(teacher::Tr("a line of format %d in a file of format %d: not a "
+                                       "record of this file; left out"),
+                           static_cast<int>(format), kResultsFormat)});
+      return false;
     }
-    if (!header_) return true;
     std::string problem;
     ResultRecord record;
     if (Parse(f, record, problem)) {
@@ -123,36 +145,51 @@ class ResultsSink : public CsvRecordSink {
   }
 
   void Broken(int line) override {
-    if (!header_) {
-      if (!headerSeen_) headerSeen_ = true;
-      return;
-    }
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    if (header_ == HeaderKind::kNone) header_ = HeaderKind::kMissing;
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
-  bool header_ = false;
-  bool headerSeen_ = false;
-  bool otherHeader_ = false;
+  void TooLong(int line) override {
+    if (header_ == HeaderKind::kNone) header_ = HeaderKind::kMissing;
+    notes_.push_back({source_, line,
+                      teacher::Format(teacher::Tr("longer than %zu KB, which no record is (a "
+                                                  "quote left open?); left out"),
+                                      kCsvLineLimit / 1024)});
+  }
+
+  HeaderKind header_ = HeaderKind::kNone;
   int laterFormat_ = 0;
+  int laterLines_ = 0;  // lines of a later format
   std::vector<ReadNote> notes_;
 
  private:
-  static bool IsHeader(std::span<const std::string> f) {
-    if (f.size() != kResultsColumnCount) return false;
-    for (int i = 0; i < kResultsColumnCount; ++i)
-      if (f[i] != kResultsColumns[i]) return false;
-    return true;
+  static HeaderKind KindOf(std::span<const std::string> f) {
+    const size_t n = f.size();
+    bool prefix = n >= 1 && n <= kResultsColumnCount;
+    for (size_t i = 0; prefix && i < n; ++i) {
+      const std::string_view column = kResultsColumns[i];
+      prefix = i + 1 < n ? f[i] == column : column.substr(0, f[i].size()) == f[i];
+    }
+    if (prefix && n == kResultsColumnCount && f[n - 1] == kResultsColumns[n - 1])
+      return HeaderKind::kExact;
+    if (prefix) return HeaderKind::kDamaged;
+    if (n == 0 || f[0] != "format") return HeaderKind::kMissing;
+    return HeaderKind::kOther;
   }
 
   bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
     if (f.size() != kResultsColumnCount) {
-      problem = std::to_string(f.size()) + " fields where a record has " +
-                std::to_string(kResultsColumnCount) +
-                (f.size() < kResultsColumnCount ? " (a line cut short?)" : "");
+      problem =
+          teacher::Fmt(f.size() < kResultsColumnCount
+                           ? teacher::Tr("%d fields where a record has %d (a line cut short?)")
+                           : teacher::Tr("%d fields where a record has %d"),
+                       static_cast<int>(f.size()), static_cast<int>(kResultsColumnCount));
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
-      problem = std::string(column) + " \"" + Printable(value.substr(0, 40)) + "\" is not " + what;
+      problem = teacher::Fmt(teacher::Tr("%s \"%s\" is not %s"), column,
+                             Printable(value.substr(0, 40)).c_str(), teacher::Tr(what));
       return false;
     };
     int format = 0;
@@ -164,6 +201,10 @@ class ResultsSink : public CsvRecordSink {
     r.user = f[4];
     r.studentId = Printable(f[5]);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
+    if (!IsValidUtf8(f[6])) {
+      problem = teacher::Tr("test_file is not valid UTF-8 (the line is damaged)");
+      return false;
+    }
     r.testFile = file_.Of(f[6], [](std::string_view v) { return Printable(v); });
     if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
     r.testSha256 = sha_.Of(f[7], [](std::string_view v) { return Lower(std::string(v)); });
@@ -175,20 +216,20 @@ class ResultsSink : public CsvRecordSink {
     if (!SmallNumber(f[11], r.band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
     if (!WholeNumber(f[12], r.seconds, 0, 100000000))
       return bad("seconds", f[12], "a number of seconds");
-    r.answers = f[13];
+    const std::string& answers = f[13];
     const std::string& keys = f[14];
-    if (r.answers.empty() || r.answers.size() != keys.size()) {
-      problem = "answers and keys of different lengths (" + std::to_string(r.answers.size()) +
-                " and " + std::to_string(keys.size()) + ")";
+    if (answers.empty() || answers.size() != keys.size()) {
+      problem = teacher::Fmt(teacher::Tr("answers and keys of different lengths (%d and %d)"),
+                             static_cast<int>(answers.size()), static_cast<int>(keys.size()));
       return false;
     }
     if (keys.size() > 1000) {
-      problem = "more than 1000 questions";
+      problem = teacher::Tr("more than 1000 questions");
       return false;
     }
     int drawn = 0, right = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-      const char a = r.answers[i], k = keys[i];
+      const char a = answers[i], k = keys[i];
       if (!((k >= '1' && k <= '5') || k == '-'))
         return bad("keys", f[14], "keys (1 to 5 or - for each question)");
       if (!((a >= '1' && a <= '5') || a == '-' || a == '.'))
@@ -197,20 +238,60 @@ class ResultsSink : public CsvRecordSink {
       if (a == k && a != '-') ++right;
     }
     if (drawn != r.questions) {
-      problem = "answers hold " + std::to_string(drawn) + " questions where questions says " +
-                std::to_string(r.questions);
+      problem = teacher::Fmt(teacher::Tr("answers hold %d questions where questions says %d"),
+                             drawn, r.questions);
       return false;
     }
     if (right != r.right) {
-      problem = "answers and keys give " + std::to_string(right) + " right where right says " +
-                std::to_string(r.right);
+      problem = teacher::Fmt(teacher::Tr("answers and keys give %d right where right says %d"),
+                             right, r.right);
+      return false;
+    }
+    // What the results screen showed follows from right and questions:
+    // a percent or band that says otherwise was not written by the program.
+    const int percent = PercentOf(static_cast<int16_t>(r.right), static_cast<int16_t>(r.questions));
+    if (r.percent != percent) {
+      problem = teacher::Format(teacher::Tr("percent %d where %d of %d right gives %d"), r.percent,
+                                r.right, r.questions, percent);
+      return false;
+    }
+    if (r.band != BandOf(static_cast<int16_t>(percent))) {
+      problem = teacher::Format(teacher::Tr("band %d where %d percent is band %d"), r.band,
+                                r.percent, BandOf(static_cast<int16_t>(percent)));
+      return false;
+    }
+    if (r.seconds > kLongestSession) {
+      problem = teacher::Format(teacher::Tr("seconds %lld: a session of more than a day"),
+                                static_cast<long long>(r.seconds));
       return false;
     }
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
+    r.answers = Keep(answers, r.block);
     return true;
   }
 
+  // A copy of `text` in the sink's present block, which `owner` then keeps.
+  std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& owner) {
+    constexpr size_t kBlockBytes = 256 * 1024;
+    if (text.size() > left_) {
+      const size_t size = std::max(kBlockBytes, text.size());
+      std::shared_ptr<char[]> block(new char[size]);
+      free_ = block.get();
+      left_ = size;
+      block_ = std::move(block);
+    }
+    std::copy(text.begin(), text.end(), free_);
+    const std::string_view copy(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    owner = block_;
+    return copy;
+  }
+
   LastShared file_, sha_, keys_;
+  std::shared_ptr<const char[]> block_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
 
   const std::string& source_;
   std::string_view sharedSource_;
@@ -249,7 +330,7 @@ std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {
   const int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const int64_t m = mp < 10 ? mp + 3 : mp - 9;
   const int64_t y = yoe + era * 400 + (m <= 2);
-  char text[40];
+  char text[112];  // room for any 64-bit figures, though a date has few digits
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld", static_cast<long long>(y),
                 static_cast<long long>(m), static_cast<long long>(d),
                 static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60));
@@ -291,7 +372,9 @@ namespace {
 
 // A large file is read in pieces at once, each cut at a line end, one
 // thread each. A piece that ends inside a quote would have read on into
-// the next: then the whole file is read again in one piece.
+// the next: then the whole file is read again in one piece. Every piece
+// after the first reads its lines as records whatever the first line
+// said: the first line's verdict is applied to them all at the end.
 constexpr size_t kPieceBytes = 1 << 20;
 
 struct Piece {
@@ -305,82 +388,146 @@ struct Piece {
         sink(first ? ResultsSink(source, records) : ResultsSink::AfterHeader(source, records)) {}
 };
 
+// What the lines of a file said beside its records.
+struct ReadSummary {
+  HeaderKind header = HeaderKind::kNone;
+  int laterFormat = 0;
+  int laterLines = 0;
+  std::vector<ReadNote> notes;
+  void Take(ResultsSink& sink, int lineBase) {
+    laterFormat = std::max(laterFormat, sink.laterFormat_);
+    laterLines += sink.laterLines_;
+    for (ReadNote& n : sink.notes_) {
+      n.line += lineBase;
+      notes.push_back(std::move(n));
+    }
+  }
+};
+
 // The pieces' records and notes, their lines counted from the file's
-// start; false when the file must be read in one piece.
-bool ReadInPieces(std::string_view bytes, const std::string& source, ResultsSink& whole,
+// start; false when the file must be read in one piece. `cuts` are where
+// the pieces begin (each moved on to the start of a line).
+bool ReadInPieces(std::string_view bytes, const std::string& source,
+                  const std::vector<size_t>& cuts, ReadSummary& whole,
                   std::vector<std::vector<ResultRecord>>& batches) {
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const size_t count = std::min<size_t>(threads, bytes.size() / kPieceBytes);
-  if (count < 2) return false;
+  if (cuts.empty()) return false;
+  // The byte-order mark belongs to the file, not to its first line.
+  const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   std::vector<std::unique_ptr<Piece>> pieces;
   size_t start = 0;
-  for (size_t k = 0; k < count && start < bytes.size(); ++k) {
-    size_t end = k + 1 == count ? bytes.size() : bytes.size() * (k + 1) / count;
-    const size_t lineEnd = bytes.find('\n', std::max(end, start));
-    end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+  for (size_t k = 0; k <= cuts.size() && start < bytes.size(); ++k) {
+    size_t end = bytes.size();
+    if (k < cuts.size()) {
+      const size_t cut = std::max(cuts[k], start + mark + 1);
+      const size_t lineEnd = cut == 0 ? 0 : bytes.find('\n', cut - 1);
+      end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+    }
+    if (end <= start) continue;
     pieces.push_back(std::make_unique<Piece>(bytes.substr(start, end - start), source, k == 0));
     start = end;
   }
+  if (pieces.size() < 2) return false;
   std::vector<std::thread> running;
-  for (auto& p : pieces)
-    running.emplace_back(
-        [&piece = *p] { piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines); });
+  for (size_t k = 0; k < pieces.size(); ++k)
+    running.emplace_back([&piece = *pieces[k], k] {
+      // Room for a record on each line, so that the records never move.
+      size_t lines = 0;
+      for (const char* at = piece.bytes.data(); at != nullptr;) {
+        const size_t rest = static_cast<size_t>(piece.bytes.data() + piece.bytes.size() - at);
+        at = static_cast<const char*>(std::memchr(at, '\n', rest));
+        if (at != nullptr) ++at, ++lines;
+      }
+      piece.records.reserve(lines + 1);
+      piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines, k == 0);
+    });
   for (std::thread& t : running) t.join();
-  if (!pieces[0]->sink.headerSeen_) return false;
+  if (pieces[0]->sink.header_ == HeaderKind::kNone) return false;
   for (size_t k = 0; k + 1 < pieces.size(); ++k)
     if (!pieces[k]->closed) return false;
 
-  whole.headerSeen_ = pieces[0]->sink.headerSeen_;
-  whole.header_ = pieces[0]->sink.header_;
-  whole.otherHeader_ = pieces[0]->sink.otherHeader_;
+  whole.header = pieces[0]->sink.header_;
   int base = 0;
   for (auto& p : pieces) {
-    whole.laterFormat_ = std::max(whole.laterFormat_, p->sink.laterFormat_);
     for (ResultRecord& r : p->records) r.line += base;
     batches.push_back(std::move(p->records));
-    for (ReadNote& n : p->sink.notes_) {
-      n.line += base;
-      whole.notes_.push_back(std::move(n));
-    }
+    whole.Take(p->sink, base);
     base += p->lines;
   }
   return true;
 }
 
+// Where a file of `size` bytes is cut for `threads` threads: nowhere when
+// it is too small to gain by it.
+std::vector<size_t> EvenCuts(size_t size) {
+  const size_t count = std::min<size_t>(ReportThreads(), size / kPieceBytes);
+  std::vector<size_t> cuts;
+  for (size_t k = 1; k < count; ++k) cuts.push_back(size * k / count);
+  return cuts;
+}
+
+size_t RecordCount(const std::vector<std::vector<ResultRecord>>& batches, size_t from) {
+  size_t n = 0;
+  for (size_t k = from; k < batches.size(); ++k) n += batches[k].size();
+  return n;
+}
+
 }  // namespace
 
-void ReadResultsBatches(std::string_view bytes, const std::string& source,
-                        std::vector<std::vector<ResultRecord>>& batches,
-                        std::vector<ReadNote>& notes) {
+void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
+                           const std::vector<size_t>& cuts,
+                           std::vector<std::vector<ResultRecord>>& batches,
+                           std::vector<ReadNote>& notes) {
   const size_t before = batches.size();
-  std::vector<ResultRecord> whole;
-  ResultsSink sink(source, whole);
-  if (!ReadInPieces(bytes, source, sink, batches)) {
-    ReadCsvRecords(bytes, sink);
-    batches.push_back(std::move(whole));
-  }
-  if (!sink.headerSeen_) {
+  ReadSummary sink;
+  if (!ReadInPieces(bytes, source, cuts, sink, batches)) {
     batches.resize(before);
-    notes.push_back({source, 0, "empty: no results in it"});
+    std::vector<ResultRecord> whole;
+    ResultsSink reader(source, whole);
+    ReadCsvRecords(bytes, reader);
+    batches.push_back(std::move(whole));
+    sink = ReadSummary{};
+    sink.header = reader.header_;
+    sink.Take(reader, 0);
+  }
+  const size_t records = RecordCount(batches, before);
+  const HeaderKind header = sink.header;
+  if (header == HeaderKind::kNone) {
+    batches.resize(before);
+    notes.push_back({source, 0, teacher::Tr("empty: no results in it")});
     return;
   }
-  if (!sink.header_ && sink.laterFormat_ == 0) {
+  // A header of another format over lines of a later format: a file that
+  // a later khosob wrote.
+  if (header == HeaderKind::kOther && sink.laterLines > 0 &&
+      static_cast<size_t>(sink.laterLines) >= records) {
     batches.resize(before);
     notes.push_back({source, 0,
-                     sink.otherHeader_
+                     teacher::Fmt(teacher::Tr("results of format %d, newer than this khosob-tst "
+                                              "reads (format 1); the file is left out"),
+                                  sink.laterFormat)});
+    return;
+  }
+  if (header != HeaderKind::kExact && records == 0) {
+    batches.resize(before);
+    notes.push_back({source, 0,
+                     header == HeaderKind::kOther
                          ? "its header line is not the one of format 1; left out"
                          : "not a results file of khosob (its first line is not the header "
                            "format,started,...,keys); left out"});
     return;
   }
-  if (sink.laterFormat_ != 0) {
-    batches.resize(before);
-    notes.push_back({source, 0,
-                     "results of format " + std::to_string(sink.laterFormat_) +
-                         ", newer than this khosob-tst reads (format 1); the file is left out"});
-    return;
-  }
-  notes.insert(notes.end(), sink.notes_.begin(), sink.notes_.end());
+  if (header != HeaderKind::kExact)
+    notes.push_back(
+        {source, 1,
+         teacher::Tr("the header line is damaged or missing (not format,started,...,keys): the "
+                     "file is read by its records")});
+  notes.insert(notes.end(), sink.notes.begin(), sink.notes.end());
+}
+
+void ReadResultsBatches(std::string_view bytes, const std::string& source,
+                        std::vector<std::vector<ResultRecord>>& batches,
+                        std::vector<ReadNote>& notes) {
+  ReadResultsBatchesCut(bytes, source, EvenCuts(bytes.size()), batches, notes);
 }
 
 void ReadResults(std::string_view bytes, const std::string& source,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,10 @@ struct ResultRecord {
   int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
-  std::string answers;
+  // In a block of memory that the records read together share (so that a
+  // district's records are not a million allocations); `block` keeps it.
+  std::string_view answers;
+  std::shared_ptr<const char[]> block;
   std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
 };
 
@@ -69,6 +73,13 @@ void ReadResults(std::string_view bytes, const std::string& source,
 void ReadResultsBatches(std::string_view bytes, const std::string& source,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::vector<ReadNote>& notes);
+// The same with the pieces begun at `cuts` (byte offsets, each moved on to
+// the next line's start): every way of cutting a file gives the batches
+// and notes of reading it whole.
+void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
+                           const std::vector<size_t>& cuts,
+                           std::vector<std::vector<ResultRecord>>& batches,
+                           std::vector<ReadNote>& notes);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.

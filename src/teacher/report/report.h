@@ -9,9 +9,78 @@
 #include <vector>
 
 #include "teacher/report/analysis.h"
+#include "teacher/report/repeats.h"
 #include "teacher/report/roster.h"
 
 namespace tst {
+
+// The Thai school grades from a percent: bounds[k] is the lowest percent of
+// grade kGrades[k] (4, 3.5, ... 1); below bounds[6] the grade is 0.
+struct GradeScale {
+  int bounds[7] = {80, 75, 70, 65, 60, 55, 50};
+  // 0 for grade 4 to 7 for grade 0.
+  int Of(int percent) const;
+};
+inline constexpr const char* kGradeTexts[8] = {"4", "3.5", "3", "2.5", "2", "1.5", "1", "0"};
+
+// What a report says beside the figures of its records: the school's
+// header, the test file's labels, the roster's verdicts and the records
+// left out as repeats. A report made without them is as it always was.
+struct ReportFacts {
+  std::string title;  // --title: the report's title in place of the test file's name
+  std::string school, subject, className, teacher;
+  GradeScale grades;
+  // Each question's label style (1 digits, 2 A-E, 3 a-e, 4 ก-จ), from the
+  // test file; empty without it.
+  std::vector<int> labelStyles;
+  std::string testUsed;                 // the test file read for its labels, as named
+  bool testFound = false;               // found beside the results, not named
+  std::vector<std::string> otherNames;  // the same content recorded under these names
+  std::vector<Repeat> repeats;          // records of this report left out
+  std::string rosterName;               // the roster read, as named
+  std::string madeAt;                   // when the report was made, local "YYYY-MM-DD HH:MM"
+  // Above this many candidates the page gives the class list as a CSV of
+  // its own (classListCsv names it) rather than on the page.
+  int pageListLimit = 500;
+  std::string classListCsv;
+};
+
+// A question's answer label c (1 to 5) as its test shows it: "ก", "A", "a"
+// or "1".
+std::string AnswerLabel(const ReportFacts& facts, int question, int c);
+// The answers that the item table has columns for: 5, or 4 when no
+// question offers a fifth.
+int AnswerColumns(const TestAnalysis& test);
+// A day as the program shows it: "5 มกราคม 2569" (the Buddhist era).
+std::string ThaiDate(int64_t utcSeconds, int offsetSeconds);
+// The dates of the sessions, ISO and Thai: "2026-01-05 09:00 ถึง
+// 2026-01-05 10:40 (5 มกราคม 2569)".
+std::string SessionSpan(const TestAnalysis& test);
+// The roster's students without a record, in the roster's order.
+std::vector<const RosterEntry*> Absentees(const TestAnalysis& test, const Roster& roster);
+// The student numbers of records that the roster does not have, in the
+// class list's order.
+std::vector<std::string> NotOnRoster(const TestAnalysis& test, const Roster& roster);
+// The key of an item by its label ("-" without a key).
+std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item);
+// The notes of an item with its answers named by their labels.
+std::string NotesThai(const ItemAnalysis& item, const ReportFacts& facts);
+// The question whose labels head the item table: the first of the label
+// style most questions have (1 without a test file).
+int CommonLabelQuestion(const ReportFacts& facts);
+// "โรงเรียน ...   วิชา ...   ชั้น ...   ครูผู้สอน ...", of what is set; "" when none is.
+std::string SchoolLine(const ReportFacts& facts);
+// The line that says under which other names the records were written.
+std::string OtherNamesLine(const ReportFacts& facts);
+// How many candidates have each grade (kGradeTexts' order).
+std::vector<int> GradeCounts(const TestAnalysis& test, const GradeScale& scale);
+// "4 ตั้งแต่ร้อยละ 80, 3.5 ตั้งแต่ 75, ..., 0 ต่ำกว่า 50".
+std::string GradeScaleText(const GradeScale& scale);
+// A repeat left out, in words: "10001 R.csv:7 (นับ R.csv:2 ซึ่งเริ่มก่อน)".
+std::string RepeatText(const Repeat& repeat);
+
+// The class list as CSV for a spreadsheet, byte-order mark first.
+std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts);
 
 // A line of the class list: a record and its roster entry, if any.
 struct ClassRow {
@@ -38,10 +107,17 @@ std::string Kr20GapThai(Kr20Gap gap);
 
 // The whole report of one test on standard output (or `out`).
 void PrintTextReport(const TestAnalysis& test, const Roster& roster, std::FILE* out);
+void PrintTextReport(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
+                     std::FILE* out);
 // The item table as CSV, byte-order mark first.
+// (The answers there keep their numbers 1 to 5, as the records write them.)
 std::string ItemsCsv(const TestAnalysis& test);
-// The page with charts, one self-contained HTML file for A4.
+// The page with charts, one self-contained HTML file for A4: a function of
+// its values alone (the browser's teacher page and the lab server show it
+// too).
 std::string HtmlReport(const TestAnalysis& test, const Roster& roster,
+                       const std::vector<std::string>& skipped);
+std::string HtmlReport(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
                        const std::vector<std::string>& skipped);
 
 }  // namespace tst

@@ -1,6 +1,8 @@
 #include "teacher/report/roster.h"
 
+#include "teacher/i18n.h"
 #include "teacher/report/csv_read.h"
+#include "teacher/source_text.h"
 
 namespace tst {
 
@@ -33,23 +35,32 @@ class RosterSink : public CsvRecordSink {
     if (first && !f.empty() && f[0] == "student_id") return true;  // the header line
     if (f.size() < 2 || f.size() > 3 || f[0].empty()) {
       notes_.push_back({source_, firstLine,
-                        "a roster line is student_id,name,class; this one has " +
-                            std::to_string(f.size()) + " fields" +
-                            (f.empty() || f[0].empty() ? " and no student number" : "")});
+                        teacher::Fmt(f.empty() || f[0].empty()
+                                         ? teacher::Tr("a roster line is student_id,name,class; "
+                                                       "this one has %d fields and no student "
+                                                       "number")
+                                         : teacher::Tr("a roster line is student_id,name,class; "
+                                                       "this one has %d fields"),
+                                     static_cast<int>(f.size()))});
       return false;
     }
     const std::string key = Key(f[0]);
     if (roster_.byId.count(key)) {
       notes_.push_back(
           {source_, firstLine,
-           "student number " + f[0] + " stands in the roster twice; the first is kept"});
+           teacher::Fmt(teacher::Tr("student number %s stands in the roster twice; the first is "
+                                    "kept"),
+                        f[0].c_str())});
       return true;
     }
-    roster_.byId[key] = RosterEntry{Printable(f[1]), f.size() == 3 ? Printable(f[2]) : ""};
+    RosterEntry& entry = roster_.byId[key];
+    entry = RosterEntry{Printable(f[0]), Printable(f[1]), f.size() == 3 ? Printable(f[2]) : ""};
+    roster_.order.push_back(&entry);
     return true;
   }
   void Broken(int line) override {
-    notes_.push_back({source_, line, "a quote out of place: the line is not sound CSV"});
+    notes_.push_back(
+        {source_, line, teacher::Tr("a quote out of place: the line is not sound CSV")});
   }
 
  private:
@@ -69,8 +80,13 @@ const RosterEntry* Roster::Find(const std::string& studentId) const {
 
 void ReadRoster(std::string_view bytes, const std::string& source, Roster& roster,
                 std::vector<ReadNote>& notes) {
+  roster.given = true;
+  // A Thai spreadsheet saves "CSV" in the Windows code page: read as the
+  // tool reads a test file saved so.
+  const SourceText text = ReadSourceText(bytes, SourceEncoding::kGuess);
+  roster.fromTis620 = text.fromTis620;
   RosterSink sink(source, roster, notes);
-  ReadCsvRecords(bytes, sink);
+  ReadCsvRecords(text.utf8, sink);
 }
 
 }  // namespace tst

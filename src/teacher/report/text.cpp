@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -67,16 +68,50 @@ std::string Score(double value, const TestAnalysis& test) {
   return test.questionsEach > 0 ? Short2(value) : Short2(value) + "%";
 }
 
+// After the class list: the roster's students without a record, the
+// numbers the roster lacks, the records left out as repeats.
+void PrintRosterVerdicts(const TestAnalysis& t, const Roster& roster, const ReportFacts& facts,
+                         std::FILE* out) {
+  if (roster.given) {
+    const std::vector<const RosterEntry*> absent = Absentees(t, roster);
+    Line(out, "");
+    Line(out, "ขาดสอบ (มีในรายชื่อ " + facts.rosterName +
+                  (roster.fromTis620 ? " ซึ่งอ่านเป็น TIS-620" : "") +
+                  " แต่ไม่มีผลสอบ): " + std::to_string(absent.size()) + " คน");
+    for (const RosterEntry* e : absent)
+      Line(out, Left(e->id, 12) + Left(e->name, 28) + e->className);
+    const std::vector<std::string> unknown = NotOnRoster(t, roster);
+    if (!unknown.empty()) {
+      std::string ids;
+      for (const std::string& id : unknown) ids += (ids.empty() ? "" : ", ") + id;
+      Line(out, "เลขประจำตัวที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) + " คน: " + ids);
+    }
+  }
+  if (!facts.repeats.empty()) {
+    Line(out, "");
+    Line(out,
+         "ผลสอบซ้ำ " + std::to_string(facts.repeats.size()) + " รายการ ไม่นับ (นับผลแรกของแต่ละคน):");
+    for (const Repeat& rep : facts.repeats) Line(out, "  " + RepeatText(rep));
+  }
+}
+
 }  // namespace
 
 void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out) {
-  const ResultRecord* first = t.firstStarted;
-  const ResultRecord* last = t.lastEnded;
-  Line(out, "รายงานผลการสอบ " + t.testFile);
-  Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " +
-                LocalTime(first->started, first->startedOffset) + " ถึง " +
-                LocalTime(last->ended, last->endedOffset) + " จาก " + std::to_string(t.computers) +
-                " เครื่อง");
+  PrintTextReport(t, roster, ReportFacts{}, out);
+}
+
+void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFacts& facts,
+                     std::FILE* out) {
+  Line(out, facts.title.empty() ? "รายงานผลการสอบ " + t.testFile : facts.title);
+  const std::string school = SchoolLine(facts);
+  if (!school.empty()) Line(out, school);
+  if (!facts.title.empty()) Line(out, "ไฟล์ข้อสอบ " + t.testFile);
+  Line(out, "ไฟล์ข้อสอบฉบับ sha256 " + t.sha256.substr(0, 12) + "…  สอบระหว่าง " + SessionSpan(t) +
+                " จาก " + std::to_string(t.computers) + " เครื่อง");
+  if (!facts.otherNames.empty()) Line(out, OtherNamesLine(facts));
+  if (facts.testFound)
+    Line(out, "ใช้อักษรนำหน้าคำตอบตามไฟล์ข้อสอบ " + facts.testUsed + " (เนื้อหาตรงกับผลสอบ)");
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
@@ -92,6 +127,11 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   for (int b = 1; b <= 5; ++b)
     bands += std::string("  ") + BandWord(b) + " " + std::to_string(t.bands[b]);
   Line(out, bands);
+  const std::vector<int> grades = GradeCounts(t, facts.grades);
+  std::string gradeLine = "เกรด:";
+  for (int g = 0; g < 8; ++g)
+    gradeLine += std::string("  ") + kGradeTexts[g] + " " + std::to_string(grades[g]);
+  Line(out, gradeLine + "  (" + GradeScaleText(facts.grades) + ")");
   if (t.kr20Gap == Kr20Gap::kNone)
     Line(out, "ค่าความเชื่อมั่น KR-20: " + Fixed2(t.kr20));
   else
@@ -100,18 +140,22 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   Line(out, "");
   Line(out, "รายชื่อผู้สอบ");
   Line(out, Left("เลขประจำตัว", 12) + Left("ชื่อ", 28) + Left("ห้อง", 8) + Right("คะแนน", 7) +
-                Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เวลา", 8));
+                Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เกรด", 5) +
+                Right("เวลา", 8));
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
   const std::vector<ClassRow> list = ClassList(t, roster);
-  const size_t parts = list.size() >= 20000 ? 4 : 1;
+  const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
-  auto write = [&list, &texts, parts](size_t part) {
+  const GradeScale& scale = facts.grades;
+  auto write = [&list, &texts, parts, &scale](size_t part) {
     std::string& rows = texts[part];
     const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
     rows.reserve((to - from) * 80);
     std::string bandCells[6];
     for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
+    std::string gradeCells[8];
+    for (int g = 0; g < 8; ++g) PutRight(gradeCells[g], kGradeTexts[g], 5);
     char number[32];
     for (size_t i = from; i < to; ++i) {
       const ClassRow& row = list[i];
@@ -127,6 +171,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
       PutRight(rows, std::string_view(number, end - number), 8);
       rows += "  ";
       rows += bandCells[r.band];
+      rows += gradeCells[scale.Of(r.percent)];
       PutRight(rows, Duration(r.seconds), 8);
       rows += '\n';
     }
@@ -136,22 +181,25 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out
   write(0);
   for (std::thread& w : writers) w.join();
   for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+  PrintRosterVerdicts(t, roster, facts, out);
 
   Line(out, "");
   const int group = t.items.empty() ? 0 : GroupSize(t.records);
   Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก (กลุ่มสูงและกลุ่มต่ำ " +
                 std::string("กลุ่มละ ") + std::to_string(group) + " คน)");
-  Line(out, Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7) + Right("1", 6) +
-                Right("2", 6) + Right("3", 6) + Right("4", 6) + Right("5", 6) + Right("ไม่ตอบ", 8) +
-                "  หมายเหตุ");
+  // The choice columns headed by the labels most questions show.
+  const int columns = AnswerColumns(t);
+  const int headQuestion = CommonLabelQuestion(facts);
+  std::string head = Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7);
+  for (int c = 1; c <= columns; ++c) head += Right(AnswerLabel(facts, headQuestion, c), 6);
+  Line(out, head + Right("ไม่ตอบ", 8) + "  หมายเหตุ");
   for (const ItemAnalysis& item : t.items) {
-    std::string line = Right(std::to_string(item.question), 4) +
-                       Right(std::string(1, item.key), 5) +
+    std::string line = Right(std::to_string(item.question), 4) + Right(KeyLabel(facts, item), 5) +
                        Right(item.hasFigures ? Fixed2(item.p) : "-", 7) +
                        Right(item.hasFigures ? Fixed2(item.r) : "-", 7);
-    for (int c = 1; c <= 5; ++c) line += Right(std::to_string(item.choices[c]), 6);
+    for (int c = 1; c <= columns; ++c) line += Right(std::to_string(item.choices[c]), 6);
     line += Right(std::to_string(item.unanswered), 8);
-    const std::string notes = NotesThai(item);
+    const std::string notes = NotesThai(item, facts);
     if (!notes.empty()) line += "  " + notes;
     Line(out, line);
   }

@@ -1,6 +1,7 @@
 #include "teacher/report/versions.h"
 
 #include <algorithm>
+#include <set>
 
 #include "classroom/sha256.h"
 #include "teacher/loaded_test.h"
@@ -70,9 +71,76 @@ CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes)
   test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
-  for (const LoadedQuestion& q : loaded.questions)
+  for (const LoadedQuestion& q : loaded.questions) {
     test.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
+    test.labelStyles.push_back(FindLabelStyle(q.record));
+  }
   return test;
+}
+
+ReportedVersion VersionByContent(const TestFileGroups& tests, const std::string& name,
+                                 const std::string& sha) {
+  ReportedVersion v;
+  v.name = name;
+  v.sha = sha;
+  for (const auto& [groupName, group] : tests) {
+    const auto version = group.versions.find(sha);
+    if (version == group.versions.end()) continue;
+    v.records.insert(v.records.end(), version->second.begin(), version->second.end());
+    if (groupName != name) v.otherNames.push_back(group.shownName);
+  }
+  return v;
+}
+
+ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name) {
+  const TestFileGroup& group = tests.at(name);
+  ReportedVersion v;
+  v.name = name;
+  v.sha = ChosenVersion(group);
+  v.records = group.versions.at(v.sha);
+  return v;
+}
+
+TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats) {
+  // This content's records first, then the other versions of the name.
+  std::vector<const ResultRecord*> all = version.records;
+  const auto group = tests.find(version.name);
+  if (group != tests.end())
+    for (const auto& [sha, versionRecords] : group->second.versions)
+      if (sha != version.sha) all.insert(all.end(), versionRecords.begin(), versionRecords.end());
+  std::vector<Repeat> found;
+  std::vector<const ResultRecord*> allInClassOrder;
+  const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
+  // The records of this content are told by their hash (one shared text
+  // for all records of a content).
+  const char* shared =
+      version.records.empty() ? nullptr : version.records.front()->testSha256.data();
+  auto ofThis = [&version, shared](const ResultRecord* r) {
+    return r->testSha256.data() == shared || r->testSha256 == version.sha;
+  };
+  std::vector<const ResultRecord*> counted, countedInClassOrder;
+  counted.reserve(kept.size());
+  countedInClassOrder.reserve(kept.size());
+  int otherRecords = 0;
+  std::set<std::string_view> otherVersions;
+  for (const ResultRecord* r : kept) {
+    if (ofThis(r)) {
+      counted.push_back(r);
+    } else {
+      ++otherRecords;
+      otherVersions.insert(r->testSha256);
+    }
+  }
+  for (const ResultRecord* r : allInClassOrder)
+    if (ofThis(r)) countedInClassOrder.push_back(r);
+  for (const Repeat& rep : found)
+    if (ofThis(rep.left)) repeats.push_back(rep);
+  if (counted.empty()) return TestAnalysis{};
+  TestAnalysis analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  analysis.otherVersions = static_cast<int>(otherVersions.size());
+  analysis.otherVersionRecords = otherRecords;
+  return analysis;
 }
 
 }  // namespace tst

@@ -10,6 +10,7 @@
 
 #include "teacher/report/analysis.h"
 #include "teacher/report/records.h"
+#include "teacher/report/repeats.h"
 
 namespace tst {
 
@@ -33,13 +34,37 @@ TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
                             const std::vector<int>& answersOffered);
 
 // A test file as it is now: its name as the records hold it (in capitals),
-// the SHA-256 of its bytes, and the number of answers each question offers.
+// the SHA-256 of its bytes, and the number of answers each question offers
+// and their label style (1 digits, 2 A-E, 3 a-e, 4 ก-จ).
 struct CurrentTest {
   std::string name;
   std::string sha;
   std::vector<int> answersOffered;
+  std::vector<int> labelStyles;
 };
 CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes);
+
+// The records of one report: a test file's content under every name it was
+// recorded under (the teacher copied M2SCI.TST to MAIN.TST to run it).
+struct ReportedVersion {
+  std::string name;  // in capitals: the group its other versions are in
+  std::string sha;
+  std::vector<const ResultRecord*> records;
+  std::vector<std::string> otherNames;  // as the records write them
+};
+// The records of content `sha` under any name; `name` is the test's own.
+ReportedVersion VersionByContent(const TestFileGroups& tests, const std::string& name,
+                                 const std::string& sha);
+// The chosen version of the test file `name` (ChosenVersion).
+ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name);
+
+// The analysis of a version with every candidate counted once (FirstOfEach
+// over its records and those of the other versions of its test file: the
+// first record of a student counts, under whichever version it is), the
+// other versions counted apart. `repeats` gets the records of this version
+// left out. The analysis has no records when every one repeats another.
+TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats);
 
 // ASCII letters in capitals, the rest as it is.
 std::string UpperAscii(std::string text);

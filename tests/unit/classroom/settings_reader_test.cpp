@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -33,7 +34,9 @@ bool Same(const ClassroomSettings& a, const ClassroomSettings& b) {
   return a.askStudentId == b.askStudentId && a.recordResults == b.recordResults &&
          a.resultsFolder == b.resultsFolder && a.timeLimitMinutes == b.timeLimitMinutes &&
          a.shuffleAnswers == b.shuffleAnswers && a.shuffleQuestions == b.shuffleQuestions &&
-         a.drawQuestions == b.drawQuestions;
+         a.drawQuestions == b.drawQuestions && a.school == b.school && a.subject == b.subject &&
+         a.className == b.className && a.teacher == b.teacher &&
+         std::equal(a.gradeBounds, a.gradeBounds + 7, b.gradeBounds);
 }
 
 class SettingsText : public ::testing::TestWithParam<Case> {};
@@ -129,7 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
                          30),
              With([](ClassroomSettings& s) { s.timeLimitMinutes = 3; }),
              {}},
-        Case{"a CR alone does not end a line", "student-id = yes\rresults =\n", {}, {1}}));
+        Case{"a CR alone does not end a line", "student-id = yes\rresults =\n", {}, {1}},
+        Case{"the report's header and grades",
+             "school = โรงเรียนบ้านหนองบัว\nSubject = วิทยาศาสตร์ ม.2\nclass = ม.2/1\n"
+             "teacher = ครูสมศรี ใจดี\ngrades = 85, 80, 75, 70, 65, 60, 55\n",
+             With([](ClassroomSettings& s) {
+               s.school = "โรงเรียนบ้านหนองบัว";
+               s.subject = "วิทยาศาสตร์ ม.2";
+               s.className = "ม.2/1";
+               s.teacher = "ครูสมศรี ใจดี";
+               const int bounds[7] = {85, 80, 75, 70, 65, 60, 55};
+               std::copy(bounds, bounds + 7, s.gradeBounds);
+             }),
+             {}},
+        Case{"grades that are not seven falling percents keep the Thai scale",
+             "grades = 80 75 70 65 60 55\ngrades = 80 75 70 70 60 55 50\n"
+             "grades = 101 75 70 65 60 55 50\ngrades = 80 75 70 65 60 55 50 40\n"
+             "grades = ๘๐ 75 70 65 60 55 50\ngrades =\n",
+             {},
+             {1, 2, 3, 4, 5, 6}},
+        Case{"a header text too long for a report is left out",
+             "school = " + std::string(201, 'x') + "\nschool = ok\n",
+             With([](ClassroomSettings& s) { s.school = "ok"; }),
+             {1}}));
 
 TEST(SettingsMessages, SayWhatToWriteInstead) {
   const SettingsReading r = ReadSettingsText("student-id = maybe\ntime-limit = 900\ncolor = 1\n");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../fuzz/keyscript_target.h"
+#include "../../../fuzz/lab_request_target.h"
 #include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/screenimage_target.h"
 #include "../../../fuzz/settings_target.h"
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Case{"settings", fuzzsupport::FuzzSettings},
                                            Case{"pending", fuzzsupport::FuzzPendingDelivery},
                                            Case{"web_keys", fuzzsupport::FuzzWebKeys},
-                                           Case{"web_open", fuzzsupport::FuzzWebOpen}),
+                                           Case{"web_open", fuzzsupport::FuzzWebOpen},
+                                           Case{"lab_request", fuzzsupport::FuzzLabRequest}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });

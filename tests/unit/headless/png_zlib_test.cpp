@@ -1,7 +1,7 @@
 // The encoder of the builds without libpng writes the very file that libpng
 // writes, so that the Windows runner's shots equal the Linux runner's byte
 // for byte.
-#include "hosts/headless/png_zlib.h"
+#include "picture/png_zlib.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "hosts/headless/shot_png.h"
+#include "picture/ega_palette.h"
+#include "picture/png_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "teacher/check.h"
 #include "tst_fixture.h"
 
 using tstfixture::Dc;

@@ -116,12 +116,9 @@ TEST(ReportRecords, FilesThatAreNotResultsOfThisFormatAreLeftOut) {
     std::string text;
     std::string note;
   };
-  std::string later = Line(kGood);
-  later[0] = '2';
+  // (A stray line of a later format under the header of format 1 leaves
+  // out that line alone: ReportFaults.)
   const Case cases[] = {
-      {kHeader + Line(kGood) + later,
-       "R.csv: results of format 2, newer than this khosob-tst reads (format 1); the file is "
-       "left out"},
       {"format,started,more\n2,x,y\n",
        "R.csv: results of format 2, newer than this khosob-tst reads (format 1); the file is "
        "left out"},

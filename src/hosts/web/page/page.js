@@ -362,13 +362,23 @@ const khosobPage = (() => {
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,
+    say: message,
+    // The lab server's side (lab.js): the seat as the computer's name, the
+    // note that a test began, the record handed in.
+    computerName: () => khosobLab.seat() || "browser",
+    testBegun: (test, student) => khosobLab.testBegun(test, student),
+    handIn: (line) => khosobLab.handIn(line),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
   };
 })();
 
 var Module = {
-  preRun: [() => khosobPage.restoreKept()],
+  preRun: [() => khosobPage.restoreKept(), () => {
+    // A lab server's tests and settings come before the program starts.
+    Module.addRunDependency("lab");
+    khosobLab.prepare("/khosob").finally(() => Module.removeRunDependency("lab"));
+  }],
   print: (t) => khosobPage.text(t + "\n"),
   printErr: (t) => console.warn(t),
 };

@@ -1,4 +1,3 @@
-// A shot written by libpng.
 #include <png.h>
 
 #include <cerrno>
@@ -6,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/headless/shot_png.h"
+#include "picture/png_writer.h"
 
 namespace {
 

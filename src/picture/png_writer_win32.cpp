@@ -1,11 +1,11 @@
-// A shot written by the project's own encoder over zlib: Windows links no
-// libpng, and the file comes out as libpng writes it.
+// A picture written by the project's own encoder over zlib: Windows links
+// no libpng, and the file comes out as libpng writes it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/headless/png_zlib.h"
-#include "hosts/headless/shot_png.h"
+#include "picture/png_writer.h"
+#include "picture/png_zlib.h"
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
                  std::string& error) {

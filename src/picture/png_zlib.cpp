@@ -1,4 +1,4 @@
-#include "hosts/headless/png_zlib.h"
+#include "picture/png_zlib.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,252 @@
+// The page in a computer lab: when the site was served by khosob-lab, the
+// page takes the teacher's tests and settings from the server before the
+// program starts, names its seat, tells the board when a test begins, and
+// hands in each record. A record stays in the browser's storage until the
+// server answers that it is written, and is sent again at the next chance
+// (a timer, the network coming back, the next start of the page). Without a
+// lab server none of this does anything and the page is as it always is.
+"use strict";
+
+const khosobLab = (() => {
+  const params = new URLSearchParams(location.search);
+  const seatKey = "khosob-lab:seat";
+  const pendingKey = "khosob-lab:pending";
+  const retryMs = 15000;
+  let active = false, token = "", seat = "", retryTimer = null, sending = null;
+
+  function storage() {
+    try {
+      return window.localStorage;
+    } catch (e) {
+      return null;
+    }
+  }
+  function say(text, kind) {
+    khosobPage.say(text, kind);
+  }
+
+  // A seat is kept as the records writer keeps a computer's name: ASCII
+  // letters, digits, '-' and '_', at most 32.
+  function cleanSeat(text) {
+    return String(text || "").replace(/[^A-Za-z0-9_-]/g, "").slice(0, 32);
+  }
+
+  // A fetch that gives up after `ms`.
+  async function ask(path, init, ms) {
+    const control = new AbortController();
+    const timer = setTimeout(() => control.abort(), ms);
+    try {
+      return await fetch(path, Object.assign({ cache: "no-store", signal: control.signal }, init));
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  // The form the page sends: token, seat and the fields, as text/plain (a
+  // record may be longer than a form the server's library would read).
+  function form(fields) {
+    return Object.entries(Object.assign({ token, seat }, fields))
+      .map(([k, v]) => encodeURIComponent(k) + "=" + encodeURIComponent(v)).join("&");
+  }
+
+  async function renewToken() {
+    const r = await ask("/lab/session", {}, 5000);
+    if (!r.ok) throw new Error("session " + r.status);
+    token = (await r.json()).token;
+  }
+
+  // The seat prompt: asked once per browser, unless ?seat= names it.
+  function askSeat() {
+    return new Promise((resolve) => {
+      const box = document.createElement("form");
+      box.id = "seat-form";
+      box.style.cssText = "position:fixed;inset:0;display:flex;align-items:center;" +
+        "justify-content:center;gap:.5em;background:rgba(0,0,0,.85);color:#fff;" +
+        "font-size:1.4em;z-index:10";
+      const label = document.createElement("label");
+      label.textContent = "เครื่องที่";
+      const field = document.createElement("input");
+      field.id = "seat-field";
+      field.maxLength = 32;
+      field.autocomplete = "off";
+      field.spellcheck = false;
+      field.style.fontSize = "1em";
+      label.htmlFor = field.id;
+      const button = document.createElement("button");
+      button.type = "submit";
+      button.textContent = "ตกลง";
+      button.style.fontSize = "1em";
+      box.append(label, field, button);
+      box.addEventListener("submit", (e) => {
+        e.preventDefault();
+        const name = cleanSeat(field.value);
+        if (!name) {
+          field.value = "";
+          field.placeholder = "A-Z 0-9";
+          return;
+        }
+        box.remove();
+        resolve(name);
+      });
+      document.body.appendChild(box);
+      field.focus();
+    });
+  }
+
+  async function bytesOf(path) {
+    const r = await ask(path, {}, 20000);
+    if (!r.ok) throw new Error(path + " " + r.status);
+    return new Uint8Array(await r.arrayBuffer());
+  }
+
+  // The teacher's tests take the place of the shipped ones, and the
+  // teacher's KHOSOB.INI is the folder's.
+  async function takeFolder(folder) {
+    const r = await ask("/lab/tests", {}, 10000);
+    if (!r.ok) throw new Error("tests " + r.status);
+    const tests = await r.json();
+    const files = [];
+    for (const t of tests) files.push([t.name, await bytesOf("/lab/tests/" + encodeURIComponent(t.name))]);
+    const settings = await bytesOf("/lab/settings");
+    const FS = Module.FS;
+    for (const name of FS.readdir(folder)) {
+      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name)) FS.unlink(folder + "/" + name);
+    }
+    for (const [name, bytes] of files) FS.writeFile(folder + "/" + name, bytes);
+    if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
+  }
+
+  // Before the program starts: is there a lab server behind this page?
+  async function prepare(folder) {
+    if (!/^https?:$/.test(location.protocol)) return;
+    try {
+      await renewToken();
+    } catch (e) {
+      return; // a plain web space: the page as it always is
+    }
+    active = true;
+    const store = storage();
+    seat = cleanSeat(params.get("seat")) || cleanSeat(store && store.getItem(seatKey));
+    if (!seat) seat = await askSeat();
+    if (store) store.setItem(seatKey, seat);
+    try {
+      await takeFolder(folder);
+    } catch (e) {
+      say("รับข้อสอบจากเครื่องครูไม่ได้ (" + e.message + "): ลองโหลดหน้านี้ใหม่", "bad");
+    }
+    window.addEventListener("online", () => sendPending());
+    sendPending();
+  }
+
+  // The records waiting: in the browser's storage, or only in the page when
+  // the browser keeps none (then they last as long as the page).
+  let unstored = null;
+  function pending() {
+    const store = storage();
+    if (!store || unstored) return (unstored || []).slice();
+    try {
+      return JSON.parse(store.getItem(pendingKey) || "[]");
+    } catch (e) {
+      return [];
+    }
+  }
+  function setPending(list) {
+    const store = storage();
+    if (store && !unstored) {
+      try {
+        store.setItem(pendingKey, JSON.stringify(list));
+        return;
+      } catch (e) {
+        // The storage is full: from now on they are kept in the page.
+      }
+    }
+    unstored = list.slice();
+  }
+
+  // Sends one kept record: "written", "again" (no answer, or not now), or
+  // "refused" with the server's reason.
+  async function sendOne(item) {
+    for (let attempt = 0; attempt < 2; attempt++) {
+      let r;
+      try {
+        r = await ask("/lab/record", {
+          method: "POST",
+          headers: { "Content-Type": "text/plain;charset=UTF-8" },
+          body: Object.entries({ token, seat: item.seat, record: item.record })
+            .map(([k, v]) => encodeURIComponent(k) + "=" + encodeURIComponent(v)).join("&"),
+        }, 4000);
+      } catch (e) {
+        return { state: "again" };
+      }
+      if (r.ok) return { state: "written" };
+      const reason = (await r.text().catch(() => "")).trim();
+      if (r.status === 403 && attempt === 0) {
+        // A server started again since this page was served: a new token.
+        try {
+          await renewToken();
+          continue;
+        } catch (e) {
+          return { state: "again" };
+        }
+      }
+      if (r.status === 429 || r.status >= 500) return { state: "again" };
+      return { state: "refused", reason };
+    }
+    return { state: "again" };
+  }
+
+  // Sends every kept record, one after another; true when none waits.
+  function sendPending() {
+    if (!active) return Promise.resolve(true);
+    if (sending) return sending;
+    clearTimeout(retryTimer);
+    sending = (async () => {
+      for (const item of pending()) {
+        const out = await sendOne(item);
+        if (out.state === "again") break;
+        setPending(pending().filter((p) => p.record !== item.record));
+        if (out.state === "refused") say("เครื่องครูไม่รับผลสอบ: " + out.reason, "bad");
+      }
+      const left = pending().length;
+      if (left) {
+        say("ผลสอบรอส่งไปเครื่องครู " + left + " รายการ: จะส่งอีกครั้งเอง", "bad");
+        retryTimer = setTimeout(sendPending, retryMs);
+      }
+      return left === 0;
+    })().finally(() => {
+      sending = null;
+    });
+    return sending;
+  }
+
+  return {
+    prepare,
+    active: () => active,
+    seat: () => (active ? seat : ""),
+    // A short note; nothing else is sent while the test runs.
+    testBegun(test, student) {
+      if (!active) return;
+      ask("/lab/started", {
+        method: "POST",
+        headers: { "Content-Type": "text/plain;charset=UTF-8" },
+        body: form({ test, student }),
+      }, 4000).then((r) => {
+        if (!r.ok && r.status !== 429) {
+          r.text().then((t) => say("เครื่องครูไม่รับ: " + t.trim(), "bad"));
+        }
+      }, () => {});
+    },
+    // 0 no lab server, 1 written on the server, 2 kept to be sent again.
+    async handIn(record) {
+      if (!active) return 0;
+      const list = pending();
+      if (!list.some((p) => p.record === record)) list.push({ seat, record });
+      setPending(list);
+      if (sending) await sending;
+      const none = await sendPending();
+      if (none) say("ส่งผลสอบถึงเครื่องครูแล้ว", "good");
+      return none ? 1 : 2;
+    },
+    pending,
+  };
+})();

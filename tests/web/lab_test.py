@@ -1,0 +1,194 @@
+"""A whole test in a lab: the site served by khosob-lab with a folder of the
+teacher's own (its MAIN.TST, and a KHOSOB.INI that asks for the student
+number), taken in headless Chromium on seat PC07. The page offers the
+folder's test, not the shipped one; the board hears that the test began;
+the record lands in RESULTS/PC07.csv. Then the server is stopped before the
+next hand-in: the results screen says the record waits, the page keeps it,
+and once the server is started again the record arrives, once. A browser
+without ?seat= asks for its seat once."""
+
+import csv
+import hashlib
+import io
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import cdp
+from pagekeys import press_words
+
+here = os.path.dirname(os.path.abspath(__file__))
+source = os.path.normpath(os.path.join(here, "..", ".."))
+site = os.path.abspath(sys.argv[1])
+lab_program = os.environ.get("KHOSOB_LAB") or os.path.join(source, "build", "khosob-lab")
+if not os.access(lab_program, os.X_OK):
+    print(f"no khosob-lab at {lab_program}: build it, or name it in KHOSOB_LAB")
+    sys.exit(1)
+
+folder = tempfile.mkdtemp(prefix="khosob-lab-")
+profile = tempfile.mkdtemp(prefix="khosob-profile-")
+failures = []
+PIN = "246810"
+# The folder's MAIN.TST is the shipped English test: its record names bytes
+# that the page has only from the server.
+shutil.copy(os.path.join(source, "data", "ENGLISH.TST"), os.path.join(folder, "MAIN.TST"))
+with open(os.path.join(folder, "KHOSOB.INI"), "w") as f:
+    f.write("student-id = yes\n")
+test_sha = hashlib.sha256(open(os.path.join(folder, "MAIN.TST"), "rb").read()).hexdigest()
+results = os.path.join(folder, "RESULTS", "PC07.csv")
+WAITING = "ผลการสอบยังไม่ถึงเครื่องครู"
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+port = free_port()
+base = f"http://127.0.0.1:{port}"
+
+
+def start_lab():
+    env = dict(os.environ, KHOSOB_LAB_SITE=os.path.join(site, "index.html"))
+    p = subprocess.Popen([lab_program, "--listen", f"127.0.0.1:{port}", "--pin", PIN, folder],
+                         stdout=subprocess.PIPE, text=True, env=env)
+    line = p.stdout.readline()
+    check(line.startswith(f"khosob-lab: serving on http://127.0.0.1:{port}/"),
+          f"the first line of khosob-lab: {line!r}")
+    return p
+
+
+def stop_lab(p):
+    p.send_signal(signal.SIGTERM)
+    out = p.communicate(timeout=10)[0]
+    check(p.returncode == 0, f"khosob-lab ended with {p.returncode} on SIGTERM")
+    return out
+
+
+def board():
+    with urllib.request.urlopen(f"{base}/board/state?pin={PIN}", timeout=5) as r:
+        return json.load(r)
+
+
+def records():
+    if not os.path.exists(results):
+        return []
+    return list(csv.DictReader(io.StringIO(open(results, "rb").read().decode("utf-8-sig"))))
+
+
+def trace_has(b, text):
+    return b.evaluate(f"document.getElementById('trace').textContent.includes({text!r})")
+
+
+def clear_trace(b):
+    b.evaluate("document.getElementById('trace').textContent = ''")
+
+
+def begin_test(b, student):
+    """From the menu to the first question of MAIN.TST."""
+    clear_trace(b)
+    press_words(b, "Enter")
+    b.wait_for("document.getElementById('trace').textContent.includes('เลขประจำตัวนักเรียน')")
+    press_words(b, f"type:{student} Enter")
+    b.wait_for("document.getElementById('trace').textContent.includes('ข้อ 1')")
+
+
+def hand_in(b):
+    press_words(b, "Right PgDn Ctrl-C")
+    b.wait_for("document.getElementById('trace').textContent.includes('จบการสอบและส่งคำตอบ')")
+    press_words(b, "y")
+    b.wait_for("document.getElementById('trace').textContent.includes('สรุปผลการสอบ')", timeout=40)
+
+
+lab = start_lab()
+try:
+    with cdp.Browser(profile) as b:
+        b.navigate(f"{base}/?seat=PC07&trace=1")
+        b.wait_for("document.body.dataset.firstFrameMs")
+        press_words(b, "Space")
+        b.wait_for("document.getElementById('trace').textContent.includes('nosound')")
+        names = b.evaluate("Module.FS.readdir('/khosob').filter((n) => /\\.tst$/i.test(n))")
+        check(names == ["MAIN.TST"], f"the page's tests: {names}")
+        begin_test(b, "12345")
+        seats = board()["seats"]
+        check(len(seats) == 1 and seats[0]["seat"] == "PC07" and seats[0]["student"] == "12345"
+              and seats[0]["handedIn"] == "", f"the board after the start: {seats}")
+        hand_in(b)
+        b.wait_for("document.getElementById('message').textContent.includes('ส่งผลสอบถึงเครื่องครูแล้ว')")
+        check(not trace_has(b, WAITING), "the results screen says a record waits")
+        rows = records()
+        check(len(rows) == 1, f"{len(rows)} records in RESULTS/PC07.csv after one hand-in")
+        if rows:
+            r = rows[0]
+            check(r["computer"] == "PC07" and r["student_id"] == "12345" and
+                  r["test_file"] == "MAIN.TST" and r["test_sha256"] == test_sha,
+                  f"the record: {r}")
+        state = board()
+        check(state["handedIn"] == 1 and state["working"] == 0 and state["files"] == ["PC07.csv"],
+              f"the board after the hand-in: {state}")
+        press_words(b, "Enter")
+        b.wait_for("document.getElementById('trace').textContent.includes('เริ่มทำข้อสอบจากไฟล์')")
+
+        # The server goes away before the next hand-in.
+        begin_test(b, "67890")
+        stop_lab(lab)
+        lab = None
+        hand_in(b)
+        b.wait_for("document.getElementById('trace').textContent.includes(%r)" % WAITING)
+        kept = b.evaluate("khosobLab.pending().length")
+        check(kept == 1, f"{kept} records kept to be sent")
+        check(len(records()) == 1, "a record was written with the server stopped")
+        lab = start_lab()
+        # The page tries again by itself; the network coming back makes it now.
+        b.evaluate("window.dispatchEvent(new Event('online'))")
+        b.wait_for("khosobLab.pending().length === 0", timeout=40)
+        rows = records()
+        check(len(rows) == 2 and rows[-1]["student_id"] == "67890",
+              f"after the restart: {[r['student_id'] for r in rows]}")
+        # A reload sends nothing twice.
+        b.navigate(f"{base}/?seat=PC07&trace=1")
+        b.wait_for("document.body.dataset.firstFrameMs")
+        time.sleep(1)
+        check(len(records()) == 2, f"{len(records())} records after a reload")
+
+    # A new browser without ?seat= asks for its seat once.
+    other = tempfile.mkdtemp(prefix="khosob-profile-")
+    try:
+        with cdp.Browser(other) as b:
+            b.navigate(f"{base}/")
+            b.wait_for("!!document.getElementById('seat-field')")
+            b.evaluate("document.getElementById('seat-field').value = 'PC 9/..'")
+            b.evaluate("document.getElementById('seat-form').requestSubmit()")
+            b.wait_for("document.body.dataset.firstFrameMs")
+            check(b.evaluate("khosobLab.seat()") == "PC9", "the seat asked for")
+            b.navigate(f"{base}/")
+            b.wait_for("document.body.dataset.firstFrameMs")
+            check(not b.evaluate("!!document.getElementById('seat-form')"),
+                  "the seat was asked for again")
+    finally:
+        shutil.rmtree(other, ignore_errors=True)
+finally:
+    if lab:
+        stop_lab(lab)
+    shutil.rmtree(profile, ignore_errors=True)
+    shutil.rmtree(folder, ignore_errors=True)
+
+if failures:
+    sys.exit(1)
+print("a test in a lab: ok")

@@ -1,0 +1,110 @@
+#include "lab_pages.h"
+
+#include "lab_board.h"
+#include "teacher/i18n.h"
+
+namespace lab {
+namespace {
+
+using teacher::Tr;
+
+std::string Html(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    switch (*p) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += *p;
+    }
+  }
+  return out;
+}
+
+const char* kStyle = R"(<style>
+body{font-family:sans-serif;margin:1.5em;color:#111}
+table{border-collapse:collapse;margin-top:1em}
+th,td{border:1px solid #999;padding:.3em .7em;text-align:left}
+th{background:#eee}
+td.n{text-align:right}
+tr.working td{color:#555}
+.counts{font-size:1.3em}
+.bad{color:#b00}
+</style>)";
+
+}  // namespace
+
+std::string PinPage(bool wrong) {
+  std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                     Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
+                     Html(Tr("khosob lab: the board")) + "</h1>";
+  if (wrong)
+    page += "<p class=\"bad\">" + Html(Tr("That is not the PIN the server printed.")) + "</p>";
+  page += "<form method=\"get\" action=\"/board\"><label>" +
+          Html(Tr("The PIN the server printed at its start:")) +
+          " <input name=\"pin\" inputmode=\"numeric\" autocomplete=\"off\" autofocus></label> "
+          "<button type=\"submit\">" +
+          Html(Tr("Open the board")) + "</button></form></body></html>";
+  return page;
+}
+
+std::string BoardPage() {
+  const std::string texts =
+      std::string("{") + "\"seat\":" + JsonString(Tr("Seat")) +
+      ",\"student\":" + JsonString(Tr("Student number")) + ",\"test\":" + JsonString(Tr("Test")) +
+      ",\"started\":" + JsonString(Tr("Started")) + ",\"handedIn\":" + JsonString(Tr("Handed in")) +
+      ",\"score\":" + JsonString(Tr("Score")) + ",\"time\":" + JsonString(Tr("Time")) +
+      ",\"working\":" + JsonString(Tr("working")) +
+      ",\"counts\":" + JsonString(Tr("Handed in: %s, still working: %s")) +
+      ",\"none\":" + JsonString(Tr("No seat has begun a test yet.")) +
+      ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) + "}";
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+         Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
+         Html(Tr("khosob lab: the board")) +
+         "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
+         "<table id=\"seats\"></table><p><a href=\"/board/report\" target=\"_blank\">" +
+         Html(Tr("The report of the records so far")) + "</a></p><h2>" + Html(Tr("Results files")) +
+         "</h2><ul id=\"files\"></ul><script>\"use strict\";\nconst T=" + texts + R"js(;
+const $=(id)=>document.getElementById(id);
+function cell(row,text,cls){const td=document.createElement(row.parentNode&&row.parentNode.tagName==="THEAD"?"th":"td");td.textContent=text;if(cls)td.className=cls;row.appendChild(td);}
+function duration(s){const m=Math.floor(s/60),r=s%60;return m+":"+String(r).padStart(2,"0");}
+let version=-1;
+function draw(b){
+  $("counts").textContent=T.counts.replace("%s",b.handedIn).replace("%s",b.working);
+  const table=$("seats");table.textContent="";
+  if(!b.seats.length){const r=table.insertRow();cell(r,T.none);}
+  else{const h=table.createTHead().insertRow();for(const k of ["seat","student","test","started","handedIn","score","time"])cell(h,T[k]);
+  const body=table.createTBody();
+  for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
+    cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
+    cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
+  const files=$("files");files.textContent="";
+  for(const f of b.files){const li=document.createElement("li"),a=document.createElement("a");
+    a.href="/board/results/"+encodeURIComponent(f);a.textContent=f;a.download=f;li.appendChild(a);files.appendChild(li);}
+}
+// A look every three seconds while the board is in sight; nothing else.
+async function look(){
+  if(!document.hidden){
+    try{const r=await fetch("/board/state",{cache:"no-store"});
+      if(r.ok){$("problem").textContent="";const b=await r.json();if(b.version!==version){version=b.version;draw(b);}}
+      else $("problem").textContent=T.lost;}
+    catch(e){$("problem").textContent=T.lost;}
+  }
+  setTimeout(look,3000);
+}
+document.addEventListener("visibilitychange",()=>{if(!document.hidden)version=-1;});
+look();
+</script></body></html>)js";
+}
+
+}  // namespace lab
