@@ -108,3 +108,7 @@ file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
 target_link_libraries(khosob-tst kh_teacher)
+
+# No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
+# declares what the library holds, and no form of it for Windows is
+# packaged.
