@@ -53,10 +53,10 @@ bool Examine(const std::string& dir, const std::string& name, FoundEntry& entry)
   if (name[0] == '.' || (a & FILE_ATTRIBUTE_HIDDEN)) entry.attr |= Hidden;
   if (a & FILE_ATTRIBUTE_READONLY) entry.attr |= ReadOnly;
   entry.time = PackedDosTime(data.ftLastWriteTime);
-  entry.size = (entry.attr & (Directory | SysFile)) == 0 && data.nFileSizeHigh == 0
-                   ? data.nFileSizeLow
-               : (entry.attr & Archive) && data.nFileSizeHigh != 0 ? UINT32_MAX
-                                                                   : 0;
+  // A file's size, as far as DOS's 32 bits reach; nothing for the others.
+  const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  const bool file = (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  entry.size = file ? static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX)) : 0;
   return true;
 }
 
