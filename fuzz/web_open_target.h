@@ -3,6 +3,8 @@
 // file under a name the selection screen can take.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,17 +15,21 @@ namespace fuzzsupport {
 
 inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  // The first byte picks the file's name and the name the teacher gives.
+  // The first byte picks the file's name and the name the teacher gives; the
+  // highest values open a question picture.
   static const char* const kNames[] = {"quiz.txt", "QUIZ.TST", "แบบทดสอบ.txt", "x.doc", "a.tst"};
   static const char* const kGiven[] = {"", "sci2", "x", "MATH.TST", "a/b"};
   uint8_t pick = size > 0 ? data[0] : 0;
   std::string_view bytes = size > 0 ? Bytes(data + 1, size - 1) : std::string_view{};
-  const fs::path folder = fs::temp_directory_path() / "khosob-fuzz-web-open";
+  // A folder of this process: fuzzers running side by side never share one.
+  const fs::path folder =
+      fs::temp_directory_path() / ("khosob-fuzz-web-open-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
-  OpenOutcome out =
-      OpenTeacherFile(kNames[pick % 5], bytes, kGiven[(pick / 5) % 5], folder.string());
+  const bool picture = pick >= 250;
+  OpenOutcome out = OpenTeacherFile(picture ? "fig.vud" : kNames[pick % 5], bytes,
+                                    kGiven[(pick / 5) % 5], folder.string());
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     ++files;
@@ -31,7 +37,7 @@ inline int FuzzWebOpen(const uint8_t* data, size_t size) {
   }
   if (out.status == OpenOutcome::kSaved) {
     FUZZ_CHECK(files == 1);
-    FUZZ_CHECK(TestNameFor(out.savedAs) == out.savedAs);
+    FUZZ_CHECK(picture ? out.savedAs == "FIG.VUD" : TestNameFor(out.savedAs) == out.savedAs);
   } else {
     FUZZ_CHECK(files == 0);
     FUZZ_CHECK(!out.headline.empty());

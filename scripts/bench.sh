@@ -11,6 +11,10 @@
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
 #                      test (start, every question, results, leaving)
+#   question picture   CPU time of khosob-headless from a key to the next
+#                      page, a page with a 600 x 240 picture as a ratio to
+#                      the same page with a line of text instead
+#                      (scripts/bench-pictures.sh)
 #   results record     wall time of ten such tests that each append their
 #                      record (and flush it to the disk), as a ratio to ten
 #                      with recording switched off in the same folder
@@ -68,7 +72,7 @@ settle_seconds=3
 
 bash scripts/deps.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -201,6 +205,9 @@ if [ -s "$work/headless.status" ]; then
   exit 1
 fi
 
+# A page with a 600 x 240 picture against one without.
+pictures=$(bash scripts/bench-pictures.sh "$build") || { echo "bench: the picture pages failed" >&2; exit 1; }
+
 # The same test ten times with its results record and ten times without
 # (KHOSOB.INI: results =), in folders side by side on the same disk.
 mkdir "$work/recorded" "$work/unrecorded"
@@ -314,7 +321,7 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -335,6 +342,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   if (kb / 1024 >= 40) missed = 1
   split(headless, h, " ")
   row("headless test, " questions " questions", sprintf("%.0f ms CPU", (h[1] + h[2]) * 1000), "-")
+  split(pictures, p, " ")
+  row("key to page, 600 x 240 picture", sprintf("%.2f x the page without (%.0f / %.0f us)", p[1], p[2], p[3]), "-")
   row("results record, 10 tests", sprintf("%.2f x the time without", recorded / unrecorded), "-")
   ratio = report / wc
   row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")

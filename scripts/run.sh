@@ -12,7 +12,7 @@ mkdir -p run
 # The shipped title and help are kept up to date; a sample test is copied
 # only when missing, so that a test the teacher changed in run/ stays.
 cp data/TITLE.VUD data/HELP.TXT run/
-for f in data/*.TST; do
+for f in data/*.TST data/*.VUD; do
   [ -e "run/$(basename "$f")" ] || cp "$f" run/
 done
 cd run

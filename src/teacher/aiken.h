@@ -51,9 +51,12 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
 
 // A whole Aiken text as a test file: at most 50 questions; every question left
 // out is named in `leftOut`, and `notes` tells of questions that were kept
-// but will look odd.
+// but will look odd. A line "@NAME" or "@>NAME" of a question's text stays a
+// line of its own; with `pictureFolder`, a picture at the left whose file is
+// there gets the empty lines it covers, where the nine lines have room.
 std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
-                        std::vector<LineNote>& notes, int& written);
+                        std::vector<LineNote>& notes, int& written,
+                        const std::string* pictureFolder = nullptr);
 
 // A test as the program reads it, as Aiken text (UTF-8). Questions that
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.

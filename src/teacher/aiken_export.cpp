@@ -7,6 +7,7 @@
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
+#include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
@@ -57,7 +58,10 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     // The question's text: the lines before its answers, then the lines
     // after them, which the page shows as question text too. A line that
     // begins with a blank right under an answer goes on with that answer.
-    std::string stem, part;
+    // A picture line ("@NAME") stays a line of its own, between the
+    // question's text before and after it.
+    std::vector<std::string> stems(1);
+    std::string part;
     std::vector<std::string> answers;
     std::vector<int> answerLines;
     std::string_view before;  // the line just read, when the next may go on with it
@@ -65,7 +69,7 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
     for (int k = 1; k <= kTextLines; ++k) {
       const LenString<kLineBytes>& line = r.Lines[k];
       if (k >= 2 && IsAnswerLine(line)) {
-        JoinPart(stem, part);
+        JoinPart(stems.back(), part);
         part.clear();
         answers.push_back(TrimBlanks(line.view().substr(2), true, false));
         answerLines.push_back(q.lines[k].physicalLine);
@@ -73,11 +77,20 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
         inAnswer = true;
         continue;
       }
+      if (IsPictureLine(line)) {
+        JoinPart(stems.back(), part);
+        part.clear();
+        stems.push_back(line.str());
+        stems.emplace_back();
+        before = {};
+        inAnswer = false;
+        continue;
+      }
       // Blanks before a further line are its indent (or the blank that keeps
       // question text from looking like an answer line).
       const std::string text = TrimBlanks(line.view(), k >= 2, false);
       if (text.empty()) {  // an empty line parts what stands above and below it
-        JoinPart(stem, part);
+        JoinPart(stems.back(), part);
         part.clear();
         before = {};
         inAnswer = false;
@@ -88,7 +101,7 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
       } else {
         inAnswer = false;
         if (before.empty() || part.empty()) {
-          JoinPart(stem, part);
+          JoinPart(stems.back(), part);
           part = text;
         } else {
           JoinLine(part, before, text);
@@ -96,8 +109,10 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
       }
       before = line.view();
     }
-    JoinPart(stem, part);
-    stem = TrimBlanks(stem, true, true);
+    JoinPart(stems.back(), part);
+    std::vector<std::string> stem;
+    for (const std::string& s : stems)
+      if (std::string t = TrimBlanks(s, true, true); !t.empty()) stem.push_back(t);
     for (std::string& a : answers) a = TrimBlanks(a, false, true);
 
     const int line = q.lines[1].physicalLine;
@@ -135,7 +150,7 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
       continue;
     }
     if (!out.empty()) out += '\n';
-    out += displaycode::DecodeToUtf8(stem) + '\n';
+    for (const std::string& text : stem) out += displaycode::DecodeToUtf8(text) + '\n';
     for (size_t a = 0; a < answers.size(); ++a)
       out += std::string(1, static_cast<char>('A' + a)) + ". " +
              displaycode::DecodeToUtf8(answers[a]) + '\n';

@@ -9,6 +9,7 @@
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
+#include "testengine/question_pictures.h"
 
 namespace tst {
 
@@ -260,8 +261,38 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
   return true;
 }
 
+namespace {
+
+// A picture at the left ("@NAME") covers the lines below it: when its file is
+// in `folder`, empty lines from the end of the question go under it, as many
+// as it needs and the nine lines allow.
+void MakeRoomForPicture(std::vector<std::string>& lines, const std::string& folder) {
+  QuestionRecord record;
+  for (int k = 1; k <= kTextLines; ++k) record.Lines[k].Assign(lines[k - 1]);
+  const PictureLine at = FindPictureLine(record);
+  if (at.line == 0 || at.right) return;
+  QuestionPicture picture;
+  PictureDamage damage;
+  if (ReadPictureFile(folder, at.name, picture, damage) != PictureFileState::kRead) return;
+  const int width = picture.colour.width, height = picture.colour.height;
+  int empty = 0;  // at the end of the nine lines
+  while (empty < kTextLines && lines[kTextLines - 1 - empty].empty()) ++empty;
+  for (int more = 0; more <= empty; ++more) {
+    QuestionRecord moved = record;
+    for (int k = kTextLines; k > at.line + more; --k) moved.Lines[k] = moved.Lines[k - more];
+    for (int k = at.line + 1; k <= at.line + more; ++k) moved.Lines[k].Clear();
+    if (FitOf(moved, at, width, height, false) != PictureFit::kFits) continue;
+    lines.insert(lines.begin() + at.line, more, std::string());
+    lines.erase(lines.begin() + kTextLines, lines.begin() + kTextLines + more);
+    return;
+  }
+}
+
+}  // namespace
+
 std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
-                        std::vector<LineNote>& notes, int& written) {
+                        std::vector<LineNote>& notes, int& written,
+                        const std::string* pictureFolder) {
   written = 0;
   std::string test;
   const std::vector<AikenQuestion> questions = ParseAiken(aiken, leftOut);
@@ -283,6 +314,7 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
       leftOut.push_back(why);
       continue;
     }
+    if (pictureFolder != nullptr) MakeRoomForPicture(lines, *pictureFolder);
     if (q.answers.size() < 3)
       notes.push_back({q.line, Plural(q.answers.size(),
                                       Tr("the question has %d answer: the page shows answer "

@@ -5,6 +5,7 @@
 
 #include "screen/displaycode.h"
 #include "screen/text.h"
+#include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/i18n.h"
 #include "teacher/page_room.h"
@@ -585,8 +586,19 @@ CheckReport CheckLoaded(const LoadedTest& test, bool help) {
 CheckReport CheckTestFile(const std::string& path) {
   const LoadedTest test = ReadAsProgram(path);
   CheckReport report = CheckLoaded(test, IsHelpFileName(path));
-  CheckWithSettings(path, test, SettingsBeside(path), report);
+  const ClassroomSettings settings = SettingsBeside(path);
+  CheckWithSettings(path, test, settings, report);
+  AddPictureFindings(path, test, settings, report);
   return report;
+}
+
+void AddPictureFindings(const std::string& path, const LoadedTest& test,
+                        const ClassroomSettings& settings, CheckReport& report) {
+  if (!test.readable || report.help) return;
+  for (Finding& f : CheckPictures(path, test, settings))
+    report.findings.push_back({f.line, std::move(f.message)});
+  std::stable_sort(report.findings.begin(), report.findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classroom/settings.h"
 #include "teacher/findings.h"
 #include "teacher/loaded_test.h"
 
@@ -17,6 +18,11 @@ CheckReport CheckLoaded(const LoadedTest& test, bool help);
 // Reads `path` and checks it, with the KHOSOB.INI beside it; HELP.TXT (in any
 // case) is checked as the help file.
 CheckReport CheckTestFile(const std::string& path);
+
+// Adds to `report` (of `test`, read from `path`) what its pictures need:
+// every picture line the page shows as text, and why (the help has none).
+void AddPictureFindings(const std::string& path, const LoadedTest& test,
+                        const ClassroomSettings& settings, CheckReport& report);
 
 // "FILE:LINE: message" for each finding, then the summary line.
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out);

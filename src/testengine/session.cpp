@@ -13,6 +13,7 @@
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
+#include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
 #include "testengine/results.h"
@@ -141,6 +142,8 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   }
   NoteTestLoaded(name);
   if (!AskStudentId()) return;
+  // The pictures of the questions drawn, read once for the whole session.
+  LoadQuestionPictures(name, count);
   NoteTestBegun(name);
 
   const int timeLimit = CurrentSettings().timeLimitMinutes;
@@ -158,11 +161,12 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   ReadClockSeconds(start);
   StartCountdown(timeLimit);
   do {
-    const QuestionRecord record = testQuestions[position];
+    QuestionRecord record = testQuestions[position];
     SetDrawColor(3);
     DrawScreenFrame();
     DrawPageHeader(kHeaderWord, name, position);
     DrawCountdown();
+    PutQuestionPicture(position, record);
     SetDrawColor(14);
     ShowQuestionPage(record, position, action);
     switch (action) {
@@ -200,5 +204,6 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   FormatElapsed(elapsed, shortTimeLabel, elapsedText);
   ShowResults(count, right, shortTimeLabel, elapsedText);
   KeepResultRecord(name, count, right, elapsed);
+  ForgetQuestionPictures();
   WaitForEnter();
 }

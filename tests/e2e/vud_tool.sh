@@ -14,8 +14,10 @@ tool=$build/khosob-vud
   printf '\x02\x00\x00\x00\xfe\xd0'         # 15 14 13
 } >"$work/SMALL.VUD"
 "$tool" show "$work/SMALL.VUD" "$work/small.png"
-"$tool" make "$work/small.png" "$work/AGAIN.VUD" 2>"$work/note"
-cmp "$work/SMALL.VUD" "$work/AGAIN.VUD" || { echo "the round trip changed the file"; exit 1; }
+# Made under the title's name, a picture becomes a title's screen image.
+mkdir "$work/again"
+"$tool" make "$work/small.png" "$work/again/title.vud" 2>"$work/note"
+cmp "$work/SMALL.VUD" "$work/again/title.vud" || { echo "the round trip changed the file"; exit 1; }
 grep -q "30,144\|30144" "$work/note" || { echo "no note that a title must be 30,144 bytes"; exit 1; }
 
 # The shipped title comes from its picture in data/src, and is accepted as it is.

@@ -39,7 +39,9 @@ expected=(
   f:usr/share/doc/khosob/README.md
   f:usr/share/locale/th/LC_MESSAGES/khosob.mo
 )
-for f in "$source"/data/*.TST; do expected+=("f:usr/share/khosob/$(basename "$f")"); done
+for f in "$source"/data/*.TST "$source"/data/*.VUD; do
+  [ "$(basename "$f")" = TITLE.VUD ] || expected+=("f:usr/share/khosob/$(basename "$f")")
+done
 for entry in "${expected[@]}"; do
   kind=${entry%%:*} path=${entry#*:}
   line=$(awk -v p="./$path" '$6 == p' "$work/list")
@@ -51,7 +53,7 @@ for entry in "${expected[@]}"; do
     l) [ "${mode:0:1}" = l ] || fail "/$path is not a link" ;;
   esac
 done
-for f in TITLE.VUD HELP.TXT "$(cd "$source/data" && ls ./*.TST)"; do
+for f in TITLE.VUD HELP.TXT "$(cd "$source/data" && ls ./*.TST ./*.VUD)"; do
   for g in $f; do
     cmp -s "$source/data/$g" "$work/root/usr/share/khosob/$g" || fail "/usr/share/khosob/$g is not data/$g"
   done

@@ -144,9 +144,13 @@ class Browser:
             time.sleep(poll)
 
     def choose_file(self, selector, path):
+        self.choose_files(selector, [path])
+
+    def choose_files(self, selector, paths):
+        """Several files chosen at once, as a teacher selects them in the dialog."""
         document = self.call("DOM.getDocument")["root"]["nodeId"]
         node = self.call("DOM.querySelector", nodeId=document, selector=selector)["nodeId"]
-        self.call("DOM.setFileInputFiles", nodeId=node, files=[path])
+        self.call("DOM.setFileInputFiles", nodeId=node, files=list(paths))
 
     def press(self, code, key, text=None, modifiers=0):
         """A key pressed and let go, as the keyboard sends it."""

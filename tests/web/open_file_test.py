@@ -72,7 +72,7 @@ with cdp.Browser() as b:
         ("latin.txt", "Question caf\u00e9\n".encode("latin-1") + quiz, "ไฟล์นี้ไม่ใช่ข้อความ UTF-8"),
         ("emoji.txt", quiz.replace("แมว".encode(), "\U0001F408".encode()),
          "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้"),
-        ("quiz.doc", quiz, "เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt"),
+        ("quiz.doc", quiz, "เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD"),
         ("empty.tst", b"", "ไฟล์นี้ว่างเปล่า"),
     ]
     for name, data, headline in refused:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ int RunFromAiken(const std::vector<std::string>& args) {
   TellWithoutWordList();
   std::vector<LineNote> leftOut, notes;
   int written = 0;
-  const std::string test = AikenToTest(text, leftOut, notes, written);
+  // The pictures the questions name, beside the test written.
+  std::string folder = std::filesystem::path(out).parent_path().string();
+  if (!folder.empty()) folder += '/';
+  const std::string test = AikenToTest(text, leftOut, notes, written, &folder);
   std::vector<LineNote> all;
   for (const LineNote& n : leftOut)
     all.push_back({n.line, Fmt(Tr("question left out: %s"), n.message.c_str())});

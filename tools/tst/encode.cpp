@@ -6,6 +6,7 @@
 
 #include "streams.h"
 #include "teacher/check.h"
+#include "teacher/check_under_settings.h"
 #include "teacher/codec.h"
 #include "teacher/i18n.h"
 #include "teacher/loaded_test.h"
@@ -99,6 +100,8 @@ bool TellWhatCheckFinds(const std::string& in, const std::string& out, const std
   if (!loaded.readable) return true;
   const bool help = IsHelpFileName(out);
   CheckReport report = CheckLoaded(loaded, help);
+  // The pictures it names, beside the file written.
+  AddPictureFindings(out, loaded, SettingsBeside(out), report);
   Finding name;
   const bool badName = TestNameFinding(out, name);
   if (report.findings.empty() && !badName) return true;

@@ -362,6 +362,7 @@ void FillFacts(const Options& o, const ClassroomSettings& settings, Reported& on
   facts.teacher = settings.teacher;
   std::copy(settings.gradeBounds, settings.gradeBounds + 7, facts.grades.bounds);
   facts.labelStyles = one.test.labelStyles;
+  facts.pictures = one.test.pictures;
   facts.otherNames = one.version.otherNames;
   facts.rosterName = o.roster.empty() ? "" : ShownName(o.roster);
   facts.madeAt = NowText();

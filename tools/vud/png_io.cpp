@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-bool ReadPngAsEga(const std::string& path, IndexedPicture& picture, std::string& error) {
+bool ReadPngRgba(const std::string& path, int maxWidth, int maxHeight, int& width, int& height,
+                 std::vector<uint8_t>& rgba, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -13,22 +14,31 @@ bool ReadPngAsEga(const std::string& path, IndexedPicture& picture, std::string&
     error = "cannot read " + path + ": " + image.message;
     return false;
   }
-  if (image.width > unsigned(kMaxVudWidth) || image.height > unsigned(kMaxVudHeight)) {
+  if (image.width > unsigned(maxWidth) || image.height > unsigned(maxHeight)) {
     error = path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-            " pixels; a screen image holds at most " + std::to_string(kMaxVudWidth) + " x " +
-            std::to_string(kMaxVudHeight);
+            " pixels; it may be at most " + std::to_string(maxWidth) + " x " +
+            std::to_string(maxHeight);
     png_image_free(&image);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  rgba.assign(PNG_IMAGE_SIZE(image), 0);
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
     error = "cannot read " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
+bool ReadPngAsEga(const std::string& path, IndexedPicture& picture, std::string& error) {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!ReadPngRgba(path, kMaxVudWidth, kMaxVudHeight, width, height, rgba, error)) return false;
+  picture.width = width;
+  picture.height = height;
   picture.pixels.resize(size_t(picture.width) * picture.height);
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const uint8_t* p = &rgba[i * 4];
@@ -37,10 +47,12 @@ bool ReadPngAsEga(const std::string& path, IndexedPicture& picture, std::string&
   return true;
 }
 
-bool WriteEgaPng(const std::string& path, const IndexedPicture& picture, std::string& error) {
+bool WriteEgaPng(const std::string& path, const IndexedPicture& picture, std::string& error,
+                 uint32_t colourZero) {
   std::vector<uint8_t> rgb(size_t(picture.width) * picture.height * 3);
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    const uint32_t c = kEgaPalette[picture.pixels[i] & 0x0F];
+    const uint8_t index = picture.pixels[i] & 0x0F;
+    const uint32_t c = index == 0 ? colourZero : kEgaPalette[index];
     rgb[i * 3] = static_cast<uint8_t>(c >> 16);
     rgb[i * 3 + 1] = static_cast<uint8_t>(c >> 8);
     rgb[i * 3 + 2] = static_cast<uint8_t>(c);

@@ -2,11 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vud_format.h"
 
+// A PNG of any kind as 8-bit RGBA, row by row. False (and `error`) when it
+// cannot be read or is wider or taller than `maxWidth` x `maxHeight`.
+bool ReadPngRgba(const std::string& path, int maxWidth, int maxHeight, int& width, int& height,
+                 std::vector<uint8_t>& rgba, std::string& error);
 // Reads a PNG of any kind and maps every pixel to the nearest EGA colour;
 // a pixel more than half transparent becomes colour 0.
 bool ReadPngAsEga(const std::string& path, IndexedPicture& picture, std::string& error);
-// Writes the picture in the EGA palette (colour 0 black).
-bool WriteEgaPng(const std::string& path, const IndexedPicture& picture, std::string& error);
+// Writes the picture in the EGA palette, colour 0 as `colourZero` (0xRRGGBB).
+bool WriteEgaPng(const std::string& path, const IndexedPicture& picture, std::string& error,
+                 uint32_t colourZero = 0x000000);

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-// A picture of palette indices 0 to 15, row by row.
-struct IndexedPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;  // width * height
-};
+#include "figure/indexed_picture.h"
 
 // The widest picture whose row records fit the program's 326-byte row buffer.
 constexpr int kMaxVudWidth = 644;

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "figure/question_picture.h"
 #include "teacher/check.h"
+#include "teacher/check_pictures.h"
 #include "teacher/codec.h"
 #include "teacher/i18n.h"
 
@@ -88,6 +90,47 @@ std::vector<std::string> FindingLines(const tst::CheckReport& report) {
   return lines;
 }
 
+// A question picture: kept under its own name in capitals, which its
+// question's "@NAME" line names, once it reads as a picture.
+OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
+                        const std::string& folder) {
+  std::string base(WithoutFolder(fileName));
+  base = base.substr(0, base.rfind('.'));
+  bool nameOk = !base.empty() && base.size() <= 8;
+  for (char& c : base) {
+    nameOk = nameOk && IsLetterOrDigit(c);
+    c = Upper(c);
+  }
+  const std::string shown(WithoutFolder(fileName));
+  if (!nameOk)
+    return Refused("ชื่อรูปภาพต้องเป็นตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว",
+                   {teacher::Fmt(teacher::Tr("%s: a question names its picture by a name of 1 to "
+                                             "8 letters or digits (@NAME for NAME.VUD); rename "
+                                             "the file"),
+                                 shown.c_str())});
+  if (base == "TITLE")
+    return Refused("TITLE.VUD คือรูปหน้าเมนูของโปรแกรม",
+                   {teacher::Tr("a question picture cannot be named TITLE: the program's title "
+                                "picture has that name; rename the file and its @ line")});
+  QuestionPicture picture;
+  const PictureDamage damage =
+      ReadQuestionPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture);
+  if (damage != PictureDamage::kNone)
+    return Refused("ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ",
+                   {teacher::Fmt(teacher::Tr("%s: %s; make it with khosob-vud make"), shown.c_str(),
+                                 tst::PictureDamageText(damage))});
+  const std::string target = base + ".VUD";
+  if (!WriteWhole(fs::path(folder) / target, bytes))
+    return Refused("เก็บไฟล์ไม่ได้", {teacher::Fmt(teacher::Tr("cannot write %s"),
+                                               (fs::path(folder) / target).string().c_str())});
+  OpenOutcome out;
+  out.status = OpenOutcome::kSaved;
+  out.savedAs = target;
+  out.headline = "เปิดรูปภาพ " + target + " แล้ว: " + std::to_string(picture.colour.width) + " x " +
+                 std::to_string(picture.colour.height) + " พิกเซล";
+  return out;
+}
+
 }  // namespace
 
 OpenOutcome RefuseTooBig(size_t size) {
@@ -104,16 +147,17 @@ std::string TestNameFor(std::string_view fileName) {
 OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
                             std::string_view name, const std::string& folder) {
   const std::string ext = Lower(Extension(WithoutFolder(fileName)));
-  if (ext != ".tst" && ext != ".txt") {
-    return Refused(
-        "เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt",
-        {teacher::Fmt(teacher::Tr("%s is neither a test file (.TST) nor UTF-8 text (.txt)"),
-                      std::string(WithoutFolder(fileName)).c_str())});
+  if (ext != ".tst" && ext != ".txt" && ext != ".vud") {
+    return Refused("เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD",
+                   {teacher::Fmt(teacher::Tr("%s is neither a test file (.TST), UTF-8 text (.txt) "
+                                             "nor a question picture (.VUD)"),
+                                 std::string(WithoutFolder(fileName)).c_str())});
   }
   if (bytes.size() > kMaxOpenedBytes) {
     return Refused("ไฟล์ใหญ่เกินไป", {TooBig(bytes.size())});
   }
   if (bytes.empty()) return Refused("ไฟล์นี้ว่างเปล่า", {teacher::Tr("the file has no bytes at all")});
+  if (ext == ".vud") return OpenPicture(fileName, bytes, folder);
 
   std::string test;
   if (ext == ".txt") {
@@ -185,6 +229,7 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   out.status = OpenOutcome::kSaved;
   out.savedAs = target;
   out.headline = "เปิดข้อสอบ " + target + " แล้ว: " + std::to_string(report.questions) + " ข้อ";
-  out.details = FindingLines(report);
+  // Checked again where it is kept, so that its pictures are found beside it.
+  out.details = FindingLines(tst::CheckTestFile(kept.string()));
   return out;
 }

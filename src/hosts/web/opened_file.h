@@ -1,5 +1,6 @@
 // A teacher's own test opened into the page: a test file (.TST) as it is, or
-// UTF-8 text (.txt) encoded on the way in by the encoder of khosob-tst. The
+// UTF-8 text (.txt) encoded on the way in by the encoder of khosob-tst; and
+// the pictures of its questions (.VUD), kept under their own names. The
 // file is read as the program reads it before it is kept: what is not a test,
 // is too big or cannot be encoded is refused with the reasons, and the
 // program's folder stays as it was.

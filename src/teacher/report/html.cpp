@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "figure/png_write.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -87,6 +88,7 @@ svg text { font-family: inherit; }
 h3 { font-size: 10.5pt; margin: 10pt 0 3pt; color: #173f73; break-after: avoid; }
 .explain { font-size: 9.5pt; columns: 2; column-gap: 12pt; }
 .explain p { margin: 0 0 5pt; break-inside: avoid; }
+tr.pic img { display: block; max-width: 100%; image-rendering: pixelated; }
 .skipped { font-size: 8.5pt; color: #4a5466; font-family: monospace; white-space: pre-wrap; }
 .list { break-before: page; }
 .foot { margin-top: 14pt; font-size: 8.5pt; color: #6b7483; border-top: 0.5pt solid #c9d1de;
@@ -383,6 +385,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละตัวเลือก</h3>\n";
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
+  const int pictureColumns = columns + 5;  // all but the first, the question's number
   h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
   for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
   h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
@@ -401,6 +404,12 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     }
     h += "<td class=\"n\">" + std::to_string(item.unanswered) + "</td><td class=\"note-cell\">" +
          Esc(NotesThai(item, facts)) + "</td></tr>\n";
+    // The question's picture, as its page shows it, in a row of its own.
+    const size_t q = static_cast<size_t>(item.question) - 1;
+    if (item.question >= 1 && q < facts.pictures.size() && !facts.pictures[q].empty())
+      h += "<tr class=\"pic\"><td></td><td colspan=\"" + std::to_string(pictureColumns) +
+           "\"><img alt=\"รูปภาพของข้อ " + std::to_string(item.question) +
+           "\" src=\"data:image/png;base64," + Base64(facts.pictures[q]) + "\"></td></tr>\n";
   }
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +

@@ -33,6 +33,9 @@ struct ReportFacts {
   // Each question's label style (1 digits, 2 A-E, 3 a-e, 4 ก-จ), from the
   // test file; empty without it.
   std::vector<int> labelStyles;
+  // Each question's picture as its page shows it, as PNG (empty for none),
+  // from the test file; drawn under its row of the item table.
+  std::vector<std::vector<uint8_t>> pictures;
   std::string testUsed;                 // the test file read for its labels, as named
   bool testFound = false;               // found beside the results, not named
   std::vector<std::string> otherNames;  // the same content recorded under these names

@@ -4,6 +4,9 @@
 #include <set>
 
 #include "classroom/sha256.h"
+#include "figure/png_write.h"
+#include "teacher/check_pictures.h"
+#include "teacher/check_under_settings.h"
 #include "teacher/loaded_test.h"
 #include "testengine/questionpage.h"
 
@@ -71,9 +74,14 @@ CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes)
   test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
+  const ClassroomSettings settings = SettingsBeside(path);
   for (const LoadedQuestion& q : loaded.questions) {
     test.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
     test.labelStyles.push_back(FindLabelStyle(q.record));
+    QuestionPicture picture;
+    test.pictures.push_back(ShownPicture(path, loaded, q, settings, picture)
+                                ? EncodePng(picture.colour, kPagePalette)
+                                : std::vector<uint8_t>());
   }
   return test;
 }

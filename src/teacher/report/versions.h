@@ -3,6 +3,7 @@
 // by its content, so that two versions of a test never mix.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,13 +35,15 @@ TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
                             const std::vector<int>& answersOffered);
 
 // A test file as it is now: its name as the records hold it (in capitals),
-// the SHA-256 of its bytes, and the number of answers each question offers
-// and their label style (1 digits, 2 A-E, 3 a-e, 4 ก-จ).
+// the SHA-256 of its bytes, the number of answers each question offers and
+// their label style (1 digits, 2 A-E, 3 a-e, 4 ก-จ), and the picture each
+// question's page shows, as PNG (empty for none).
 struct CurrentTest {
   std::string name;
   std::string sha;
   std::vector<int> answersOffered;
   std::vector<int> labelStyles;
+  std::vector<std::vector<uint8_t>> pictures;
 };
 CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes);
 

@@ -14,6 +14,7 @@
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/lab_request_target.h"
 #include "../../../fuzz/pending_target.h"
+#include "../../../fuzz/question_picture_target.h"
 #include "../../../fuzz/screenimage_target.h"
 #include "../../../fuzz/settings_target.h"
 #include "../../../fuzz/testfile_target.h"
@@ -70,19 +71,18 @@ TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
       << "fuzz/corpus/" << GetParam().name << " holds no input";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
-                         ::testing::Values(Case{"testfile", fuzzsupport::FuzzTestLoader},
-                                           Case{"screenimage", fuzzsupport::FuzzScreenImage},
-                                           Case{"keyscript", fuzzsupport::FuzzKeyScript},
-                                           Case{"tunes", fuzzsupport::FuzzTune},
-                                           Case{"text", fuzzsupport::FuzzDrawText},
-                                           Case{"settings", fuzzsupport::FuzzSettings},
-                                           Case{"pending", fuzzsupport::FuzzPendingDelivery},
-                                           Case{"web_keys", fuzzsupport::FuzzWebKeys},
-                                           Case{"web_open", fuzzsupport::FuzzWebOpen},
-                                           Case{"lab_request", fuzzsupport::FuzzLabRequest}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzReplay,
+    ::testing::Values(Case{"testfile", fuzzsupport::FuzzTestLoader},
+                      Case{"screenimage", fuzzsupport::FuzzScreenImage},
+                      Case{"question_picture", fuzzsupport::FuzzQuestionPicture},
+                      Case{"keyscript", fuzzsupport::FuzzKeyScript},
+                      Case{"tunes", fuzzsupport::FuzzTune}, Case{"text", fuzzsupport::FuzzDrawText},
+                      Case{"settings", fuzzsupport::FuzzSettings},
+                      Case{"pending", fuzzsupport::FuzzPendingDelivery},
+                      Case{"web_keys", fuzzsupport::FuzzWebKeys},
+                      Case{"web_open", fuzzsupport::FuzzWebOpen},
+                      Case{"lab_request", fuzzsupport::FuzzLabRequest}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

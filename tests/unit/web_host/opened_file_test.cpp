@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "figure/question_picture.h"
 #include "teacher/codec.h"
 
 namespace fs = std::filesystem;
@@ -105,7 +106,8 @@ TEST_F(OpenedFile, BadFilesAreRefusedAndTheFolderStaysAsItWas) {
       {"not UTF-8", "latin.txt", std::string("caf\xE9\n") + kQuiz, "ไฟล์นี้ไม่ใช่ข้อความ UTF-8"},
       {"a character without a code", "emoji.txt", std::string("\xF0\x9F\x90\x88\n") + kQuiz,
        "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้"},
-      {"another kind of file", "quiz.docx", kQuiz, "เปิดได้เฉพาะไฟล์ข้อสอบ .TST หรือไฟล์ข้อความ .txt"},
+      {"another kind of file", "quiz.docx", kQuiz,
+       "เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD"},
       {"nothing in it", "none.tst", "", "ไฟล์นี้ว่างเปล่า"},
   };
   for (const Case& c : cases) {
@@ -122,6 +124,51 @@ TEST_F(OpenedFile, ARefusedFileLeavesATestOfTheSameNameAlone) {
   ASSERT_EQ(OpenTeacherFile("main.txt", "hello\n", "", folder_.string()).status,
             OpenOutcome::kRefused);
   EXPECT_EQ(Read("MAIN.TST"), "kept as it is\n");
+}
+
+TEST_F(OpenedFile, PicturesOpenedWithTheTestAreKeptUnderTheNamesItsLinesGive) {
+  QuestionPicture p;
+  p.colour = {40, 20, std::vector<uint8_t>(800, 7)};
+  p.mono = {40, 20, std::vector<uint8_t>(800, 15)};
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(WriteQuestionPicture(p, file));
+  const std::string bytes(file.begin(), file.end());
+  // The picture first, then a test whose first question shows it: the test's
+  // check finds the picture beside it.
+  OpenOutcome pic = OpenTeacherFile("circuit.vud", bytes, "", folder_.string());
+  ASSERT_EQ(pic.status, OpenOutcome::kSaved) << pic.headline;
+  EXPECT_EQ(pic.savedAs, "CIRCUIT.VUD");
+  EXPECT_EQ(pic.headline, "เปิดรูปภาพ CIRCUIT.VUD แล้ว: 40 x 20 พิกเซล");
+  EXPECT_EQ(Read("CIRCUIT.VUD"), bytes);
+  const std::string withPicture = "ข้อใดเป็นวงจรปิด\n@CIRCUIT\nก. หนึ่ง\nข. สอง\nค. สาม\n\n\n\n\nข\n";
+  OpenOutcome t = OpenTeacherFile("sci.txt", withPicture, "", folder_.string());
+  ASSERT_EQ(t.status, OpenOutcome::kSaved) << t.headline;
+  EXPECT_TRUE(t.details.empty()) << t.details.front();
+  // Without it, the check says so.
+  fs::remove(folder_ / "CIRCUIT.VUD");
+  t = OpenTeacherFile("sci.txt", withPicture, "", folder_.string());
+  ASSERT_EQ(t.status, OpenOutcome::kSaved) << t.headline;
+  ASSERT_EQ(t.details.size(), 1u);
+  EXPECT_NE(t.details[0].find("CIRCUIT.VUD is not in the test's folder"), std::string::npos);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* headline;
+  } cases[] = {
+      {"cut.vud", bytes.substr(0, bytes.size() - 1), "ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ"},
+      {"a picture.vud", bytes, "ชื่อรูปภาพต้องเป็นตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว"},
+      {"toolongname.vud", bytes, "ชื่อรูปภาพต้องเป็นตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว"},
+      {"title.vud", bytes, "TITLE.VUD คือรูปหน้าเมนูของโปรแกรม"},
+  };
+  const size_t before = Files();
+  for (const Case& c : cases) {
+    OpenOutcome out = OpenTeacherFile(c.name, c.bytes, "", folder_.string());
+    EXPECT_EQ(out.status, OpenOutcome::kRefused) << c.name;
+    EXPECT_EQ(out.headline, c.headline) << c.name;
+    EXPECT_FALSE(out.details.empty()) << c.name;
+    EXPECT_EQ(Files(), before) << c.name;
+  }
 }
 
 }  // namespace

@@ -279,44 +279,74 @@ const khosobPage = (() => {
   });
 
   // --- Opening a teacher's test -----------------------------------------------
-  // The file goes to the program, which checks it and keeps it in its folder.
-  let lastOpened = null;
+  // The files go to the program, which checks each and keeps it in its folder:
+  // a test with the pictures of its questions, chosen at once. The pictures go
+  // first, so that the test's check finds them beside it.
+  let lastOpened = null; // the test that waits for a name
+  const awaiting = []; // the files sent, whose results are still to come
+  let said = []; // what the program said of each file of this choice
+  function send(file, given) {
+    awaiting.push(file);
+    const e = { kind: "open", name: file.name, size: file.size, bytes: file.bytes };
+    if (given !== undefined) e.given = given;
+    post(e);
+  }
   $("open-button").addEventListener("click", () => $("open-file").click());
   $("open-file").addEventListener("change", () => {
-    const file = $("open-file").files[0];
+    const chosen = Array.from($("open-file").files);
     $("open-file").value = "";
-    if (!file) return;
-    if (file.size > 8 * 1024 * 1024) {
-      // Not read at all: the program refuses it by its size alone.
-      post({ kind: "open", name: file.name, size: file.size, bytes: new Uint8Array(0) });
-      return;
-    }
-    file.arrayBuffer().then((buffer) => {
-      lastOpened = { name: file.name, size: file.size, bytes: new Uint8Array(buffer) };
-      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes });
-    }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+    if (!chosen.length) return;
+    said = [];
+    const picture = (f) => /\.vud$/i.test(f.name);
+    chosen.sort((a, b) => picture(b) - picture(a));
+    Promise.all(chosen.map((file) => {
+      // A file too big is not read at all: the program refuses it by its size.
+      if (file.size > 8 * 1024 * 1024) {
+        return Promise.resolve({ name: file.name, size: file.size, bytes: new Uint8Array(0) });
+      }
+      return file.arrayBuffer().then(
+        (buffer) => ({ name: file.name, size: file.size, bytes: new Uint8Array(buffer) }),
+        () => null);
+    })).then((files) => {
+      files.forEach((f, i) => {
+        if (f) send(f);
+        else said.push({ headline: "อ่านไฟล์ไม่ได้: " + chosen[i].name, kind: "bad", details: "" });
+      });
+      if (said.length) showSaid();
+    });
     canvas.focus();
   });
   $("name-form").addEventListener("submit", (e) => {
     e.preventDefault();
     $("name-form").hidden = true;
-    if (lastOpened) {
-      post({ kind: "open", name: lastOpened.name, size: lastOpened.size, bytes: lastOpened.bytes,
-        given: $("name-field").value.trim() });
-    }
+    if (lastOpened) send(lastOpened, $("name-field").value.trim());
     canvas.focus();
   });
-  function openResult(status, savedAs, headline, details) {
-    // 0 kept, 1 a name is needed, 2 refused.
-    message(headline, status === 0 ? "good" : status === 1 ? "ask" : "bad");
+  function showSaid() {
+    const kinds = said.map((s) => s.kind);
+    const kind = kinds.includes("ask") ? "ask" : kinds.includes("bad") ? "bad" : "good";
+    message(said.map((s) => s.headline).join(" · "), kind);
+    const details = said.filter((s) => s.details !== "")
+      .map((s) => (said.length > 1 ? s.name + ":\n" : "") + s.details).join("\n");
     $("details").textContent = details;
     $("details").hidden = details === "";
-    $("name-form").hidden = status !== 1;
+  }
+  function openResult(status, savedAs, headline, details) {
+    // 0 kept, 1 a name is needed, 2 refused.
+    const file = awaiting.shift() || { name: "" };
+    // A name given for a test replaces what was said of it.
+    said = said.filter((s) => s.name !== file.name);
+    said.push({ name: file.name, headline,
+      kind: status === 0 ? "good" : status === 1 ? "ask" : "bad", details });
+    showSaid();
     if (status === 1) {
+      lastOpened = file;
+      $("name-form").hidden = false;
       $("name-field").value = "";
       $("name-field").focus();
-    } else if (status === 0) {
+    } else if (file === lastOpened) {
       lastOpened = null;
+      if (status === 0) $("name-form").hidden = true;
     }
   }
 

@@ -1,0 +1,5 @@
+#include "question_picture_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzsupport::FuzzQuestionPicture(data, size);
+}
