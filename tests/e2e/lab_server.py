@@ -31,6 +31,7 @@ tst_program = os.path.join(build, "khosob-tst")
 work = tempfile.mkdtemp(prefix="khosob-lab-e2e-")
 failures = []
 PIN = "135790"
+started = []  # every server, ended at the last should a case stop the script
 
 
 def check(ok, what):
@@ -61,6 +62,7 @@ class Lab:
         self.process = subprocess.Popen(
             [lab_program, "--listen", f"127.0.0.1:{self.port}", "--pin", PIN, folder],
             stdout=subprocess.PIPE, text=True, env=env)
+        started.append(self.process)
         first = self.process.stdout.readline()
         check(first.startswith(f"khosob-lab: serving on http://127.0.0.1:{self.port}/"),
               f"the first line: {first!r}")
@@ -293,6 +295,10 @@ try:
         check(p.returncode == 2 and p.stderr.startswith("khosob-lab: "),
               f"{args}: {p.returncode} {p.stderr!r}")
 finally:
+    for p in started:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
     shutil.rmtree(work, ignore_errors=True)
 
 if failures:

@@ -3,6 +3,8 @@
 # board's reports, and two servers on one shared folder (lab_server.py).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" "$@"
-[ -x "$build/khosob-lab" ] || fail "no khosob-lab in $build"
+for program in khosob-lab khosob-tst; do
+  [ -x "$build/$program" ] || fail "no $program in $build"
+done
 python3 "$source/tests/e2e/lab_server.py" "$build" "$source" || fail "lab_server.py failed (its cases above)"
 passed
