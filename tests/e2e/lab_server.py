@@ -128,6 +128,9 @@ def files_in(folder):
 folder = os.path.join(work, "room")
 os.makedirs(folder)
 shutil.copy(os.path.join(source, "data", "MAIN.TST"), folder)
+# A question picture beside the tests, and the title, which is the program's own.
+shutil.copy(os.path.join(source, "data", "CIRCUIT.VUD"), folder)
+shutil.copy(os.path.join(source, "data", "TITLE.VUD"), folder)
 main_sha = sha_of(os.path.join(folder, "MAIN.TST"))
 results = os.path.join(folder, "RESULTS")
 
@@ -144,6 +147,18 @@ try:
     check(status == 200 and "<table" in page, f"the board with the PIN: {status}")
     tests = json.loads(lab.get("/lab/tests")[1])
     check(tests == [{"name": "MAIN.TST", "sha256": main_sha}], f"the tests served: {tests}")
+    pictures = json.loads(lab.get("/lab/pictures")[1])
+    check(pictures == ["CIRCUIT.VUD"], f"the pictures served: {pictures}")
+    with open(os.path.join(folder, "CIRCUIT.VUD"), "rb") as f:
+        circuit = f.read()
+    c = http.client.HTTPConnection("127.0.0.1", lab.port, timeout=10)
+    c.request("GET", "/lab/pictures/circuit.vud")
+    r = c.getresponse()
+    got = r.read()
+    c.close()
+    check(r.status == 200 and got == circuit, f"the picture's bytes: {r.status}, {len(got)}")
+    for path in ("/lab/pictures/TITLE.VUD", "/lab/pictures/..%2FMAIN.TST", "/lab/pictures/MAIN.TST"):
+        check(lab.get(path)[0] == 404, f"{path} is served")
 
     # Refusals: each a clear status, nothing written.
     good = record("PC01", "MAIN.TST", main_sha, "1001")

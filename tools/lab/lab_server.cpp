@@ -359,6 +359,25 @@ void Routes(httplib::Server& server, Lab& lab) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(t->bytes, "application/octet-stream");
   });
+  // The question pictures beside the tests, by name, as the tests are.
+  server.Get("/lab/pictures", [&lab](const httplib::Request&, httplib::Response& res) {
+    std::string out = "[";
+    for (const std::string& name : lab.folder.PictureNames())
+      out += (out.size() > 1 ? "," : "") + JsonString(name);
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(out + "]", "application/json");
+  });
+  server.Get(
+      R"(/lab/pictures/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
+        if (!bytes) {
+          Refuse(lab, req, res, 404, Tr("a picture"), "",
+                 Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
+          return;
+        }
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(*bytes, "application/octet-stream");
+      });
   server.Get("/lab/settings", [&lab](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");

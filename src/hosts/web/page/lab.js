@@ -110,10 +110,20 @@ const khosobLab = (() => {
     const tests = await r.json();
     const files = [];
     for (const t of tests) files.push([t.name, await bytesOf("/lab/tests/" + encodeURIComponent(t.name))]);
+    // The pictures its questions show come with the tests.
+    const pictures = await ask("/lab/pictures", {}, 10000);
+    if (pictures.ok) {
+      for (const name of await pictures.json()) {
+        files.push([name, await bytesOf("/lab/pictures/" + encodeURIComponent(name))]);
+      }
+    }
     const settings = await bytesOf("/lab/settings");
     const FS = Module.FS;
     for (const name of FS.readdir(folder)) {
-      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name)) FS.unlink(folder + "/" + name);
+      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name) ||
+          (/\.vud$/i.test(name) && !/^title\.vud$/i.test(name))) {
+        FS.unlink(folder + "/" + name);
+      }
     }
     for (const [name, bytes] of files) FS.writeFile(folder + "/" + name, bytes);
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
