@@ -44,8 +44,13 @@ tr.working td{color:#555}
 
 }  // namespace
 
+std::string PageStart() {
+  return std::string("<!DOCTYPE html><html lang=\"") + (teacher::ThaiAskedFor() ? "th" : "en") +
+         "\"><head>";
+}
+
 std::string PinPage(bool wrong) {
-  std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+  std::string page = PageStart() + "<meta charset=\"utf-8\"><title>" +
                      Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
                      Html(Tr("khosob lab: the board")) + "</h1>";
   if (wrong)
@@ -68,9 +73,8 @@ std::string BoardPage() {
       ",\"counts\":" + JsonString(Tr("Handed in: %s, still working: %s")) +
       ",\"none\":" + JsonString(Tr("No seat has begun a test yet.")) +
       ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) + "}";
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-         Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
-         Html(Tr("khosob lab: the board")) +
+  return PageStart() + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
+         "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
          "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
          "<table id=\"seats\"></table><p><a href=\"/board/report\" target=\"_blank\">" +
          Html(Tr("The report of the records so far")) + "</a></p><h2>" + Html(Tr("Results files")) +

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "lab_pages.h"
 #include "teacher/i18n.h"
 #include "teacher/loaded_test.h"
 #include "teacher/report/records.h"
@@ -50,9 +51,7 @@ std::string ReportPage(const std::vector<fs::path>& resultsFiles, LabFolder& fol
   for (const auto& [name, g] : groups)
     if (!g.now.empty() && (!chosen || g.now.size() > chosen->now.size())) chosen = &g;
   if (!chosen) {
-    return std::string(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>khosob</title>"
-               "</head><body><p>") +
+    return PageStart() + "<meta charset=\"utf-8\"><title>khosob</title></head><body><p>" +
            teacher::Tr("No record of a test of this folder yet.") + "</p></body></html>";
   }
   std::vector<int> answersOffered;
