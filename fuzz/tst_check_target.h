@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "teacher/aiken.h"
 #include "teacher/check.h"
+#include "teacher/csv_import.h"
 #include "teacher/loaded_test.h"
 
 namespace fuzzsupport {
@@ -58,6 +59,24 @@ inline int FuzzTstAiken(const uint8_t* data, size_t size) {
   ScratchFolder scratch;
   WriteInputFile("AIKEN.TST", test);
   const tst::LoadedTest loaded = tst::ReadAsProgram("AIKEN.TST");
+  FUZZ_CHECK(loaded.readable && !loaded.empty);
+  FUZZ_CHECK(loaded.count == written);
+  return 0;
+}
+
+// A spreadsheet's CSV text as from-csv reads it: whatever is written is a
+// test the program reads whole.
+inline int FuzzTstFromCsv(const uint8_t* data, size_t size) {
+  std::vector<tst::LineNote> leftOut, notes;
+  int written = 0;
+  std::string error;
+  const std::string test = tst::CsvToTest(Bytes(data, size), leftOut, notes, written, error);
+  FUZZ_CHECK(written >= 0 && written <= kMaxQuestions);
+  FUZZ_CHECK(error.empty() || written == 0);
+  if (written == 0) return 0;
+  ScratchFolder scratch;
+  WriteInputFile("CSV.TST", test);
+  const tst::LoadedTest loaded = tst::ReadAsProgram("CSV.TST");
   FUZZ_CHECK(loaded.readable && !loaded.empty);
   FUZZ_CHECK(loaded.count == written);
   return 0;

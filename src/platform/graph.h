@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Drivers and modes as the old library numbered them.
 constexpr int kDetect = 0;
@@ -88,3 +89,15 @@ const uint8_t* PagePixels(int page);
 // picture changed since the last call. The platform does this before every
 // wait.
 void PresentVisualPage();
+
+// Runs `draw` on a screen of its own (the monochrome adapter's or the colour
+// one's, cleared, page 0 active) and gives what it drew, leaving the
+// program's pages, mode and drawing state as they were and the host not
+// shown anything: a picture for the host to use beside the program's own.
+struct ScratchPicture {
+  std::vector<uint8_t> pixels;  // width x height colour indices
+  int width = 0, height = 0;
+  bool mono = false;
+  int background = 0;  // the colour shown for colour index 0
+};
+ScratchPicture DrawScratch(bool mono, void (*draw)(void*), void* context);

@@ -130,3 +130,29 @@ void PresentVisualPage() {
   device.changed = false;
   CurrentHost().ShowPage(view, changed);
 }
+
+ScratchPicture DrawScratch(bool mono, void (*draw)(void*), void* context) {
+  const Device saved = device;
+  std::vector<uint8_t> pages(PageData(0), PageData(0) + kMaxWidth * kMaxHeight);
+  pages.insert(pages.end(), PageData(1), PageData(1) + kMaxWidth * kMaxHeight);
+  device = Device{};
+  device.open = true;
+  device.mono = mono;
+  device.width = mono ? kMonoWidth : kColourWidth;
+  device.height = mono ? kMonoHeight : kColourHeight;
+  device.viewport = ScreenRect{0, 0, device.width - 1, device.height - 1};
+  std::fill_n(PageData(0), kMaxWidth * kMaxHeight, uint8_t{0});
+  HoldKeyRegions(true);
+  draw(context);
+  HoldKeyRegions(false);
+  ScratchPicture picture;
+  picture.width = device.width;
+  picture.height = device.height;
+  picture.mono = mono;
+  picture.background = device.background;
+  picture.pixels.assign(PageData(0), PageData(0) + device.width * device.height);
+  std::copy(pages.begin(), pages.begin() + kMaxWidth * kMaxHeight, PageData(0));
+  std::copy(pages.begin() + kMaxWidth * kMaxHeight, pages.end(), PageData(1));
+  device = saved;
+  return picture;
+}

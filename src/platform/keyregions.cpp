@@ -16,8 +16,10 @@ struct KeyRegion {
 // In the order named: the last one is on top.
 std::vector<KeyRegion> regions;
 int openFieldLength = -1;
+bool held = false;
 
 void Add(KeyRegion r) {
+  if (held) return;
   std::erase_if(regions, [&](const KeyRegion& o) {
     return o.page == r.page && o.x1 == r.x1 && o.y1 == r.y1 && o.x2 == r.x2 && o.y2 == r.y2;
   });
@@ -65,6 +67,7 @@ std::optional<std::vector<BiosKey>> KeysAtPoint(int x, int y) {
 }
 
 void KeyRegionsCovered(int page, int x1, int y1, int x2, int y2) {
+  if (held) return;
   std::erase_if(regions, [&](const KeyRegion& r) {
     return r.page == page && r.x1 >= x1 && r.x2 <= x2 && r.y1 >= y1 && r.y2 <= y2;
   });
@@ -73,4 +76,8 @@ void KeyRegionsCovered(int page, int x1, int y1, int x2, int y2) {
 void ClearKeyRegions() {
   regions.clear();
   openFieldLength = -1;
+}
+
+void HoldKeyRegions(bool hold) {
+  held = hold;
 }

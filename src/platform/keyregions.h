@@ -44,3 +44,6 @@ std::optional<std::vector<BiosKey>> KeysAtPoint(int x, int y);
 void KeyRegionsCovered(int page, int x1, int y1, int x2, int y2);
 // Graphics mode began or ended: no region is left.
 void ClearKeyRegions();
+// While held, nothing names or covers a region: a picture drawn beside the
+// program's own (DrawScratch) leaves the program's regions as they are.
+void HoldKeyRegions(bool hold);

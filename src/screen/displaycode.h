@@ -73,11 +73,30 @@ constexpr std::array<char32_t, 256> BuildTable() {
 
 inline constexpr std::array<char32_t, 256> kCharOfCode = BuildTable();
 
-// The code of a character, or -1 when it has none.
-constexpr int CodeOf(char32_t ch) {
+// The first code of a character in the table, or -1.
+constexpr int SearchCodeOf(char32_t ch) {
   for (int i = 0; i < 256; ++i)
     if (kCharOfCode[i] == ch) return i;
   return -1;
+}
+
+// The codes of ASCII and of the Thai block looked up at once: nearly every
+// character of a test is one of them, and a bank of 1,000 questions is
+// encoded on every keystroke of the teacher's page.
+constexpr std::array<int16_t, 256> BuildCommonCodes() {
+  std::array<int16_t, 256> t{};
+  for (int i = 0; i < 128; ++i) t[i] = static_cast<int16_t>(SearchCodeOf(static_cast<char32_t>(i)));
+  for (int i = 0; i < 128; ++i)
+    t[128 + i] = static_cast<int16_t>(SearchCodeOf(static_cast<char32_t>(0x0E00 + i)));
+  return t;
+}
+inline constexpr std::array<int16_t, 256> kCommonCodes = BuildCommonCodes();
+
+// The code of a character, or -1 when it has none.
+constexpr int CodeOf(char32_t ch) {
+  if (ch < 0x80) return kCommonCodes[ch];
+  if (ch >= 0x0E00 && ch < 0x0E80) return kCommonCodes[128 + (ch - 0x0E00)];
+  return SearchCodeOf(ch);
 }
 
 // One UTF-8 sequence at `pos` of `s`: the code point, and `pos` moved past it.

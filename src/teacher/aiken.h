@@ -49,6 +49,13 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
 // the reason when it cannot be written without losing some of it.
 bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why);
 
+// Questions as a test file: at most 50, each laid out by LayOutQuestion;
+// every question left out is named in `leftOut` and `notes` tells of
+// questions that were kept but will look odd.
+std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
+                            std::vector<LineNote>& leftOut, std::vector<LineNote>& notes,
+                            int& written);
+
 // A whole Aiken text as a test file: at most 50 questions; every question left
 // out is named in `leftOut`, and `notes` tells of questions that were kept
 // but will look odd. A line "@NAME" or "@>NAME" of a question's text stays a
@@ -57,6 +64,12 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
 std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
                         std::vector<LineNote>& notes, int& written,
                         const std::string* pictureFolder = nullptr);
+
+// Questions (of an Aiken bank, of a spreadsheet) as a test file by the same
+// rules: at most 50, each laid out by LayOutQuestion.
+std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
+                            std::vector<LineNote>& leftOut, std::vector<LineNote>& notes,
+                            int& written, const std::string* pictureFolder = nullptr);
 
 // A test as the program reads it, as Aiken text (UTF-8). Questions that
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.

@@ -290,12 +290,11 @@ void MakeRoomForPicture(std::vector<std::string>& lines, const std::string& fold
 
 }  // namespace
 
-std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
-                        std::vector<LineNote>& notes, int& written,
-                        const std::string* pictureFolder) {
+std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
+                            std::vector<LineNote>& leftOut, std::vector<LineNote>& notes,
+                            int& written, const std::string* pictureFolder) {
   written = 0;
   std::string test;
-  const std::vector<AikenQuestion> questions = ParseAiken(aiken, leftOut);
   for (size_t i = 0; i < questions.size(); ++i) {
     const AikenQuestion& q = questions[i];
     if (written == kMaxQuestions) {
@@ -325,6 +324,13 @@ std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
     ++written;
   }
   return test;
+}
+
+std::string AikenToTest(std::string_view aiken, std::vector<LineNote>& leftOut,
+                        std::vector<LineNote>& notes, int& written,
+                        const std::string* pictureFolder) {
+  const std::vector<AikenQuestion> questions = ParseAiken(aiken, leftOut);
+  return QuestionsToTest(questions, leftOut, notes, written, pictureFolder);
 }
 
 }  // namespace tst

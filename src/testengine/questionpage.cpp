@@ -129,7 +129,7 @@ void DrawQuestionLines(const QuestionRecord& record) {
     DrawText(IsAnswerLine(record.Lines[k]) ? 42 : 18, 28 * k + 17, record.Lines[k]);
 }
 
-void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action) {
+int DrawQuestionPage(const QuestionRecord& record, int sel) {
   DrawQuestionLines(record);
   // Questions with more than five answer lines show the row of five: the
   // answers past the fifth have no box, label or strip to choose them by.
@@ -145,10 +145,14 @@ void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& actio
   SetDrawColor(3);
   MessageBar(kLegendCells, 4, 315, 635, 345, kLegend);
   SetColorWhite();
+  InvertStrip(sel);
+  return answers;
+}
 
+void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action) {
   int sel = givenAnswers[position];
   if (sel < 0 || sel > kMaxAnswers) sel = 0;
-  InvertStrip(sel);
+  const int answers = DrawQuestionPage(record, sel);
   NameAnswerPlaces(record, answers, sel);
 
   for (;;) {

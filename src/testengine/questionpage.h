@@ -35,6 +35,11 @@ LabelStyle FindLabelStyle(const QuestionRecord& record);
 // y = 28k + 17, answer lines indented to x = 42.
 void DrawQuestionLines(const QuestionRecord& record);
 
+// Draws the question, its answer row and legend in the current colour, with
+// the strip of answer `sel` (0: unanswered) inverted; gives the number of
+// answers the row offers (at most five).
+int DrawQuestionPage(const QuestionRecord& record, int sel);
+
 // Draws the question of `position` on the framed screen in the current colour,
 // lets the candidate choose, records the answer and gives the action.
 void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action);

@@ -119,6 +119,19 @@ void FormatElapsed(long seconds, int16_t& shortTimeLabel, LenString<120>& text) 
   }
 }
 
+void DrawQuestionFrame(const LenString<120>& name, int16_t position) {
+  SetDrawColor(3);
+  DrawScreenFrame();
+  DrawPageHeader(kHeaderWord, name, position);
+}
+
+void DrawQuestionScreen(const LenString<120>& name, int16_t position,
+                        const QuestionRecord& record) {
+  DrawQuestionFrame(name, position);
+  SetDrawColor(14);
+  DrawQuestionPage(record, 0);
+}
+
 void RunTestSession(TextFile& f, LenString<120> name) {
   Assign(f, name.view());
   if (!FileExists(f)) {
@@ -162,9 +175,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   StartCountdown(timeLimit);
   do {
     QuestionRecord record = testQuestions[position];
-    SetDrawColor(3);
-    DrawScreenFrame();
-    DrawPageHeader(kHeaderWord, name, position);
+    DrawQuestionFrame(name, position);
     DrawCountdown();
     PutQuestionPicture(position, record);
     SetDrawColor(14);

@@ -5,8 +5,15 @@
 
 #include "platform/files.h"
 #include "platform/lenstring.h"
+#include "testengine/testfile.h"
 
 void RunTestSession(TextFile& f, LenString<120> name);
+
+// The question page of the session as a candidate first sees it: the frame,
+// the header with the test's name and the question's number, the question
+// unanswered (the session adds the time left when there is a limit).
+void DrawQuestionFrame(const LenString<120>& name, int16_t position);
+void DrawQuestionScreen(const LenString<120>& name, int16_t position, const QuestionRecord& record);
 
 // The time of day in whole seconds since midnight.
 void ReadClockSeconds(double& t);

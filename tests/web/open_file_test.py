@@ -69,7 +69,7 @@ with cdp.Browser() as b:
         ("notes.txt", "สวัสดีครับ\nนี่เป็นบันทึก ไม่ใช่ข้อสอบ\n".encode(), "ไฟล์นี้ไม่ใช่ข้อสอบ"),
         ("big.txt", b"a\n" * (1536 * 1024), "ไฟล์ใหญ่เกินไป"),
         ("huge.tst", b"\n" * (9 * 1024 * 1024), "ไฟล์ใหญ่เกินไป"),
-        ("latin.txt", "Question caf\u00e9\n".encode("latin-1") + quiz, "ไฟล์นี้ไม่ใช่ข้อความ UTF-8"),
+        ("latin.txt", b"Question caf\xff\n" + quiz, "ไฟล์นี้ไม่ใช่ข้อความ UTF-8 หรือ TIS-620"),
         ("emoji.txt", quiz.replace("แมว".encode(), "\U0001F408".encode()),
          "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้"),
         ("quiz.doc", quiz, "เปิดได้เฉพาะไฟล์ข้อสอบ .TST ไฟล์ข้อความ .txt หรือรูปภาพ .VUD"),
@@ -80,8 +80,8 @@ with cdp.Browser() as b:
         check(kind == "bad" and text == headline, f"{name}: {kind} {text!r}, want {headline!r}")
         check(details.strip() != "", f"{name}: no reasons given")
         check(b.evaluate(FOLDER) == before, f"{name}: the folder changed")
-    kind, text, details = open_file(b, write("latin.txt", "caf\u00e9\n".encode("latin-1")))
-    check("ไบต์ 0xE9 ไม่ใช่ UTF-8" in details, f"latin.txt: the byte is not named in Thai: {details!r}")
+    kind, text, details = open_file(b, write("latin.txt", b"caf\xff\n"))
+    check("ไบต์ 0xFF ไม่ใช่ UTF-8" in details, f"latin.txt: the byte is not named in Thai: {details!r}")
 
     # A teacher's UTF-8 test: encoded and kept under its own name.
     kind, text, details = open_file(b, write("quiz1.txt", quiz))

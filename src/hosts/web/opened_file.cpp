@@ -10,6 +10,7 @@
 #include "teacher/check_pictures.h"
 #include "teacher/codec.h"
 #include "teacher/i18n.h"
+#include "teacher/source_text.h"
 
 namespace fs = std::filesystem;
 
@@ -161,9 +162,11 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
 
   std::string test;
   if (ext == ".txt") {
-    // An editor that marks its UTF-8 files puts the mark first: it is no text.
-    std::string_view text = bytes;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // Read as khosob-tst encode reads it: UTF-8, or TIS-620 as Thai Windows
+    // editors save it; without a byte-order mark or the invisible
+    // characters of text copied from a web page.
+    const tst::SourceText source = tst::ReadSourceText(bytes, tst::SourceEncoding::kGuess);
+    const std::string_view text = source.utf8;
     std::vector<displaycode::EncodeError> problems;
     if (!tst::EncodeAll(text, test, problems)) {
       std::vector<std::string> details;
@@ -172,7 +175,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
                                        tst::DescribeUnencodable(p).c_str()));
       }
       bool malformed = !problems.empty() && problems.front().malformed;
-      return Refused(malformed ? "ไฟล์นี้ไม่ใช่ข้อความ UTF-8" : "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้", details);
+      return Refused(malformed ? "ไฟล์นี้ไม่ใช่ข้อความ UTF-8 หรือ TIS-620" : "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้",
+                     details);
     }
   } else {
     test = std::string(bytes);
@@ -186,8 +190,8 @@ OpenOutcome OpenTeacherFile(std::string_view fileName, std::string_view bytes,
   if (target.empty()) {
     OpenOutcome out;
     out.status = OpenOutcome::kNeedsName;
-    out.headline = name.empty() ? "ตั้งชื่อข้อสอบ: ตัวอักษรหรือตัวเลข 2 ถึง 8 ตัว"
-                                : "ชื่อข้อสอบต้องเป็นตัวอักษรหรือตัวเลข 2 ถึง 8 ตัว";
+    out.headline = name.empty() ? "ตั้งชื่อข้อสอบ: ตัวอักษรภาษาอังกฤษหรือตัวเลข 2 ถึง 8 ตัว"
+                                : "ชื่อข้อสอบต้องเป็นตัวอักษรภาษาอังกฤษหรือตัวเลข 2 ถึง 8 ตัว";
     return out;
   }
 

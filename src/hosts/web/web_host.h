@@ -42,8 +42,8 @@ class WebHost : public Host {
   void TextEntry(bool open) override;
   void FileSaved(std::string_view path) override;
   // The record's computer is "browser" and its user empty: a page knows
-  // neither the machine's name nor who logged in. Served by a lab server,
-  // the computer is the seat.
+  // neither the machine's name nor who logged in. Served by a lab server, or
+  // opened as a class site, the computer is the seat.
   std::string ComputerName() override;
   void SessionStarted(std::string_view testFile, std::string_view studentId) override;
   HandIn HandInRecord(std::string_view line) override;

@@ -153,4 +153,15 @@ TEST_F(TstReplay, FromAiken) {
   }
 }
 
+TEST_F(TstReplay, FromCsv) {
+  for (const fs::path& input : KeptInputs("tst_from_csv")) {
+    Put("in.csv", input);
+    fs::remove(dir_ / "OUT.TST");
+    ASSERT_TRUE(OneOf(Tool({"from-csv", "in.csv", "OUT.TST"}), {0, 1})) << input;
+    if (fs::exists(dir_ / "OUT.TST")) {
+      EXPECT_TRUE(OneOf(Tool({"check", "OUT.TST"}), {0, 1})) << input;
+    }
+  }
+}
+
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(OpenedFile, BadFilesAreRefusedAndTheFolderStaysAsItWas) {
        "ไฟล์นี้ไม่ใช่ข้อสอบ"},
       {"text that is no test", "notes.txt", "hello\nworld\n", "ไฟล์นี้ไม่ใช่ข้อสอบ"},
       {"too big", "big.txt", std::string(kMaxOpenedBytes + 1, '\n'), "ไฟล์ใหญ่เกินไป"},
-      {"not UTF-8", "latin.txt", std::string("caf\xE9\n") + kQuiz, "ไฟล์นี้ไม่ใช่ข้อความ UTF-8"},
+      {"neither UTF-8 nor TIS-620", "latin.txt", std::string("caf\xFF\n") + kQuiz,
+       "ไฟล์นี้ไม่ใช่ข้อความ UTF-8 หรือ TIS-620"},
       {"a character without a code", "emoji.txt", std::string("\xF0\x9F\x90\x88\n") + kQuiz,
        "ไฟล์นี้มีอักขระที่โปรแกรมแสดงไม่ได้"},
       {"another kind of file", "quiz.docx", kQuiz,
@@ -118,6 +119,31 @@ TEST_F(OpenedFile, BadFilesAreRefusedAndTheFolderStaysAsItWas) {
     EXPECT_EQ(Files(), 1u) << c.what << ": the folder changed";
     EXPECT_EQ(Read("MAIN.TST"), "kept as it is\n") << c.what;
   }
+}
+
+// The text in TIS-620, as a Thai Windows editor saves it: a Thai letter
+// U+0E01 to U+0E5B is the byte 0xA1 to 0xFB.
+std::string AsTis620(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b == 0xE0 && i + 2 < utf8.size()) {
+      const int cp = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+      out.push_back(static_cast<char>(cp - 0x0E00 + 0xA0));
+      i += 2;
+    } else {
+      out.push_back(static_cast<char>(b));
+    }
+  }
+  return out;
+}
+
+TEST_F(OpenedFile, ATis620TextOpensAsKhosobTstEncodeReadsIt) {
+  OpenOutcome out = OpenTeacherFile("quiz.txt", AsTis620(kQuiz), "", folder_.string());
+  ASSERT_EQ(out.status, OpenOutcome::kSaved) << out.headline;
+  OpenOutcome utf8 = OpenTeacherFile("quiz2.txt", kQuiz, "", folder_.string());
+  ASSERT_EQ(utf8.status, OpenOutcome::kSaved);
+  EXPECT_EQ(Read("QUIZ.TST"), Read("QUIZ2.TST"));
 }
 
 TEST_F(OpenedFile, ARefusedFileLeavesATestOfTheSameNameAlone) {

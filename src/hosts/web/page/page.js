@@ -32,7 +32,11 @@ const khosobPage = (() => {
   // --- Keys -------------------------------------------------------------------
   // Every key goes to the program, so that the browser's own use of F1, Tab,
   // Backspace, Ctrl-C and the arrows never gets in the way; F11 stays the
-  // full-screen key of the page. A field of the page keeps its keys.
+  // full-screen key of the page. A field of the page, and the teacher's page,
+  // keep their keys.
+  const ownKeys = (target) => document.body.classList.contains("teaching") ||
+    (target instanceof Element && target !== canvas &&
+     target.closest("input, textarea, select, [data-own-keys]") !== null);
   function modifiers(e) {
     const state = (name) => (e.getModifierState ? e.getModifierState(name) : false);
     return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
@@ -41,7 +45,7 @@ const khosobPage = (() => {
   document.addEventListener("keydown", (e) => {
     unlockAudio();
     const onScreenKeyboard = e.target === typing;
-    if (e.target instanceof HTMLInputElement && !onScreenKeyboard) return;
+    if (ownKeys(e.target) && !onScreenKeyboard) return;
     // An on-screen keyboard may tell only the character it typed, in the
     // input event that follows.
     if (onScreenKeyboard && (e.key === "Unidentified" || e.key === "Process")) return;
@@ -53,7 +57,7 @@ const khosobPage = (() => {
     post({ kind: "key", code: e.code || "", key: e.key || "", mods: modifiers(e) });
   }, true);
   document.addEventListener("keyup", (e) => {
-    if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
+    if (!ownKeys(e.target)) e.preventDefault();
   }, true);
   // A right click must not open a menu over the test.
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
@@ -212,7 +216,8 @@ const khosobPage = (() => {
   // --- Kept files -------------------------------------------------------------
   // The results records live in the browser's storage under "khosob:PATH";
   // they are put back into the program's folder before it starts.
-  const keptPrefix = "khosob:";
+  // A class site keeps its own (class_site.js sets page.keptPrefix).
+  let keptPrefix = "khosob:";
   function storage() {
     try {
       return window.localStorage;
@@ -268,14 +273,13 @@ const khosobPage = (() => {
     for (const f of files) {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob([f.bytes], { type: "text/csv" }));
-      link.download = f.path.slice(f.path.lastIndexOf("/") + 1);
+      link.download = page.downloadName(f.path);
       document.body.appendChild(link);
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }
-    message("ดาวน์โหลดผลสอบแล้ว: " + files.map((f) => f.path.slice(f.path.lastIndexOf("/") + 1))
-      .join(", "), "good");
+    message("ดาวน์โหลดผลสอบแล้ว: " + files.map((f) => page.downloadName(f.path)).join(", "), "good");
   });
 
   // --- Opening a teacher's test -----------------------------------------------
@@ -296,6 +300,12 @@ const khosobPage = (() => {
     const chosen = Array.from($("open-file").files);
     $("open-file").value = "";
     if (!chosen.length) return;
+    // A KHOSOB.INI is the page's to keep (the program reads it as it starts).
+    const settings = chosen.find((f) => /\.ini$/i.test(f.name));
+    if (settings) {
+      openSettings(settings);
+      return;
+    }
     said = [];
     const picture = (f) => /\.vud$/i.test(f.name);
     chosen.sort((a, b) => picture(b) - picture(a));
@@ -339,6 +349,11 @@ const khosobPage = (() => {
     said.push({ name: file.name, headline,
       kind: status === 0 ? "good" : status === 1 ? "ask" : "bad", details });
     showSaid();
+    if (status === 0 && savedAs) {
+      // Kept across reloads until the teacher removes it.
+      keep(folder + "/" + savedAs);
+      showForget();
+    }
     if (status === 1) {
       lastOpened = file;
       $("name-form").hidden = false;
@@ -348,6 +363,50 @@ const khosobPage = (() => {
       lastOpened = null;
       if (status === 0) $("name-form").hidden = true;
     }
+  }
+
+  // --- Settings and kept tests ------------------------------------------------
+  // A KHOSOB.INI opened into the page is kept with the tests and read by the
+  // program as it starts: the page starts again with it.
+  const folder = "/khosob";
+  function openSettings(file) {
+    file.arrayBuffer().then((buffer) => {
+      const store = storage();
+      if (!store) {
+        message("เบราว์เซอร์นี้เก็บค่าไม่ได้", "bad");
+        return;
+      }
+      let text = "";
+      const bytes = new Uint8Array(buffer);
+      for (let i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      store.setItem(keptPrefix + folder + "/KHOSOB.INI", btoa(text));
+      store.setItem("khosob-note", "settings");
+      location.reload();
+    }, () => message("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+  }
+  function keptTeacherFiles() {
+    return keptFiles().filter((f) => /\.(tst|vud|ini)$/i.test(f.path));
+  }
+  function showForget() {
+    const kept = keptTeacherFiles();
+    $("forget-button").hidden = kept.length === 0;
+    $("forget-button").title = kept.map((f) => f.path.slice(f.path.lastIndexOf("/") + 1)).join(", ");
+  }
+  $("forget-button").addEventListener("click", () => {
+    const store = storage();
+    for (const f of keptTeacherFiles()) store.removeItem(keptPrefix + f.path);
+    store.setItem("khosob-note", "forgot");
+    location.reload();
+  });
+  function noteAfterReload() {
+    const store = storage();
+    const note = store && store.getItem("khosob-note");
+    if (!note) return;
+    store.removeItem("khosob-note");
+    message(note === "settings" ? "ใช้ค่าจาก KHOSOB.INI ที่เปิดไว้แล้ว"
+      : "ลบข้อสอบและค่าที่เปิดไว้แล้ว", "good");
   }
 
   function message(text, kind) {
@@ -375,7 +434,7 @@ const khosobPage = (() => {
   });
 
   canvas.focus();
-  return {
+  const page = {
     param: (name) => params.get(name) || "",
     nowMs: () => performance.now() - startedAt,
     sleep: (ms) => new Promise((resolve) => {
@@ -400,15 +459,27 @@ const khosobPage = (() => {
     handIn: (line) => khosobLab.handIn(line),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
+    // The name a kept file downloads as: a class site names it by the seat
+    // (class_site.js).
+    downloadName: (path) => path.slice(path.lastIndexOf("/") + 1),
+    get keptPrefix() { return keptPrefix; },
+    set keptPrefix(p) { keptPrefix = p; },
+    message, storage, showForget,
+    palette: ega,
+    capture: null,
   };
+  noteAfterReload();
+  return page;
 })();
 
 var Module = {
-  preRun: [() => khosobPage.restoreKept(), () => {
+  preRun: [() => khosobPage.restoreKept(), () => khosobPage.showForget(), () => {
     // A lab server's tests and settings come before the program starts.
     Module.addRunDependency("lab");
     khosobLab.prepare("/khosob").finally(() => Module.removeRunDependency("lab"));
   }],
-  print: (t) => khosobPage.text(t + "\n"),
-  printErr: (t) => console.warn(t),
+  // While the teacher's page runs one of the teacher's commands, what it
+  // prints is that command's (khosobPage.capture).
+  print: (t) => (khosobPage.capture ? khosobPage.capture.out.push(t) : khosobPage.text(t + "\n")),
+  printErr: (t) => (khosobPage.capture ? khosobPage.capture.err.push(t) : console.warn(t)),
 };

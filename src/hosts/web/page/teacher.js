@@ -1,0 +1,577 @@
+// The teacher's page (สำหรับครู, index.html#teacher): write and check a test
+// with the program's own checker, see each question as the candidates will,
+// set KHOSOB.INI, make a class site, make the report. Everything runs in this
+// page: nothing is sent anywhere.
+"use strict";
+
+const khosobTeacher = (() => {
+  const $ = (id) => document.getElementById(id);
+  const root = $("teacher");
+  if (!root || khosobClassSite.data) return null; // a class site has no teacher's page
+
+  const parts = { "#teacher": "test", "#teacher-settings": "settings", "#teacher-site": "site",
+    "#teacher-report": "report" };
+  const params = new URLSearchParams(location.search);
+  const text = $("test-text");
+  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings";
+  let ready = false; // the program's code can be called
+  let lastCheck = null;
+  let previewed = 0;
+
+  function store() {
+    return khosobPage.storage();
+  }
+  function say(line, kind) {
+    const m = $("teacher-message");
+    m.textContent = line;
+    m.className = kind || "";
+  }
+
+  // --- Which part shows --------------------------------------------------------
+  function showPart() {
+    const part = parts[location.hash];
+    const open = part !== undefined;
+    root.hidden = !open;
+    document.body.classList.toggle("teaching", open);
+    $("teacher-button").textContent = open ? "กลับไปที่โปรแกรม" : "สำหรับครู";
+    $("teacher-button").href = open ? "#" : "#teacher";
+    if (!open) {
+      $("canvas").focus();
+      return;
+    }
+    for (const name of ["test", "settings", "site", "report"]) {
+      $("part-" + name).hidden = name !== part;
+    }
+    for (const a of $("teacher-parts").querySelectorAll("a")) {
+      a.classList.toggle("here", a.dataset.part === part);
+    }
+    if (part === "test") text.focus();
+    if (ready && !lastCheck) check();
+  }
+  window.addEventListener("hashchange", showPart);
+
+  // --- Calls into the program --------------------------------------------------
+  function withStrings(strings, call) {
+    const encoder = new TextEncoder();
+    const pointers = strings.map((s) => {
+      // At most three bytes of UTF-8 for each UTF-16 unit, and the end mark.
+      const size = s.length * 3 + 1;
+      const p = Module._malloc(size);
+      const { written } = encoder.encodeInto(s, Module.HEAPU8.subarray(p, p + size - 1));
+      Module.HEAPU8[p + written] = 0;
+      return p;
+    });
+    try {
+      return call(...pointers);
+    } finally {
+      for (const p of pointers) Module._free(p);
+    }
+  }
+  function withBytes(bytes, call) {
+    const p = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, p);
+    try {
+      return call(p, bytes.length);
+    } finally {
+      Module._free(p);
+    }
+  }
+  function testName() {
+    const name = $("test-name").value.trim().toUpperCase();
+    return /^[A-Z0-9]{2,8}$/.test(name) ? name : "MYTEST";
+  }
+
+  // --- The test: check while typing -------------------------------------------
+  function lineOfOffset(offset) {
+    let line = 1;
+    for (let i = text.value.indexOf("\n"); i !== -1 && i < offset; i = text.value.indexOf("\n", i + 1)) {
+      line++;
+    }
+    return line;
+  }
+  function offsetOfLine(line) {
+    let offset = 0;
+    for (let l = 1; l < line; l++) {
+      const next = text.value.indexOf("\n", offset);
+      if (next === -1) return text.value.length;
+      offset = next + 1;
+    }
+    return offset;
+  }
+  function goToLine(line) {
+    const start = offsetOfLine(line);
+    let end = text.value.indexOf("\n", start);
+    if (end === -1) end = text.value.length;
+    text.focus();
+    text.setSelectionRange(start, end);
+    const lineHeight = parseFloat(getComputedStyle(text).lineHeight) || 20;
+    text.scrollTop = Math.max(0, (line - 3) * lineHeight);
+    showPreviewAtCursor();
+  }
+
+  let numberedLines = 0;
+  function numberLines() {
+    let lines = 1;
+    for (let i = text.value.indexOf("\n"); i !== -1; i = text.value.indexOf("\n", i + 1)) lines++;
+    if (lines !== numberedLines) {
+      const numbers = [];
+      for (let l = 1; l <= lines; l++) numbers.push(l);
+      $("line-numbers").textContent = numbers.join("\n") + "\n";
+      numberedLines = lines;
+    }
+    $("line-numbers").scrollTop = text.scrollTop;
+  }
+  text.addEventListener("scroll", () => { $("line-numbers").scrollTop = text.scrollTop; });
+
+  function check() {
+    numberLines();
+    const s = store();
+    if (s) {
+      try {
+        s.setItem(textKey, text.value);
+      } catch (e) {
+        // A bank larger than the browser keeps: it stays in the text area.
+      }
+    }
+    // Only while the page is open: the program's own trace stays its own.
+    if (!ready || root.hidden) {
+      describeSite();
+      return;
+    }
+    const json = withStrings([text.value, settingsText(), testName() + ".TST"],
+      (t, i, n) => Module.UTF8ToString(Module._khosob_teacher_check(t, i, n)));
+    lastCheck = JSON.parse(json);
+    const list = $("findings"), notes = $("notes");
+    list.textContent = "";
+    notes.textContent = "";
+    for (const f of lastCheck.findings) {
+      const item = document.createElement("li");
+      item.textContent = f.line + ": " + f.message;
+      item.dataset.line = f.line;
+      item.title = "ไปที่บรรทัด " + f.line;
+      (f.note ? notes : list).appendChild(item);
+    }
+    const found = list.children.length;
+    $("no-findings").hidden = found !== 0 || text.value === "";
+    $("notes-heading").hidden = notes.children.length === 0;
+    $("test-summary").textContent = text.value === "" ? ""
+      : !lastCheck.encoded ? "มีอักขระที่โปรแกรมแสดงไม่ได้"
+      : lastCheck.empty ? "โปรแกรมเห็นว่าไม่มีข้อสอบเลย"
+      : "โปรแกรมแสดง " + lastCheck.questions + " ข้อ" + (found ? ", ควรแก้ " + found + " อย่าง" : "");
+    previewed = 0;
+    showPreviewAtCursor();
+    describeSite();
+  }
+  for (const id of ["findings", "notes"]) {
+    $(id).addEventListener("click", (e) => {
+      const item = e.target.closest("li");
+      if (item && Number(item.dataset.line) > 0) goToLine(Number(item.dataset.line));
+    });
+  }
+  text.addEventListener("input", check);
+  $("test-name").addEventListener("input", check);
+
+  // --- The preview -------------------------------------------------------------
+  function questionAtCursor() {
+    if (!lastCheck || !lastCheck.starts.length) return 0;
+    const line = lineOfOffset(text.selectionStart);
+    const starts = lastCheck.starts;
+    let lo = 0, hi = starts.length - 1;
+    if (line < starts[0]) return 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (starts[mid] <= line) lo = mid;
+      else hi = mid - 1;
+    }
+    return lo + 1;
+  }
+  function showPreviewAtCursor() {
+    if (!ready || !lastCheck) return;
+    const question = questionAtCursor();
+    const mono = $("preview-mono").checked;
+    const key = question + (mono ? "m" : "c");
+    if (key === previewed) return;
+    previewed = key;
+    const canvas = $("preview");
+    const context = canvas.getContext("2d", { alpha: false });
+    // The trace tells the preview's texts from the program's own.
+    if (question) khosobPage.trace(Math.floor(khosobPage.nowMs()) + "\tpreview\t" + question);
+    if (!question || !Module._khosob_teacher_preview(question, mono ? 1 : 0)) {
+      $("preview-title").textContent = "หน้าคำถาม";
+      context.fillStyle = "#000";
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
+    const width = Module._khosob_teacher_width(), height = Module._khosob_teacher_height();
+    const at = Module._khosob_teacher_pixels();
+    const pixels = Module.HEAPU8.subarray(at, at + width * height);
+    const palette = khosobPage.palette.slice();
+    if (mono) {
+      palette.fill(palette[15]);
+      palette[0] = khosobPage.palette[0];
+    } else {
+      palette[0] = khosobPage.palette[Module._khosob_teacher_background() & 15];
+    }
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const image = context.createImageData(width, height);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < out.length; i++) out[i] = palette[pixels[i] & 15];
+    context.putImageData(image, 0, 0);
+    $("preview-title").textContent = "หน้าคำถามข้อ " + question + " ที่นักเรียนจะเห็น";
+  }
+  for (const event of ["click", "keyup", "select"]) text.addEventListener(event, showPreviewAtCursor);
+  $("preview-mono").addEventListener("change", showPreviewAtCursor);
+
+  // --- Opening and saving the test --------------------------------------------
+  function download(name, bytes, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  $("test-open").addEventListener("click", () => $("test-file").click());
+  $("test-file").addEventListener("change", () => {
+    const file = $("test-file").files[0];
+    $("test-file").value = "";
+    if (!file) return;
+    file.arrayBuffer().then((buffer) => openTestBytes(file.name, new Uint8Array(buffer)),
+      () => say("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+  });
+  function openTestBytes(fileName, bytes) {
+    if (!ready) return;
+    const kind = /\.tst$/i.test(fileName) ? 1 : /\.csv$/i.test(fileName) ? 2 : 0;
+    const result = JSON.parse(withBytes(bytes, (p, n) =>
+      Module.UTF8ToString(Module._khosob_teacher_read(p, n, kind))));
+    if (result.error) {
+      say(fileName + ": " + result.error, "bad");
+      return;
+    }
+    text.value = result.text;
+    const base = fileName.replace(/^.*[\\/]/, "").replace(/\.[^.]*$/, "");
+    if (/^[A-Za-z0-9]{2,8}$/.test(base)) $("test-name").value = base.toUpperCase();
+    const notes = [];
+    if (result.tis620) notes.push("อ่านเป็น TIS-620 แล้ว");
+    if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
+    if (result.leftOut && result.leftOut.length) {
+      notes.push("ข้ามไป " + result.leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
+    }
+    say("เปิด " + fileName + " แล้ว" + (notes.length ? ": " + notes.join(", ") : ""), "good");
+    $("import-notes").textContent = (result.leftOut || []).map((n) => n.line + ": " + n.message)
+      .join("\n");
+    $("import-notes").hidden = !(result.leftOut && result.leftOut.length);
+    text.setSelectionRange(0, 0);
+    text.scrollTop = 0;
+    check();
+  }
+  $("save-tst").addEventListener("click", () => {
+    if (!lastCheck || !lastCheck.encoded || text.value === "") {
+      say("ยังบันทึกเป็น .TST ไม่ได้: แก้อักขระที่โปรแกรมแสดงไม่ได้ก่อน", "bad");
+      return;
+    }
+    const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
+    download(testName() + ".TST", Module.HEAPU8.slice(at, at + size), "application/octet-stream");
+    say("บันทึก " + testName() + ".TST แล้ว", "good");
+  });
+  $("save-txt").addEventListener("click", () => {
+    download(testName().toLowerCase() + ".txt", new TextEncoder().encode(text.value),
+      "text/plain;charset=utf-8");
+  });
+
+  // --- Settings: KHOSOB.INI ----------------------------------------------------
+  const fields = Array.from($("settings-form").querySelectorAll("[data-key]"));
+  let extraLines = []; // comments and lines of an opened file that no field holds
+  function settingsText() {
+    const lines = extraLines.slice();
+    for (const f of fields) {
+      if (f.type === "checkbox") {
+        if (f.checked) lines.push(f.dataset.key + " = " + (f.dataset.value || "yes"));
+      } else if (f.value.trim() !== "") {
+        lines.push(f.dataset.key + " = " + f.value.trim());
+      }
+    }
+    return lines.length ? lines.join("\n") + "\n" : "";
+  }
+  function settingsChanged() {
+    const ini = settingsText();
+    $("ini-text").textContent = ini || "(ไม่มีค่าที่ตั้ง: ทุกหน้าจอเป็นแบบปกติ)";
+    const s = store();
+    if (s) s.setItem(settingsKey, ini);
+    check();
+  }
+  function readSettings(ini) {
+    extraLines = [];
+    for (const f of fields) {
+      if (f.type === "checkbox") f.checked = false;
+      else f.value = "";
+    }
+    for (const raw of ini.replace(/^\uFEFF/, "").split(/\r?\n/)) {
+      const line = raw.trim();
+      const match = /^([A-Za-z-]+)\s*=\s*(.*)$/.exec(line);
+      const field = match && fields.find((f) => f.dataset.key === match[1].toLowerCase());
+      if (!field) {
+        if (line !== "") extraLines.push(line);
+        continue;
+      }
+      if (field.type === "checkbox") {
+        field.checked = match[2].trim().toLowerCase() === (field.dataset.value || "yes");
+      }
+      else field.value = match[2];
+    }
+    settingsChanged();
+  }
+  $("settings-form").addEventListener("input", settingsChanged);
+  $("ini-open").addEventListener("click", () => $("ini-file").click());
+  $("ini-file").addEventListener("change", () => {
+    const file = $("ini-file").files[0];
+    $("ini-file").value = "";
+    if (file) file.text().then(readSettings);
+  });
+  $("ini-save").addEventListener("click", () =>
+    download("KHOSOB.INI", new TextEncoder().encode(settingsText()), "text/plain;charset=utf-8"));
+
+  // --- The class site ----------------------------------------------------------
+  function describeSite() {
+    const ini = settingsText();
+    const parts = [];
+    if (lastCheck && lastCheck.encoded && !lastCheck.empty) {
+      parts.push("ข้อสอบ " + testName() + " " + lastCheck.questions + " ข้อ");
+    } else {
+      parts.push("ยังไม่มีข้อสอบ: เขียนหรือเปิดข้อสอบในแท็บ \"ข้อสอบ\" ก่อน");
+    }
+    const limit = $("set-time-limit").value.trim();
+    if (limit) parts.push("เวลา " + limit + " นาที");
+    if ($("set-student-id").checked) parts.push("ถามเลขประจำตัว");
+    if ($("set-shuffle-answers").checked) parts.push("สลับคำตอบ");
+    const draw = $("set-questions").value.trim();
+    if (draw) parts.push("สุ่ม " + draw + " ข้อ");
+    $("site-summary").textContent = parts.join(" · ") + (ini ? "" : " · ไม่มีค่าที่ตั้ง");
+    $("make-site").disabled = !(lastCheck && lastCheck.encoded && !lastCheck.empty);
+  }
+  $("make-site").addEventListener("click", () => {
+    if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
+    const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
+    const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText());
+    download("index.html", new TextEncoder().encode(html), "text/html;charset=utf-8");
+    say("ดาวน์โหลดเว็บสำหรับห้องสอบแล้ว: index.html (" + Math.round(html.length / 1024) + " KB)",
+      "good");
+  });
+
+
+  // --- The report --------------------------------------------------------------
+  // khosob-tst report itself, on the files chosen, in a folder of the page's
+  // own: results files, a roster and the test, told apart by what they hold.
+  const reportFolder = "/tmp/khosob-report";
+  let chosen = []; // {name, bytes, kind: "results" | "roster" | "test"}
+  let made = null; // {html, items}
+  function kindOf(name, bytes) {
+    const head = new TextDecoder().decode(bytes.subarray(0, 64)).replace(/^\uFEFF/, "");
+    if (/^format,/.test(head)) return "results";
+    if (/^student_id,/i.test(head)) return "roster";
+    if (/\.ini$/i.test(name)) return "settings";
+    if (/\.tst$/i.test(name)) return "test";
+    return /\.csv$/i.test(name) ? "results" : "test";
+  }
+  function sha256(bytes) {
+    return withBytes(bytes, (p, n) => Module.UTF8ToString(Module._khosob_teacher_sha256(p, n)));
+  }
+  // The tests the records hold: [{file, sha, count}], most records first.
+  function testsInRecords() {
+    const groups = new Map();
+    for (const f of chosen.filter((c) => c.kind === "results")) {
+      const lines = new TextDecoder().decode(f.bytes).split("\n");
+      for (const line of lines) {
+        const fields = line.split(",");
+        if (fields.length < 15 || fields[0] !== "1") continue;
+        const key = fields[6].toUpperCase() + " " + fields[7];
+        const g = groups.get(key) || { file: fields[6], sha: fields[7], count: 0 };
+        g.count++;
+        groups.set(key, g);
+      }
+    }
+    return Array.from(groups.values()).sort((a, b) => b.count - a.count);
+  }
+  function listChosen() {
+    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง" };
+    $("report-chosen").textContent = "";
+    for (const f of chosen) {
+      const item = document.createElement("li");
+      item.textContent = f.name + " (" + words[f.kind] + ")";
+      $("report-chosen").appendChild(item);
+    }
+    const tests = testsInRecords();
+    const select = $("report-test");
+    const before = select.value;
+    select.textContent = "";
+    for (const t of tests) {
+      const option = document.createElement("option");
+      option.value = t.file.toUpperCase() + " " + t.sha;
+      option.textContent = t.file + " (" + t.count + " คน, ฉบับ " + t.sha.slice(0, 8) + ")";
+      select.appendChild(option);
+    }
+    if (Array.from(select.options).some((o) => o.value === before)) select.value = before;
+    $("report-test-choice").hidden = tests.length < 2;
+  }
+  // `startedAt`: when the files were chosen (the measure of the benchmark).
+  function makeReport(startedAt = performance.now()) {
+    const FS = Module.FS;
+    if (FS.analyzePath(reportFolder).exists) {
+      for (const name of FS.readdir(reportFolder)) {
+        if (name !== "." && name !== "..") FS.unlink(reportFolder + "/" + name);
+      }
+    } else {
+      FS.mkdirTree(reportFolder);
+    }
+    const tests = testsInRecords();
+    const wanted = tests.length > 1 ? $("report-test").value : "";
+    // Each file under its own name, as the report names it; a name taken
+    // twice gets a number.
+    const taken = new Set();
+    const place = (name) => {
+      let safe = name.replace(/^.*[\\/]/, "").replace(/[^A-Za-z0-9._-]/g, "_") || "file";
+      for (let n = 2; taken.has(safe.toUpperCase()); n++) safe = n + "-" + safe;
+      taken.add(safe.toUpperCase());
+      return safe;
+    };
+    const args = [];
+    // The test given whose content the records name goes under the name they
+    // know it by (a class site's records name it MAIN.TST).
+    const chosenTest = tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
+    const testFile = chosen.find((c) => c.kind === "test" && chosenTest && sha256(c.bytes) === chosenTest.sha);
+    if (testFile) {
+      const name = place(chosenTest.file);
+      FS.writeFile(reportFolder + "/" + name, testFile.bytes);
+      args.push("--test", name);
+    }
+    const roster = chosen.find((c) => c.kind === "roster");
+    const outputs = ["report.html", "items.csv"].map((name) => {
+      taken.add(name.toUpperCase());
+      return name;
+    });
+    if (roster) {
+      const name = place(roster.name);
+      FS.writeFile(reportFolder + "/" + name, roster.bytes);
+      args.push("--roster", name);
+    }
+    for (const f of chosen.filter((c) => c.kind === "results")) {
+      let bytes = f.bytes;
+      if (wanted && !testFile) {
+        // Only the records of the test chosen, and every line that is no
+        // record of another test (a damaged one is named by the report).
+        const lines = new TextDecoder().decode(bytes).split(/(?<=\n)/);
+        bytes = new TextEncoder().encode(lines.filter((line) => {
+          const fields = line.split(",");
+          return fields.length < 15 || fields[0] !== "1" ||
+            fields[6].toUpperCase() + " " + fields[7] === wanted;
+        }).join(""));
+      }
+      const name = place(f.name);
+      FS.writeFile(reportFolder + "/" + name, bytes);
+      args.push(name);
+    }
+    args.unshift("--html", outputs[0], "--csv", outputs[1]);
+    // The header of the report (school, subject, class, teacher) and the
+    // grades come from the KHOSOB.INI beside the results: one chosen, else
+    // the settings of this page.
+    const settings = chosen.find((c) => c.kind === "settings");
+    const ini = settings ? settings.bytes : new TextEncoder().encode(settingsText());
+    if (ini.length) FS.writeFile(reportFolder + "/KHOSOB.INI", ini);
+    const said = { out: [], err: [] };
+    khosobPage.capture = said;
+    let code;
+    try {
+      code = withStrings([reportFolder, args.join("\n")],
+        (folder, a) => Module._khosob_teacher_report(folder, a));
+    } finally {
+      khosobPage.capture = null;
+    }
+    const problems = said.err;
+    $("report-problems").textContent = problems.join("\n");
+    $("report-problems").hidden = problems.length === 0;
+    const read = (name) => {
+      const path = reportFolder + "/" + name;
+      if (!FS.analyzePath(path).exists) return null;
+      FS.chmod(path, 0o644); // the report writes its files for their owner alone
+      return FS.readFile(path);
+    };
+    const html = code === 0 ? read("report.html") : null;
+    made = html ? { html, items: read("items.csv") } : null;
+    for (const id of ["report-print", "report-save", "report-items"]) $(id).disabled = !made;
+    const frame = $("report-frame");
+    frame.onload = () => {
+      document.body.dataset.reportMs = (performance.now() - startedAt).toFixed(1);
+    };
+    frame.srcdoc = made ? new TextDecoder().decode(html)
+      : "<p style='font-family:sans-serif'>ยังทำรายงานไม่ได้: " +
+        (chosen.some((c) => c.kind === "results") ? "ไม่มีผลสอบที่อ่านได้" : "ยังไม่ได้เลือกไฟล์ผลสอบ") +
+        "</p>";
+    say(made ? "ทำรายงานแล้ว" : "ยังทำรายงานไม่ได้", made ? "good" : "bad");
+  }
+  function addReportFiles(files) {
+    const chosenAt = performance.now();
+    const reads = Array.from(files).map((file) => file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      chosen = chosen.filter((c) => c.name !== file.name);
+      chosen.push({ name: file.name, bytes, kind: kindOf(file.name, bytes) });
+    }));
+    Promise.all(reads).then(() => {
+      listChosen();
+      makeReport(chosenAt);
+    }, () => say("อ่านไฟล์ไม่ได้", "bad"));
+  }
+  $("report-open").addEventListener("click", () => $("report-files").click());
+  $("report-files").addEventListener("change", () => {
+    addReportFiles($("report-files").files);
+    $("report-files").value = "";
+  });
+  const drop = $("part-report");
+  drop.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    $("report-drop").classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => $("report-drop").classList.remove("over"));
+  drop.addEventListener("drop", (e) => {
+    e.preventDefault();
+    $("report-drop").classList.remove("over");
+    addReportFiles(e.dataTransfer.files);
+  });
+  $("report-test").addEventListener("change", () => makeReport());
+  $("report-clear").addEventListener("click", () => {
+    chosen = [];
+    listChosen();
+    made = null;
+    for (const id of ["report-print", "report-save", "report-items"]) $(id).disabled = true;
+    $("report-frame").srcdoc = "";
+    $("report-problems").hidden = true;
+  });
+  $("report-print").addEventListener("click", () => $("report-frame").contentWindow.print());
+  $("report-save").addEventListener("click", () => {
+    if (made) download("report.html", made.html, "text/html;charset=utf-8");
+  });
+  $("report-items").addEventListener("click", () => {
+    if (made && made.items) download("items.csv", made.items, "text/csv;charset=utf-8");
+  });
+
+  // --- Start -------------------------------------------------------------------
+  function start() {
+    ready = true;
+    check();
+  }
+  {
+    const s = store();
+    const given = params.get("test");
+    text.value = given !== null ? given : (s && s.getItem(textKey)) || "";
+    text.setSelectionRange(0, 0);
+    const ini = s && s.getItem(settingsKey);
+    if (ini) readSettings(ini);
+    else settingsChanged();
+  }
+  showPart();
+  Module.postRun = (Module.postRun || []).concat([start]);
+  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles };
+})();
