@@ -13,6 +13,9 @@ const khosobLab = (() => {
   const pendingKey = "khosob-lab:pending";
   const retryMs = 15000;
   let active = false, token = "", seat = "", retryTimer = null, sending = null;
+  // The bar has said that a record waits: it says when the record arrives
+  // (the results screen keeps what it said at the hand-in).
+  let waitingSaid = false;
 
   function storage() {
     try {
@@ -210,7 +213,15 @@ const khosobLab = (() => {
       const left = pending().length;
       if (left) {
         say("ผลสอบรอส่งไปเครื่องครู " + left + " รายการ: จะส่งอีกครั้งเอง", "bad");
+        waitingSaid = true;
         retryTimer = setTimeout(sendPending, retryMs);
+      } else if (waitingSaid) {
+        const now = new Date();
+        const time = String(now.getHours()).padStart(2, "0") + ":" +
+          String(now.getMinutes()).padStart(2, "0");
+        say("ผลสอบที่รอส่งถึงเครื่องครูแล้ว เมื่อ " + time + " น. " +
+          "(ไม่ต้องสนใจข้อความบนจอที่ว่ายังไม่ถึง)", "good");
+        waitingSaid = false;
       }
       return left === 0;
     })().finally(() => {
