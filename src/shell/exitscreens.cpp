@@ -35,7 +35,7 @@ static_assert(CountedCells(kExitLine1) <= 39 && CountedCells(kExitLine2) <= 39 &
               CountedCells(kExitLine3) <= 39 && CountedCells(kExitLine4) <= 39 &&
               CountedCells(kExitLine5) <= 39 && CountedCells(kExitLine6) <= 39);
 
-constexpr auto kDamagedLine1 = "ไฟล์ภาพชื่อโปรแกรมเสียหาย"_dc;
+constexpr auto kDamagedLine1 = "ไฟล์รูปหน้าเมนูเสียหาย"_dc;
 constexpr auto kDamagedLine2 = "ไฟล์ TITLE.VUD มีขนาดไม่ถูกต้อง"_dc;
 constexpr auto kCloseHint = "-ออกโปรแกรม"_dc;
 static_assert(CountedCells(kDamagedLine1) <= 35 && CountedCells(kDamagedLine2) <= 35);

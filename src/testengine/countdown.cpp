@@ -66,9 +66,9 @@ void Draw(long seconds) {
 constexpr auto kTimeAllowedLead = "เวลาสอบ "_dc;
 constexpr auto kMinutesTail = " นาที"_dc;
 constexpr auto kTimeUpLine1 = "หมดเวลาทำข้อสอบแล้ว"_dc;
-constexpr auto kTimeUpLine2 = "ส่งคำตอบให้เรียบร้อยแล้ว"_dc;
+constexpr auto kTimeUpLine2 = "โปรแกรมส่งคำตอบให้แล้ว"_dc;
 static_assert(kTimeAllowedLead.length() == 8 && kMinutesTail.length() == 5 &&
-              kTimeUpLine1.length() == 19 && kTimeUpLine2.length() == 24);
+              kTimeUpLine1.length() == 19 && kTimeUpLine2.length() == 22);
 
 }  // namespace
 

@@ -29,8 +29,8 @@ constexpr auto kListHeading = "รายชื่อไฟล์ข้อสอ�
 constexpr auto kNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ"_dc;
 constexpr auto kNotFoundAdvice = "โปรดตรวจชื่อแล้วพิมพ์ใหม่"_dc;
 constexpr auto kRetypeHint = "-กลับไปพิมพ์ชื่อใหม่"_dc;
-constexpr auto kNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้"_dc;
-constexpr auto kNotWritableAdvice = "โปรดแจ้งครูผู้ดูแลให้แก้ไข"_dc;
+constexpr auto kNotWritable = "บันทึกผลสอบในโฟลเดอร์นี้ไม่ได้"_dc;
+constexpr auto kNotWritableAdvice = "โปรดแจ้งครูผู้คุมสอบ"_dc;
 constexpr auto kGoOnHint = "-ไปเลือกไฟล์ข้อสอบ"_dc;
 // Inside the panel (x 180 to 460), the hint to the right of the button.
 static_assert(CountedCells(kNotWritable) <= 33 && CountedCells(kNotWritableAdvice) <= 33 &&

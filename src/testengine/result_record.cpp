@@ -22,15 +22,15 @@ namespace {
 
 // The notice below the Enter hint of the results screen: the record is
 // lost (in the warning colour), or kept on this computer to be sent on.
-constexpr auto kNotSaved = "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
-static_assert(kNotSaved.length() == 56);
-constexpr auto kKeptHere = "ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
+constexpr auto kNotSaved = "ผลสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
+static_assert(kNotSaved.length() == 53);
+constexpr auto kKeptHere = "ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
 // With the student number: whose result it is.
-constexpr auto kResultOf = "ผลการสอบของเลขประจำตัว "_dc;
+constexpr auto kResultOf = "ผลสอบของเลขประจำตัวนักเรียน "_dc;
 constexpr auto kNotSavedTail = " ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"_dc;
 constexpr auto kKeptHereTail = " เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
 // A lab server did not answer: the page keeps the record and sends it again.
-constexpr auto kWaiting = "ผลการสอบยังไม่ถึงเครื่องครู จะส่งอีกครั้งเมื่อเชื่อมต่อได้"_dc;
+constexpr auto kWaiting = "ผลสอบยังไม่ถึงเครื่องครู จะส่งอีกครั้งเมื่อเชื่อมต่อได้"_dc;
 constexpr int kNoticeY = 305;
 constexpr int kLostColour = 12;
 constexpr int kKeptColour = 14;

@@ -15,7 +15,7 @@ chmod 0755 "$work"
 session_missing="ไม่พบไฟล์ข้อสอบที่เลือก"
 help_missing="ไม่พบข้อมูลของคู่มือวิธีใช้โปรแกรมข้อสอบ"
 exit_line="ขอบคุณที่ใช้โปรแกรมข้อสอบ"
-not_writable="โฟลเดอร์นี้บันทึกไฟล์ไม่ได้"
+not_writable="บันทึกผลสอบในโฟลเดอร์นี้ไม่ได้"
 
 # Runs a permission case as a user whom permissions bind: ourselves, or
 # "nobody" when we are root (and can become nobody).

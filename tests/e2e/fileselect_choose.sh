@@ -83,7 +83,7 @@ new_folder
 chmod 0444 "$work/d/DUMMY.FIL"
 run "$to_selection shot:notwritable Enter type:other Enter Enter Ctrl-C y Enter Esc Esc"
 [ "$code" -eq 0 ] || fail "read-only probe: exit code $code ($(cat "$work/err"))"
-texts | grep "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้" >/dev/null || fail "read-only probe: no box that says why"
+texts | grep "บันทึกผลสอบในโฟลเดอร์นี้ไม่ได้" >/dev/null || fail "read-only probe: no box that says why"
 texts | grep "filename(" >/dev/null || fail "read-only probe: no selection screen after the box"
 grep -q "other question" "$work/trace" || fail "read-only probe: the chosen test did not run"
 

@@ -45,8 +45,8 @@ results_file() {
   ls "$1"/RESULTS/*.csv 2>/dev/null | head -1
 }
 
-notice="ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์"
-kept="ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"
+notice="ผลสอบครั้งนี้ไม่ได้บันทึกลงไฟล์"
+kept="ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"
 # The one record of the pending file $1, in the form of a results file.
 pending_record() {
   [ "$(head -1 "$1" 2>/dev/null | tail -c +4 | tr -d '\r')" = "$header" ] && [ "$(wc -l <"$1")" -eq 2 ] &&

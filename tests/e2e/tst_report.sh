@@ -148,6 +148,6 @@ printf 'student_id,name,class\r\n10001,\xca\xc1\xaa\xd2\xc2,\xc1.3/1\r\n' >"$wor
 run 0 --roster "$work/roster874.csv" "$work/RESULTS/LAB-01.csv"
 grep -q "roster874.csv: read as TIS-620" "$work/err" || fail "TIS-620 roster not named: $(cat "$work/err")"
 grep -q "^10001 *สมชาย *ม.3/1" "$work/out" || fail "TIS-620 roster not joined: $(cat "$work/out")"
-grep -q "^เลขประจำตัวที่ไม่มีในรายชื่อ 4 คน: 10002, 10003, 10004, 10005$" "$work/out" ||
+grep -q "^เลขประจำตัวนักเรียนที่ไม่มีในรายชื่อ 4 คน: 10002, 10003, 10004, 10005$" "$work/out" ||
   fail "the numbers the roster lacks not named: $(cat "$work/out")"
 echo "tst report: ok"

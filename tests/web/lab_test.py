@@ -44,7 +44,7 @@ with open(os.path.join(folder, "KHOSOB.INI"), "w") as f:
     f.write("student-id = yes\n")
 test_sha = hashlib.sha256(open(os.path.join(folder, "MAIN.TST"), "rb").read()).hexdigest()
 results = os.path.join(folder, "RESULTS", "PC07.csv")
-WAITING = "ผลการสอบยังไม่ถึงเครื่องครู"
+WAITING = "ผลสอบยังไม่ถึงเครื่องครู"
 
 
 def check(ok, what):

@@ -130,7 +130,11 @@ int RunLabCommand(const std::vector<std::string>& args) {
       const std::string shown = h.find(':') != std::string::npos ? "[" + h + "]" : h;
       urls += (urls.empty() ? "" : " ") + ("http://" + shown + ":" + std::to_string(port) + "/");
     }
+    // The first line stays in English whatever the language: the menu's
+    // starter and scripts read it.
     log(std::string("khosob-lab: serving on ") + urls);
+    if (teacher::ThaiAskedFor())
+      log(std::string("khosob-lab: ") + Format(Tr("serving on %s"), {urls}));
     log(std::string("khosob-lab: ") + Format(Tr("the folder: %s"), {o.folder.string()}));
     const std::string first =
         hosts.front().find(':') != std::string::npos ? "[" + hosts.front() + "]" : hosts.front();

@@ -50,8 +50,13 @@ const char* kOtherLink = "%s (another version, sha256 %s…): %s records";
 
 }  // namespace
 
+std::string PageStart() {
+  return std::string("<!DOCTYPE html><html lang=\"") + (teacher::ThaiAskedFor() ? "th" : "en") +
+         "\"><head>";
+}
+
 std::string ReportsPage(const std::vector<ReportEntry>& reports) {
-  std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+  std::string page = PageStart() + "<meta charset=\"utf-8\"><title>" +
                      Html(Tr("khosob lab: the reports")) + "</title>" + kStyle +
                      "</head><body><h1>" + Html(Tr("khosob lab: the reports")) + "</h1>";
   if (reports.empty())
@@ -68,7 +73,7 @@ std::string ReportsPage(const std::vector<ReportEntry>& reports) {
 }
 
 std::string PinPage(bool wrong) {
-  std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+  std::string page = PageStart() + "<meta charset=\"utf-8\"><title>" +
                      Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
                      Html(Tr("khosob lab: the board")) + "</h1>";
   if (wrong)
@@ -94,9 +99,8 @@ std::string BoardPage() {
       ",\"currentLink\":" + JsonString(Tr(kCurrentLink)) +
       ",\"otherLink\":" + JsonString(Tr(kOtherLink)) +
       ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + "}";
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-         Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
-         Html(Tr("khosob lab: the board")) +
+  return PageStart() + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
+         "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
          "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
          "<table id=\"seats\"></table><h2>" +
          Html(Tr("The reports of the records so far")) + "</h2><ul id=\"reports\"></ul><h2>" +

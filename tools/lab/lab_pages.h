@@ -8,6 +8,11 @@
 
 namespace lab {
 
+// The start of a teacher's page up to its <head>, with the language its
+// texts are in ("th" or "en"), so that the browser breaks and reads them as
+// such.
+std::string PageStart();
+
 // The page that asks for the PIN (answered with 401); `wrong` when a PIN
 // was given and it was not the one.
 std::string PinPage(bool wrong);

@@ -173,9 +173,8 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   const tst::TestAnalysis analysis =
       tst::AnalyseCounted(tests, version, test.answersOffered, facts.repeats);
   if (analysis.records == 0)
-    return std::string(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>khosob</title>"
-               "</head><body><p>") +
+    return std::string("<!DOCTYPE html><html lang=\"") + (teacher::ThaiAskedFor() ? "th" : "en") +
+           "\"><head><meta charset=\"utf-8\"><title>khosob</title></head><body><p>" +
            teacher::Tr(
                "Every record of this version repeats a record of another version of "
                "the test: the report of that version counts them.") +

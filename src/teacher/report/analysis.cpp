@@ -352,8 +352,8 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
 
 namespace {
 
-// The words before an answer: "ตัวเลือกที่ 3" of a numbered answer,
-// "ตัวเลือก ค" of a lettered one.
+// The words before an answer: "คำตอบที่ 3" of a numbered answer,
+// "คำตอบ ค" of a lettered one.
 std::string Before(const std::string& label) {
   return !label.empty() && label[0] >= '0' && label[0] <= '9' ? "ที่ " : " ";
 }
@@ -361,7 +361,7 @@ std::string Before(const std::string& label) {
 std::string NoteWith(const ItemNote& note, const std::string& choice) {
   switch (note.flag) {
     case ItemFlag::kCheckKey:
-      return "กลุ่มสูงเลือกตัวเลือก" + Before(choice) + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
+      return "กลุ่มสูงเลือกคำตอบ" + Before(choice) + choice + " มากกว่าเฉลย ควรตรวจเฉลย";
     case ItemFlag::kNoKey:
       return "ไม่มีเฉลย จึงไม่มีผู้ใดตอบถูก";
     case ItemFlag::kNobodyDrew:

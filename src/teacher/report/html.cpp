@@ -355,7 +355,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        "</b> ข้อ จาก " + std::to_string(t.items.size()) + " ข้อ</p>";
   if (!checkKey.empty())
     h += "<p class=\"note\"><b>ควรตรวจเฉลยข้อ " + QuestionList(checkKey) +
-         "</b>: กลุ่มสูงเลือกตัวเลือกอื่นมากกว่าคำตอบที่เฉลยไว้</p>";
+         "</b>: กลุ่มสูงเลือกคำตอบอื่นมากกว่าคำตอบที่เฉลยไว้</p>";
   if (!revise.empty())
     h += "<p class=\"note\">ควรปรับปรุงข้อ " + QuestionList(revise) +
          ": ยากหรือง่ายเกินไป หรือจำแนกผู้เก่งกับผู้อ่อนได้น้อย</p>";
@@ -367,7 +367,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   h += "<p><b>r ค่าอำนาจจำแนก</b> คือ p ของกลุ่มสูงลบด้วย p ของกลุ่มต่ำ (ผู้ได้คะแนนรวมสูงสุดและต่ำสุด"
        "อย่างละร้อยละ 27) ข้อที่ดีมีค่า r ตั้งแต่ 0.20 ขึ้นไป ค่าติดลบแปลว่าผู้อ่อนตอบถูกมากกว่าผู้เก่ง "
        "ให้ตรวจเฉลยและถ้อยคำของข้อนั้น</p>";
-  h += "<p><b>ตัวลวง</b> คือตัวเลือกที่ผิด ตัวลวงที่ดีมีผู้เลือกบ้าง และกลุ่มต่ำเลือกมากกว่ากลุ่มสูง "
+  h += "<p><b>ตัวลวง</b> คือคำตอบที่ผิด ตัวลวงที่ดีมีผู้เลือกบ้าง และกลุ่มต่ำเลือกมากกว่ากลุ่มสูง "
        "ถ้ากลุ่มสูงเลือกตัวลวงใดมากกว่าเฉลย เฉลยอาจผิด</p>";
   h += "<p><b>KR-20 ค่าความเชื่อมั่น</b> บอกว่าข้อสอบทั้งฉบับวัดได้คงเส้นคงวาเพียงใด ตั้งแต่ 0 ถึง 1 "
        "ยิ่งสูงยิ่งดี ข้อสอบในชั้นเรียนมักได้ 0.60 ถึง 0.80 ข้อที่ไม่มีเฉลยไม่นับ</p>";
@@ -382,7 +382,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        "<span class=\"sw\" style=\"background:#b3261e\"></span>ควรตรวจเฉลย หรือ r ติดลบ</p>\n";
 
   const int group = GroupSize(t.records);
-  h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละตัวเลือก</h3>\n";
+  h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละคำตอบ</h3>\n";
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
   const int pictureColumns = columns + 5;  // all but the first, the question's number
@@ -429,7 +429,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
                                "</b> ข้างหน้านี้ เปิดได้ด้วยโปรแกรมตารางคำนวณ";
     h += "</p>\n";
   } else {
-    h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัว</th><th>ชื่อ</th><th>ห้อง</th><th>คะแนน</th>"
+    h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัวนักเรียน</th><th>ชื่อ</th><th>ชั้น</th><th>คะแนน</th>"
          "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
     int place = 0;
     for (const ClassRow& row : ClassList(t, roster)) {
@@ -454,7 +454,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          (roster.fromTis620 ? " (อ่านเป็น TIS-620)" : "") + " แต่ไม่มีผลสอบ <b>" +
          std::to_string(absent.size()) + "</b> คน</p>\n";
     if (!absent.empty()) {
-      h += "<table><thead><tr><th>เลขประจำตัว</th><th>ชื่อ</th><th>ห้อง</th></tr></thead><tbody>\n";
+      h +=
+          "<table><thead><tr><th>เลขประจำตัวนักเรียน</th><th>ชื่อ</th><th>ชั้น</th></tr></thead><tbody>\n";
       for (const RosterEntry* e : absent)
         h += "<tr><td>" + Esc(e->id) + "</td><td>" + Esc(e->name) + "</td><td class=\"c\">" +
              Esc(e->className) + "</td></tr>\n";
@@ -464,7 +465,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     if (!unknown.empty()) {
       std::string ids;
       for (const std::string& id : unknown) ids += (ids.empty() ? "" : ", ") + id;
-      h += "<p class=\"note\">เลขประจำตัวที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) +
+      h += "<p class=\"note\">เลขประจำตัวนักเรียนที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) +
            " คน: " + Esc(ids) + "</p>\n";
     }
   }

@@ -13,6 +13,10 @@ namespace tst {
 
 namespace {
 
+// The student number's column: as wide as its heading and two blanks (a
+// number has 10 characters at most).
+constexpr int kIdColumn = 18;
+
 // The columns a UTF-8 text takes in a terminal: Thai vowels and tone marks
 // above and below a letter take none.
 int Width(std::string_view text) {
@@ -84,7 +88,7 @@ void PrintRosterVerdicts(const TestAnalysis& t, const Roster& roster, const Repo
     if (!unknown.empty()) {
       std::string ids;
       for (const std::string& id : unknown) ids += (ids.empty() ? "" : ", ") + id;
-      Line(out, "เลขประจำตัวที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) + " คน: " + ids);
+      Line(out, "เลขประจำตัวนักเรียนที่ไม่มีในรายชื่อ " + std::to_string(unknown.size()) + " คน: " + ids);
     }
   }
   if (!facts.repeats.empty()) {
@@ -139,9 +143,9 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
 
   Line(out, "");
   Line(out, "รายชื่อผู้สอบ");
-  Line(out, Left("เลขประจำตัว", 12) + Left("ชื่อ", 28) + Left("ห้อง", 8) + Right("คะแนน", 7) +
-                Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) + Right("เกรด", 5) +
-                Right("เวลา", 8));
+  Line(out, Left("เลขประจำตัวนักเรียน", kIdColumn) + Left("ชื่อ", 28) + Left("ชั้น", 8) +
+                Right("คะแนน", 7) + Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) +
+                Right("เกรด", 5) + Right("เวลาที่ใช้", 10));
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
   const std::vector<ClassRow> list = ClassList(t, roster);
@@ -160,7 +164,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
     for (size_t i = from; i < to; ++i) {
       const ClassRow& row = list[i];
       const ResultRecord& r = *row.record;
-      PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, 12);
+      PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, kIdColumn);
       PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
       PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
       char* end = std::to_chars(number, number + 12, r.right).ptr;
@@ -172,7 +176,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += "  ";
       rows += bandCells[r.band];
       rows += gradeCells[scale.Of(r.percent)];
-      PutRight(rows, Duration(r.seconds), 8);
+      PutRight(rows, Duration(r.seconds), 10);
       rows += '\n';
     }
   };

@@ -140,7 +140,7 @@ inline const std::string kNameNotFound = "หาไฟล์ข้อสอบ�
 inline const std::string kDriveLine = "พบปัญหาของดิสก์ที่ไดรฟ์ C";
 inline const std::string kListHeading = "รายชื่อไฟล์ข้อสอบซึ่งมีในโฟลเดอร์ปัจจุบัน";
 inline const std::string kExitLine1 = "ขอบคุณที่ใช้โปรแกรมข้อสอบ";
-inline const std::string kFolderNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้";
+inline const std::string kFolderNotWritable = "บันทึกผลสอบในโฟลเดอร์นี้ไม่ได้";
 }  // namespace shown
 
 class FaultTest : public ::testing::Test {

@@ -10,7 +10,7 @@ constexpr const char* kTitle = "เลือกไฟล์ข้อสอบ";
 constexpr const char* kNotFound = "หาไฟล์ข้อสอบนี้ไม่พบ";
 constexpr const char* kDriveLine = "พบปัญหาของดิสก์ที่ไดรฟ์ C";
 constexpr const char* kHowToType = "filename(";
-constexpr const char* kNotWritable = "โฟลเดอร์นี้บันทึกไฟล์ไม่ได้";
+constexpr const char* kNotWritable = "บันทึกผลสอบในโฟลเดอร์นี้ไม่ได้";
 
 }  // namespace
 
@@ -86,7 +86,7 @@ TEST_F(SelectTest, AProbeFailureWithoutCriticalErrorSaysSoAndTheChoiceGoesOn) {
   Keys("Esc x Enter type:other Enter");
   Select();
   EXPECT_EQ(Count(kNotWritable), 1);
-  EXPECT_EQ(Count("โปรดแจ้งครูผู้ดูแลให้แก้ไข"), 1);
+  EXPECT_EQ(Count("โปรดแจ้งครูผู้คุมสอบ"), 1);
   EXPECT_EQ(Count(kDriveLine), 0);
   EXPECT_EQ(Count(kHowToType), 1);
   // The box comes before the screen and waits for Enter alone.

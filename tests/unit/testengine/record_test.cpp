@@ -245,8 +245,8 @@ TEST_F(RecordTest, ARecordThatCannotReachItsFolderIsKeptHereOrNamedLost) {
     const char* notice;
     const char* colour;
   } cases[] = {
-      {"lost", true, "ผลการสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ", "12"},
-      {"kept here", false, "ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง", "14"},
+      {"lost", true, "ผลสอบครั้งนี้ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ", "12"},
+      {"kept here", false, "ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง", "14"},
   };
   std::filesystem::current_path(dir_);
   Write("T.TST", TestWithKeys("A"));
@@ -380,7 +380,7 @@ TEST_F(RecordTest, ALockNeverLetGoKeepsTheRecordAfterTenSecondsAndTakesEnter) {
   ::close(holder);
   bool noticed = false;
   for (const auto& t : Texts())
-    noticed |= t.find(" 305 ผลการสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน") != std::string::npos;
+    noticed |= t.find(" 305 ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน") != std::string::npos;
   EXPECT_TRUE(noticed);
   EXPECT_EQ(CountPending(), 1);
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
@@ -484,8 +484,8 @@ TEST_F(StudentIdTest, ARecordNotWrittenShowsWhoseResultItIsWithinTheLine) {
     bool pendingBlocked;
     const char* notice;
   } cases[] = {
-      {false, "ผลการสอบของเลขประจำตัว M301234567 เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"},
-      {true, "ผลการสอบของเลขประจำตัว M301234567 ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"},
+      {false, "ผลสอบของเลขประจำตัวนักเรียน M301234567 เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"},
+      {true, "ผลสอบของเลขประจำตัวนักเรียน M301234567 ไม่ได้บันทึกลงไฟล์ กรุณาแจ้งครูผู้คุมสอบ"},
   };
   for (const auto& c : cases) {
     if (c.pendingBlocked) {

@@ -152,7 +152,7 @@ TEST(ReportAnalysis, AMiskeyedQuestionIsNamedFirst) {
   EXPECT_EQ(q2.notes[0].choice, 3);
   EXPECT_EQ(q2.notes[1].flag, ItemFlag::kNegativeR);
   EXPECT_EQ(tst::NotesThai(q2).substr(0, tst::NoteThai(q2.notes[0]).size()),
-            "กลุ่มสูงเลือกตัวเลือกที่ 3 มากกว่าเฉลย ควรตรวจเฉลย");
+            "กลุ่มสูงเลือกคำตอบที่ 3 มากกว่าเฉลย ควรตรวจเฉลย");
   for (const tst::ItemAnalysis& other : {t.items[0], t.items[2]})
     for (const tst::ItemNote& n : other.notes) EXPECT_NE(n.flag, ItemFlag::kCheckKey);
 }

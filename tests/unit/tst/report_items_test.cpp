@@ -237,7 +237,7 @@ TEST(ReportRoster, ATis620RosterTheAbsenteesAndTheNumbersItLacks) {
                         "10003       มานะ"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("เลขประจำตัวที่ไม่มีในรายชื่อ 1 คน: 10009"), std::string::npos);
+  EXPECT_NE(report.find("เลขประจำตัวนักเรียนที่ไม่มีในรายชื่อ 1 คน: 10009"), std::string::npos);
   EXPECT_NE(report.find("ผลสอบซ้ำ 1 รายการ ไม่นับ (นับผลแรกของแต่ละคน):\n  10002  R.csv:5 (นับ R.csv:3 "),
             std::string::npos)
       << report;
