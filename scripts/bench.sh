@@ -39,6 +39,14 @@
 #                                                            goal < 1% of a core
 #                      and all of Chromium beside a yardstick page that
 #                      changes a small canvas once a second  goal < 2 x
+#   Windows: idle CPU  khosob.exe under wine on a virtual X display, at
+#                      rest on the main menu for 20 s, as a ratio to the
+#                      Linux window's idle CPU above (the wine server's own
+#                      share not counted)
+#   Windows: headless  CPU time of the same whole test by khosob-headless.exe
+#                      under wine (its start included), as a ratio to Linux's
+#   Windows: zip size  build-win/khosob-<version>-windows.zip, when
+#                      scripts/package.sh has made it
 #   lab: 200 hand-ins  khosob-lab on the loopback address, 200 simulated
 #                      candidates handing in within one second (a Python
 #                      load generator, scripts/bench_lab.py): every record
@@ -253,6 +261,40 @@ report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
 
+# Windows: the programs built with mingw-w64 (build-win), run under wine in
+# the prefix of the Windows tests.
+win=$root/build-win
+[ -f "$win/CMakeCache.txt" ] ||
+  cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+(
+  source tests/windows/lib.sh "$win"
+  wine_prefix
+  wineserver -k 2>/dev/null || true
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
+  mkdir "$work/winrun"
+  cp "$work/run/"* "$work/winrun/"
+  # The wine process of khosob.exe is the one started (wine execs it).
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+    cd "$1/winrun" && { wine "$2" >"$1/winout" 2>&1 & echo $! >"$1/winpid"; }
+    pid=$(cat "$1/winpid")
+    ticks() { sed "s/^.*) //" "/proc/$pid/stat" | awk "{print \$12 + \$13}"; }
+    sleep $(( $3 + 5 ))
+    [ -e "/proc/$pid/stat" ] || exit 1
+    before=$(ticks)
+    sleep "$4"
+    [ -e "/proc/$pid/stat" ] || exit 1
+    echo "$(( $(ticks) - before ))" >"$1/winrest"
+    wineserver -k' _ "$work" "$win/khosob.exe" "$settle_seconds" "$rest_seconds" || true
+  TIMEFORMAT="%3U %3S"
+  { time wine "$win/khosob-headless.exe" --dir "$(win_path "$work/run")" --keys "$script" \
+      >/dev/null 2>&1; } 2>"$work/winheadless"
+  wineserver -k 2>/dev/null || true
+)
+win_rest=$(cat "$work/winrest" 2>/dev/null || true)
+win_headless=$(tail -1 "$work/winheadless" 2>/dev/null || true)
+zip_kb=$(du -k "$win"/khosob-*-windows.zip 2>/dev/null | tail -1 | cut -f1)
+
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn
 # in the yardstick font, and prints both error rates per line.
@@ -287,7 +329,8 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" 'BEGIN {
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" \
+  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -329,6 +372,21 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   webRatio = w[4] > 0 ? w[3] / w[4] : 0
   row("web: idle CPU, all of Chromium", sprintf("%.2f%% (yardstick %.2f%%): %.2f x", w[3], w[4], webRatio), "< 2 x")
   if (webRatio >= 2) missed = 1
+  if (winrest == "") row("Windows: idle CPU under wine", "not measured (the program ended)", "-")
+  else {
+    winShare = winrest * 1000 / hz / (secs * 10)
+    row("Windows: idle CPU under wine", sprintf("%.2f%% of a core: %.1f x Linux", winShare,
+        share > 0 ? winShare / share : 0), "-")
+  }
+  if (winheadless == "") row("Windows: headless test", "not measured", "-")
+  else {
+    split(winheadless, wh, " ")
+    linuxMs = (h[1] + h[2]) * 1000
+    winMs = (wh[1] + wh[2]) * 1000
+    row("Windows: headless test, wine", sprintf("%.0f ms CPU: %.1f x Linux", winMs,
+        linuxMs > 0 ? winMs / linuxMs : 0), "-")
+  }
+  row("Windows: zip size", zipkb == "" ? "skipped (scripts/package.sh makes it)" : sprintf("%d KB", zipkb), "-")
   split(lab, b, " ")
   row("lab: 200 hand-ins in 1 s", sprintf("%d whole, %d doubled", b[1], b[2]), "200, 0")
   if (b[1] != 200 || b[2] != 0) missed = 1

@@ -32,8 +32,9 @@ ROOMS = {
               "help"],
     "teacher": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
     "hosts/headless": ["platform", "console", "screen", "picture"],
-    "hosts/sdl": ["platform", "console", "screen"],
-    "hosts/win32": ["platform", "console", "screen"],
+    "hosts/common": ["platform"],
+    "hosts/sdl": ["platform", "console", "screen", "hosts/common"],
+    "hosts/win32": ["platform", "console", "screen", "hosts/common", "hosts/web"],
     "hosts/web": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine",
                   "teacher", "hosts/headless"],
 }

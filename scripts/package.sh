@@ -2,7 +2,10 @@
 # Builds the Debian package build-deb/khosob_<version>_<arch>.deb: the
 # programs in Release with Debian's hardening flags, stripped, with the
 # dependencies that dpkg-shlibdeps finds for them, and the site for the
-# browser (built by scripts/web.sh). Prints the package's path.
+# browser (built by scripts/web.sh). Prints the package's path. Then makes
+# build-win/khosob-<version>-windows.zip: the Windows programs (mingw-w64,
+# build-win), the shipped files, the site, and อ่านก่อน.txt, the README for
+# Windows in Thai; says its path on standard error.
 #
 #   scripts/package.sh [BUILD_DIR]      (default: build-deb)
 set -euo pipefail
@@ -23,4 +26,35 @@ cmake --build "$build" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless kho
 rm -f "$build"/khosob_*.deb
 (cd "$build" && cpack -G DEB >&2)
 deb=$(ls "$build"/khosob_*.deb)
+
+# --- The zip for Windows -------------------------------------------------------
+win=build-win
+cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >&2
+cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst >&2
+version=$(sed -n 's/^project(khosob VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=khosob-$version-windows
+stage=$win/zip/$name
+rm -rf "$win/zip"
+mkdir -p "$stage/web"
+for program in khosob khosob-headless khosob-tst; do
+  x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$win/$program.exe"
+done
+cp data/TITLE.VUD data/HELP.TXT data/*.TST "$stage/"
+cp build-web/site/index.html "$stage/web/index.html"
+# The README as Notepad reads it best: UTF-8 with its mark, CR LF.
+printf '\xef\xbb\xbf' >"$stage/อ่านก่อน.txt"
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/windows/readme-th.txt >>"$stage/อ่านก่อน.txt"
+# Python's zip marks names as UTF-8, which Windows' Explorer reads: the Thai
+# name stays Thai.
+python3 - "$win/zip" "$name" "$win/$name.zip" <<'PY'
+import os, sys, zipfile
+root, name, out = sys.argv[1:4]
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for base, dirs, files in os.walk(os.path.join(root, name)):
+        dirs.sort()
+        for f in sorted(files):
+            path = os.path.join(base, f)
+            z.write(path, os.path.relpath(path, root))
+PY
+echo "the zip for Windows: $win/$name.zip ($(du -k "$win/$name.zip" | cut -f1) KiB)" >&2
 echo "$deb"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: as built, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer; builds the Debian package
-# and checks it; then builds the site for the browser once and runs its tests
-# in headless Chromium.
+# and checks it; builds the Windows programs with mingw-w64 and tests them
+# under wine; then builds the site for the browser once and runs its tests in
+# headless Chromium.
 #
 #   scripts/test.sh --e2e BUILD NAME...   runs only the named end-to-end tests
 #                                         (tests/e2e/NAME.sh) of a built folder
@@ -34,6 +35,10 @@ bash tests/package/check_deb.sh "$deb" .
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DKHOSOB_SANITIZE=ON
+echo "== Windows: the programs built with mingw-w64, tested under wine"
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-win -j"$jobs"
+bash tests/windows/run.sh build build-win .
 echo "== the browser: the site and its tests in headless Chromium"
 bash scripts/web.sh --build
 bash tests/web/run.sh build-web/site

@@ -12,6 +12,7 @@
 #include "classroom/ascii_case.h"
 #include "classroom/record_io.h"
 #include "classroom/records.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder + "/" + name, ec))) return name;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  if (fs::exists(fs::symlink_status(Utf8Path(folder + "/" + name), ec))) return name;
+  for (fs::directory_iterator it(Utf8Path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = Utf8Name(it->path().filename());
     if (SameTextNoCase(entry, name)) return entry;
   }
   return name;
@@ -39,10 +40,22 @@ struct FolderPlace {
 };
 
 FolderPlace PlaceOf(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const size_t slash = folder.find_last_of('/');
+#ifdef _WIN32
+  // Windows parts names with "\" too; the folder above "C:\RESULTS" is the
+  // drive's root "C:\", not the drive's current folder "C:".
+  constexpr const char* kSeparators = "/\\";
+#else
+  constexpr const char* kSeparators = "/";
+#endif
+  while (folder.size() > 1 &&
+         std::string_view(kSeparators).find(folder.back()) != std::string_view::npos)
+    folder.pop_back();
+  const size_t slash = folder.find_last_of(kSeparators);
   FolderPlace place;
   place.parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+#ifdef _WIN32
+  if (slash == 2 && folder[1] == ':') place.parent = folder.substr(0, 3);
+#endif
   const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
   place.onDisk = slash == std::string::npos
                      ? ExistingName(place.parent, name)
@@ -64,12 +77,13 @@ bool EnsureFolder(const std::string& folder, const ResultsFolder* seen, bool mak
     return RecordFolderDevice(path, device) && device == seen->device;
   };
   std::error_code ec;
-  if (fs::exists(onDisk, ec)) return fs::is_directory(onDisk, ec) && sameFileSystem(onDisk);
+  const fs::path folderPath = Utf8Path(onDisk);
+  if (fs::exists(folderPath, ec)) return fs::is_directory(folderPath, ec) && sameFileSystem(onDisk);
   if (!sameFileSystem(place.parent)) return false;
-  if (makeParents ? fs::create_directories(onDisk, ec) : fs::create_directory(onDisk, ec))
+  if (makeParents ? fs::create_directories(folderPath, ec) : fs::create_directory(folderPath, ec))
     return true;
   // Another computer may have made it meanwhile.
-  return fs::is_directory(onDisk, ec) && sameFileSystem(onDisk);
+  return fs::is_directory(folderPath, ec) && sameFileSystem(onDisk);
 }
 
 // What must stand in front of the record in a file of `size` bytes: the
@@ -188,7 +202,7 @@ int CountRecords(std::string_view text) {
 
 // The records of the file at `path`, read without its lock.
 int RecordsInFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return CountRecords(RecordsPart(text));
 }
@@ -197,8 +211,8 @@ int RecordsInFile(const std::string& path) {
 std::vector<std::string> PendingFileNames(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  for (fs::directory_iterator it(Utf8Path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = Utf8Name(it->path().filename());
     if (name.size() > 4 && SameTextNoCase(std::string_view(name).substr(name.size() - 4), ".csv") &&
         it->symlink_status(ec).type() == fs::file_type::regular)
       names.push_back(name);
@@ -264,9 +278,9 @@ ResultsFolder FindResultsFolder(const std::string& path) {
   if (path.empty()) return folder;
   const FolderPlace place = PlaceOf(path);
   std::error_code ec;
-  if (fs::is_directory(place.onDisk, ec))
+  if (fs::is_directory(Utf8Path(place.onDisk), ec))
     folder.found = RecordFolderDevice(place.onDisk, folder.device);
-  else if (!fs::exists(place.onDisk, ec))
+  else if (!fs::exists(Utf8Path(place.onDisk), ec))
     folder.found = RecordFolderDevice(place.parent, folder.device);
   return folder;
 }

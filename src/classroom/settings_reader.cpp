@@ -326,7 +326,7 @@ SettingsReading ReadSettingsFile(bool* found) {
     if (IsSettingsFileName(name) && it->is_regular_file(ec)) path = it->path();
   }
   if (path.empty()) return {};
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = std::fopen(path.string().c_str(), "rb");
   if (fp == nullptr) return {};
   std::string text(kLargestFile, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), fp));

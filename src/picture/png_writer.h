@@ -1,5 +1,7 @@
-// Pictures written as PNG files with libpng: the headless runner's shots and
-// the glyph sheet. Native builds only.
+// Pictures written as PNG files: the headless runner's shots and the glyph
+// sheet. Natively with libpng (png_writer_posix.cpp); on Windows, which
+// links no libpng, by the project's own encoder over zlib
+// (png_writer_win32.cpp, png_zlib.h), which writes the same file.
 #pragma once
 
 #include <cstdint>

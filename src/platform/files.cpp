@@ -1,10 +1,8 @@
 // Text and byte files with DOS rules: case-free names, I/O result codes, the
 // 0x1A end mark, and device failures reported to the critical-error slot.
+// What the operating system is asked lives in files_posix.cpp and
+// files_win32.cpp.
 #include "platform/files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/crt.h"
 #include "platform/diskio.h"
 #include "platform/dos.h"
+#include "platform/files_os.h"
 #include "platform/graph.h"
 
 bool IOChecking = true;
@@ -21,21 +20,19 @@ namespace {
 
 constexpr uint8_t kCtrlZ = 0x1A;
 
-// Critical-error codes of the device failures the host can report.
-constexpr uint8_t kWriteProtected = 0;
-constexpr uint8_t kDriveNotReady = 2;
-constexpr uint8_t kWriteFault = 10;
-constexpr uint8_t kReadFault = 11;
-constexpr uint8_t kGeneralFailure = 12;
-
 int ioResult = 0;
-
-// What an operation was doing when the host refused it.
-enum class Access { kOpen, kCreate, kRead, kWrite };
 
 bool Reading(Access access) {
   return access == Access::kOpen || access == Access::kRead;
 }
+
+bool ParentExists(const std::string& path) {
+  std::string_view dir, base;
+  SplitAtLastSeparator(path, dir, base);
+  return dir.empty() || IsFolder(std::string(dir));
+}
+
+}  // namespace
 
 // A device failure: the handler in the critical-error slot hears of it first,
 // then the operation fails with 150 + the code.
@@ -44,15 +41,6 @@ int DeviceFailure(uint8_t code) {
   return kIoCriticalBase + code;
 }
 
-bool ParentExists(const std::string& path) {
-  std::string_view dir, base;
-  SplitAtLastSeparator(path, dir, base);
-  if (dir.empty()) return true;
-  struct stat st {};
-  return ::stat(std::string(dir).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The I/O result for a host error; a device failure is reported on the way.
 int ResultOfErrno(int error, Access access, const std::string& path) {
   switch (error) {
     case EROFS:
@@ -71,11 +59,15 @@ int ResultOfErrno(int error, Access access, const std::string& path) {
 #ifdef EREMOTEIO
     case EREMOTEIO:
 #endif
+#ifdef ESTALE
     case ESTALE:
+#endif
     case ETIMEDOUT:
       return DeviceFailure(kGeneralFailure);
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       return kIoDiskWrite;
     case EACCES:
     case EPERM:
@@ -102,6 +94,8 @@ int ResultOfErrno(int error, Access access, const std::string& path) {
   }
 }
 
+namespace {
+
 // A failed operation: with I/O checking on the program ends; with it off the
 // code waits for IOResult. The first unread failure is the one reported, as
 // the old run time kept it until it was asked for.
@@ -119,55 +113,21 @@ bool InjectedFailure() {
   return true;
 }
 
-// Makes a descriptor opened without waiting block again for its reads and
-// writes, and gives it a stream.
-std::FILE* StreamOf(int fd, const char* mode) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* fp = ::fdopen(fd, mode);
-  if (fp == nullptr) ::close(fd);
-  return fp;
-}
-
-// Opens `name` for reading, found without regard to case. Only a regular
-// file is opened (a symbolic link is followed to one): a folder, a pipe or a
-// device is refused as DOS refuses a directory, so that nothing can make the
-// program wait for ever on an open or a read. The open itself does not wait,
-// in case a pipe takes the file's place after the look at it.
+// Opens `name` for reading, found without regard to case: a regular file
+// only (see OpenRegularForReading).
 std::FILE* OpenForReading(const std::string& name) {
   if (name.empty()) {
     Fail(kIoNotAssigned);
     return nullptr;
   }
   if (InjectedFailure()) return nullptr;
-  const std::string path = ResolveName(name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    Fail(kIoAccessDenied);
-    return nullptr;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    Fail(ResultOfErrno(errno, Access::kOpen, path));
-    return nullptr;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    Fail(kIoAccessDenied);
-    return nullptr;
-  }
-  std::FILE* fp = StreamOf(fd, "rb");
-  if (fp == nullptr) Fail(ResultOfErrno(errno, Access::kOpen, path));
+  int result = 0;
+  std::FILE* fp = OpenRegularForReading(ResolveName(name), result);
+  if (fp == nullptr) Fail(result);
   return fp;
 }
 
-// Whether a creation may empty a file that is already there.
-enum class Creation { kEmptyExisting, kOnlyNew };
-
-// Creates f's file for writing. An existing entry is emptied only when it is
-// a regular file of its own, with write permission, and only by Rewrite: a
-// symbolic link is never followed (its target may lie anywhere), and a
-// folder, a pipe or a device by that name is refused.
+// Creates f's file for writing (see CreateRegular).
 void OpenForWriting(TextFile& f, Creation creation) {
   if (f.fp != nullptr) std::fclose(f.fp);
   f.fp = nullptr;
@@ -184,32 +144,9 @@ void OpenForWriting(TextFile& f, Creation creation) {
   }
   // An existing file of that name in any case is the one meant; a new file
   // gets the name exactly as given.
-  const std::string path = ResolveName(f.name);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    // The read-only attribute refuses whoever runs the program, as on DOS.
-    if (creation == Creation::kOnlyNew || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
-      Fail(kIoAccessDenied);
-      return;
-    }
-  }
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  flags |= creation == Creation::kOnlyNew ? O_EXCL : O_TRUNC;
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    // A name that appeared or became a link since the look is refused too.
-    const int error = errno;
-    Fail(error == EEXIST || error == ELOOP ? kIoAccessDenied
-                                           : ResultOfErrno(error, Access::kCreate, path));
-    return;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    Fail(kIoAccessDenied);
-    return;
-  }
-  f.fp = StreamOf(fd, "wb");
-  if (f.fp == nullptr) Fail(ResultOfErrno(errno, Access::kCreate, path));
+  int result = 0;
+  f.fp = CreateRegular(ResolveName(f.name), creation, result);
+  if (f.fp == nullptr) Fail(result);
 }
 
 // Closes a file, reporting what the host says about data still to be written.
@@ -402,20 +339,19 @@ int64_t FileSize(ByteFile& f) {
     Fail(kIoNotOpen);
     return 0;
   }
-  struct stat st {};
-  if (::fstat(fileno(f.fp), &st) != 0) {
+  int64_t size = 0;
+  if (!SizeOfOpenFile(f.fp, size)) {
     Fail(ResultOfErrno(errno, Access::kRead, f.name));
     return 0;
   }
-  return static_cast<int64_t>(st.st_size);
+  return size;
 }
 
 // --- Names and the error stop --------------------------------------------------------
 
 std::string ResolveName(std::string_view name) {
   std::string given(name);
-  struct stat st {};
-  if (given.empty() || ::lstat(given.c_str(), &st) == 0) return given;
+  if (given.empty() || EntryExists(given)) return given;
   std::string_view dir, base;
   SplitAtLastSeparator(name, dir, base);
   std::vector<std::string> entries;

@@ -65,17 +65,32 @@ bool MayWriteIn(const std::string& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+#ifdef _WIN32
+// Windows parts a path at "\\" too, and "C:\\" and "\\\\server" begin at no folder.
+constexpr const char* kSeparators = "/\\";
+bool IsAbsolute(const std::string& path) {
+  return !path.empty() &&
+         (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+#else
+constexpr const char* kSeparators = "/";
+bool IsAbsolute(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
+#endif
+
 // What keeps the results folder from taking records: the program makes the
 // folder itself when it is missing, but never the folders above it. The
 // folder is found from the folder of KHOSOB.INI, where the program runs.
 // Empty when nothing does.
 std::string ResultsFolderProblem(const std::string& iniPath, const std::string& folder) {
   std::string path = folder;
-  if (path.empty() || path[0] != '/') {
-    const size_t slash = iniPath.find_last_of('/');
+  if (!IsAbsolute(path)) {
+    const size_t slash = iniPath.find_last_of(kSeparators);
     path = (slash == std::string::npos ? std::string(".") : iniPath.substr(0, slash)) + "/" + path;
   }
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && std::string_view(kSeparators).find(path.back()) != std::string::npos)
+    path.pop_back();
   const char* name = folder.c_str();
   if (Exists(path)) {
     if (!IsFolder(path))
@@ -89,8 +104,11 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
                  name);
     return "";
   }
-  const size_t slash = path.find_last_of('/');
-  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+  const size_t slash = path.find_last_of(kSeparators);
+  std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+#ifdef _WIN32
+  if (slash == 2 && path[1] == ':') parent = path.substr(0, 3);  // the drive's root
+#endif
   if (!IsFolder(parent))
     return Fmt(Tr("results = %s: the folder above it, %s, does not exist: the program makes only "
                   "the last folder, so no results would be written; make %s first (or mount the "

@@ -1,8 +1,12 @@
 #include "teacher/loaded_test.h"
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "teacher/i18n.h"
@@ -130,6 +134,36 @@ LoadedTest ReadAsProgram(const std::string& path) {
   return test;
 }
 
+#ifdef _WIN32
+// Windows has no mkdtemp: a folder of a name of this process's own, made
+// new (never one that is there already).
+LoadedTest ReadBytesAsProgram(std::string_view bytes) {
+  namespace fs = std::filesystem;
+  LoadedTest test;
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  fs::path folder;
+  static unsigned count = 0;
+  for (int tries = 0; tries < 100 && folder.empty(); ++tries) {
+    const fs::path candidate =
+        temp / ("khosob-tst." + std::to_string(::_getpid()) + "." + std::to_string(++count));
+    if (fs::create_directory(candidate, ec)) folder = candidate;
+  }
+  if (folder.empty()) {
+    test.error = "cannot make a temporary folder to read the text in";
+    return test;
+  }
+  const fs::path path = folder / "TEXT.TST";
+  const std::u8string name = path.u8string();
+  std::string error;
+  if (WriteWhole(std::string(name.begin(), name.end()), bytes, "", error))
+    test = ReadAsProgram(std::string(name.begin(), name.end()));
+  else
+    test.error = error;
+  fs::remove_all(folder, ec);
+  return test;
+}
+#else
 LoadedTest ReadBytesAsProgram(std::string_view bytes) {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder =
@@ -152,5 +186,6 @@ LoadedTest ReadBytesAsProgram(std::string_view bytes) {
   ::rmdir(folder.c_str());
   return test;
 }
+#endif
 
 }  // namespace tst

@@ -35,4 +35,8 @@ bool ThaiWordListFound() {
   return WordBreaker() != nullptr;
 }
 
+const char* ThaiWordsMissingNote() {
+  return "libthai's word list was not found: Thai text is broken only at blanks";
+}
+
 }  // namespace tst

@@ -1,5 +1,5 @@
-// Thai word boundaries where there is no word list (the browser and Windows
-// builds): none, so that Thai is broken only at blanks.
+// Thai word boundaries where there is no word list (the browser build):
+// none, so that Thai is broken only at blanks.
 #include "teacher/thai_words.h"
 
 namespace tst {
@@ -10,6 +10,10 @@ std::vector<bool> ThaiWordStarts(std::u32string_view text) {
 
 bool ThaiWordListFound() {
   return false;
+}
+
+const char* ThaiWordsMissingNote() {
+  return "this build has no Thai word list: Thai text is broken only at blanks";
 }
 
 }  // namespace tst

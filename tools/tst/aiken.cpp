@@ -27,13 +27,10 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return Fmt(n == 1 ? one : many, static_cast<int>(n));
 }
 
-// Thai is wrapped and joined at its word boundaries: without libthai's word
-// list, only at blanks, and the teacher is told so.
+// Thai is wrapped and joined at its word boundaries: without a word list,
+// only at blanks, and the teacher is told so, and by which rule.
 void TellWithoutWordList() {
-  if (!ThaiWordListFound())
-    std::fputs(Tr("khosob-tst: libthai's word list was not found: Thai text is broken only at "
-                  "blanks\n"),
-               stderr);
+  if (!ThaiWordListFound()) std::fprintf(stderr, "khosob-tst: %s\n", Tr(ThaiWordsMissingNote()));
 }
 
 // What an import of `in` (from-aiken, from-csv) tells on standard error, and

@@ -3,9 +3,11 @@
 #include "teacher/report/report.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -120,10 +122,11 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
 
 // A results file mapped into memory rather than copied: a district's
 // records run to tens of megabytes. Standard input, an empty file and what
-// is no plain file are read the common way.
+// is no plain file are read the common way; so is every file on Windows.
 class ResultsBytes {
  public:
   bool Open(const std::string& path, std::string& error) {
+#ifndef _WIN32
     struct stat st {};
     const int fd = IsStandardStream(path) ? -1 : ::open(path.c_str(), O_RDONLY);
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -137,10 +140,13 @@ class ResultsBytes {
     } else if (fd >= 0) {
       ::close(fd);
     }
+#endif
     return ReadInput(path, copy_, error);
   }
   ~ResultsBytes() {
+#ifndef _WIN32
     if (map_ != nullptr) ::munmap(map_, size_);
+#endif
   }
   std::string_view View() const {
     return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
@@ -262,7 +268,11 @@ ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
 std::string NowText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;

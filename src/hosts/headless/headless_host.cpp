@@ -7,6 +7,7 @@
 #include "hosts/headless/shot_png.h"
 #include "hosts/headless/virtual_clock.h"
 #include "platform/crt.h"
+#include "platform/utf8_path.h"
 #include "screen/displaycode.h"
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
@@ -161,7 +162,7 @@ std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadl
 
 void HeadlessHost::TakeShot(const std::string& name) {
   if (options_.shotsDir.empty()) return;
-  std::string path = (std::filesystem::path(options_.shotsDir) / (name + ".png")).string();
+  std::string path = Utf8Name(Utf8Path(options_.shotsDir) / Utf8Path(name + ".png"));
   std::string error;
   if (!WriteRgbPng(path, view_.width, view_.height, ViewToRgb(view_), error)) {
     std::fprintf(stderr, "khosob-headless: cannot write the shot %s: %s\n", path.c_str(),

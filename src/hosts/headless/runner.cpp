@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "hosts/headless/virtual_clock.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -187,14 +188,14 @@ bool PrepareRunner(RunnerSetup& setup, std::string& message) {
   std::error_code ec;
   auto absolute = [&](std::string& path) {
     if (path.empty()) return;
-    fs::path full = fs::absolute(path, ec);
-    if (!ec) path = full.string();
+    fs::path full = fs::absolute(Utf8Path(path), ec);
+    if (!ec) path = Utf8Name(full);
   };
   absolute(setup.host.shotsDir);
   absolute(setup.host.tracePath);
   if (!setup.host.shotsDir.empty()) {
-    fs::create_directories(setup.host.shotsDir, ec);
-    if (ec || !fs::is_directory(setup.host.shotsDir)) {
+    fs::create_directories(Utf8Path(setup.host.shotsDir), ec);
+    if (ec || !fs::is_directory(Utf8Path(setup.host.shotsDir))) {
       message = "cannot make the shots folder " + setup.host.shotsDir;
       return false;
     }
@@ -208,7 +209,7 @@ bool PrepareRunner(RunnerSetup& setup, std::string& message) {
     std::fclose(probe);
   }
   if (!setup.dir.empty()) {
-    fs::current_path(setup.dir, ec);
+    fs::current_path(Utf8Path(setup.dir), ec);
     if (ec) {
       message = "cannot change to the folder " + setup.dir + ": " + ec.message();
       return false;

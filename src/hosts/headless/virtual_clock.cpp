@@ -83,6 +83,16 @@ int ZoneOffsetMinutes(const LocalTime& at) {
   local.tm_isdst = -1;  // the zone's own rule decides
   const std::time_t instant = std::mktime(&local);
   std::tm back{};
+#ifdef _WIN32
+  // Windows' C run time keeps no offset in its tm: the local fields read
+  // as if they were UTC, less the instant, are the offset.
+  if (instant == static_cast<std::time_t>(-1) || localtime_s(&back, &instant) != 0) return 0;
+  const int64_t fieldsAsUtc =
+      DaysFromCivil(back.tm_year + 1900, back.tm_mon + 1, back.tm_mday) * 86400 +
+      back.tm_hour * 3600 + back.tm_min * 60 + back.tm_sec;
+  return static_cast<int>((fieldsAsUtc - static_cast<int64_t>(instant)) / 60);
+#else
   if (instant == static_cast<std::time_t>(-1) || localtime_r(&instant, &back) == nullptr) return 0;
   return static_cast<int>(back.tm_gmtoff / 60);
+#endif
 }

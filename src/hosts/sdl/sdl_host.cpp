@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "hosts/sdl/bench_log.h"
-#include "hosts/sdl/picture.h"
+#include "hosts/common/picture.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "platform/crt.h"

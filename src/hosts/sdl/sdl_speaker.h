@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "hosts/sdl/tone_schedule.h"
+#include "hosts/common/tone_schedule.h"
 
 class SdlSpeaker {
  public:

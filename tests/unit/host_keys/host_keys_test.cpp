@@ -1,6 +1,7 @@
-// One table of key presses, run against both keyboards of the program: the
-// window's (SDL key-down and text events) and the page's (KeyboardEvent code,
-// key and modifiers). Both must give the BIOS pair of the table.
+// One table of key presses, run against every keyboard of the program: the
+// window's (SDL key-down and text events), the page's (KeyboardEvent code,
+// key and modifiers) and the Windows window's (WM_KEYDOWN and WM_CHAR). Each
+// must give the BIOS pair of the table.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "hosts/web/web_keys.h"
+#include "hosts/win32/win32_keys.h"
 #ifdef KHOSOB_HAVE_SDL
 #include "hosts/sdl/sdl_keys.h"
 #endif
@@ -163,6 +165,23 @@ TEST(HostKeys, ThePageGivesTheBiosPairs) {
   for (const Press& p : kPresses) ExpectOutcome(p, ThroughPage(p), "page");
 }
 
+// The first code point of UTF-8 text.
+char32_t FirstCodePoint(std::string_view s) {
+  unsigned char b = static_cast<unsigned char>(s[0]);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+  char32_t c = b & (0x3F >> extra);
+  for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i) c = (c << 6) | (s[i] & 0x3F);
+  return c;
+}
+
+bool OneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  unsigned char b = static_cast<unsigned char>(key[0]);
+  size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  return key.size() == length;
+}
+
 #ifdef KHOSOB_HAVE_SDL
 
 // The SDL scan code of a key's place.
@@ -219,23 +238,6 @@ SDL_Scancode ScancodeOf(std::string_view code) {
   for (const Named& n : kNamed)
     if (n.code == code) return n.scancode;
   return SDL_SCANCODE_UNKNOWN;
-}
-
-// The first code point of UTF-8 text.
-char32_t FirstCodePoint(std::string_view s) {
-  unsigned char b = static_cast<unsigned char>(s[0]);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-  char32_t c = b & (0x3F >> extra);
-  for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i) c = (c << 6) | (s[i] & 0x3F);
-  return c;
-}
-
-bool OneCharacter(std::string_view key) {
-  if (key.empty()) return false;
-  unsigned char b = static_cast<unsigned char>(key[0]);
-  size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-  return key.size() == length;
 }
 
 // The press as SDL reports it, through the window's own handling of its
@@ -298,5 +300,164 @@ TEST(HostKeys, TheWindowGivesTheBiosPairs) {
 }
 
 #endif
+
+// --- The Windows window -------------------------------------------------------
+
+// Where Windows puts a key: its scan code (set 1) and whether it is one of
+// the grey keys (the extended bit), and its virtual-key code.
+struct WindowsPlace {
+  std::string_view code;
+  unsigned scan;
+  bool extended;
+  unsigned vk;  // 0: found from the key (letters, digits, the keypad)
+};
+constexpr WindowsPlace kWindowsPlaces[] = {
+    {"Enter", 0x1C, false, 0x0D},
+    {"NumpadEnter", 0x1C, true, 0x0D},
+    {"Escape", 0x01, false, 0x1B},
+    {"Backspace", 0x0E, false, 0x08},
+    {"Tab", 0x0F, false, 0x09},
+    {"Space", 0x39, false, 0x20},
+    {"F1", 0x3B, false, 0x70},
+    {"F10", 0x44, false, 0x79},
+    {"F11", 0x57, false, 0x7A},
+    {"F12", 0x58, false, 0x7B},
+    {"Home", 0x47, true, 0x24},
+    {"End", 0x4F, true, 0x23},
+    {"PageUp", 0x49, true, 0x21},
+    {"PageDown", 0x51, true, 0x22},
+    {"Insert", 0x52, true, 0x2D},
+    {"Delete", 0x53, true, 0x2E},
+    {"ArrowUp", 0x48, true, 0x26},
+    {"ArrowDown", 0x50, true, 0x28},
+    {"ArrowLeft", 0x4B, true, 0x25},
+    {"ArrowRight", 0x4D, true, 0x27},
+    {"Numpad0", 0x52, false, 0},
+    {"Numpad1", 0x4F, false, 0},
+    {"Numpad3", 0x51, false, 0},
+    {"Numpad4", 0x4B, false, 0},
+    {"Numpad8", 0x48, false, 0},
+    {"NumpadDecimal", 0x53, false, 0},
+    {"NumpadSubtract", 0x4A, false, 0x6D},
+    {"NumpadAdd", 0x4E, false, 0x6B},
+    {"NumpadMultiply", 0x37, false, 0x6A},
+    {"NumpadDivide", 0x35, true, 0x6F},
+    {"KeyA", 0x1E, false, 0},
+    {"KeyC", 0x2E, false, 0},
+    {"KeyD", 0x20, false, 0},
+    {"KeyQ", 0x10, false, 0},
+    {"KeyX", 0x2D, false, 0},
+    {"KeyY", 0x15, false, 0},
+    {"KeyZ", 0x2C, false, 0},
+    {"Digit1", 0x02, false, 0x31},
+    {"Digit2", 0x03, false, 0x32},
+    {"Minus", 0x0C, false, 0xBD},
+    {"Comma", 0x33, false, 0xBC},
+    {"Semicolon", 0x27, false, 0xBA},
+    {"BracketLeft", 0x1A, false, 0xDB},
+    {"Pause", 0x45, false, 0x13},
+    {"ShiftLeft", 0x2A, false, 0x10},
+    {"CapsLock", 0x3A, false, 0x14},
+};
+
+// The navigation keys' virtual keys, which the keypad gives with NumLock off.
+unsigned NavigationVk(std::string_view key) {
+  for (const WindowsPlace& place : kWindowsPlaces)
+    if (place.code == key && place.extended) return place.vk;
+  return key == "Delete" ? 0x2E : 0x0C;  // VK_DELETE; VK_CLEAR for the keypad's 5
+}
+
+std::u16string Utf16Of(char32_t c) {
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
+// The press as Windows reports it: the key-down with its virtual key and
+// scan code, and the characters TranslateMessage makes of it (a control
+// character for Ctrl and a letter, nothing for Ctrl and another key; Alt
+// and a key give the WM_SYSCHAR of its character).
+Win32Press AsWindowsSendsIt(const Press& p) {
+  Win32Press press;
+  const std::string_view code = p.code, key = p.key;
+  const WindowsPlace* place = nullptr;
+  for (const WindowsPlace& candidate : kWindowsPlaces)
+    if (candidate.code == code) place = &candidate;
+  EXPECT_NE(place, nullptr) << p.what << ": no Windows place for " << p.code;
+  if (place == nullptr) return press;
+  press.scan = place->scan;
+  press.extended = place->extended;
+  press.vk = place->vk;
+  const bool ctrl = (p.mods & kCtrl) != 0 && (p.mods & kAltGr) == 0;
+  const bool types = OneCharacter(key);
+  const char32_t c = types ? FirstCodePoint(key) : 0;
+  if (code.starts_with("Key")) {
+    // A letter's virtual key follows the layout's Latin label (AZERTY's q
+    // is VK_Q), else its place.
+    press.vk = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : (c >= 'A' && c <= 'Z') ? c : code[3];
+  } else if (code.starts_with("Numpad") && code.size() == 7) {
+    press.vk = types ? 0x60 + (code[6] - '0') : NavigationVk(key);
+  } else if (code == "NumpadDecimal") {
+    press.vk = types ? 0x6E : 0x2E;
+  } else if (code == "Pause" && ctrl) {
+    press.vk = 0x03;  // VK_CANCEL: Ctrl+Break
+    press.scan = 0x46;
+    press.extended = true;
+  }
+  if (key == "Dead") {
+    press.dead = true;
+  } else if (types) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (ctrl && letter) {
+      press.chars = std::u16string(1, static_cast<char16_t>(c & 0x1F));
+    } else if (!ctrl) {
+      press.chars = Utf16Of(c);
+    }
+    press.plain = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  } else if (key == "Enter") {
+    press.chars = ctrl ? u"\n" : u"\r";
+  } else if (key == "Backspace") {
+    press.chars = ctrl ? u"\x7F" : u"\b";
+  } else if (key == "Escape") {
+    press.chars = u"\x1B";
+  } else if (key == "Tab" && !ctrl) {
+    press.chars = u"\t";
+  }
+  press.mods.ctrl = (p.mods & kCtrl) != 0;
+  press.mods.alt = (p.mods & kAlt) != 0;
+  press.mods.shift = (p.mods & kShift) != 0;
+  press.mods.numLock = (p.mods & kNum) != 0;
+  press.mods.altGraph = (p.mods & kAltGr) != 0;
+  press.mods.capsLock = (p.mods & kCaps) != 0;
+  return press;
+}
+
+Result ThroughWindows(const Press& p) {
+  WebKey k = TranslateWin32Key(AsWindowsSendsIt(p));
+  switch (k.kind) {
+    case WebKey::kKey:
+      return {Outcome::kKey, k.key};
+    case WebKey::kToggleFullScreen:
+      return {Outcome::kFullScreen, {}};
+    case WebKey::kIgnored:
+      break;
+  }
+  return {Outcome::kIgnored, {}};
+}
+
+TEST(HostKeys, TheWindowsWindowGivesTheBiosPairs) {
+  for (const Press& p : kPresses) ExpectOutcome(p, ThroughWindows(p), "Windows window");
+}
+
+TEST(HostKeys, WindowsScanCodesNameTheirPlaces) {
+  for (const WindowsPlace& place : kWindowsPlaces) {
+    if (place.code == "Pause") continue;  // told by its virtual key
+    EXPECT_EQ(CodeOfScan(place.scan, place.extended, place.vk == 0 ? 0x41 : place.vk), place.code);
+  }
+  EXPECT_EQ(CodeOfScan(0x45, false, 0x13), "Pause");
+  EXPECT_EQ(CodeOfScan(0x46, true, 0x03), "Pause");
+  EXPECT_EQ(CodeOfScan(0x45, true, 0x90), "NumLock");
+  EXPECT_EQ(CodeOfScan(0x7F, false, 0), "");
+}
 
 }  // namespace

@@ -32,8 +32,13 @@ TEST_P(KeyRegionTest, AClickInsideARegionIsItsKeysAndOutsideNothing) {
   // The keys of a click wait in the buffer as typed keys do.
   EXPECT_EQ(ReadKey(), 13);
   EXPECT_EQ(ReadKey(), 13);
-  EXPECT_EQ(ReadKey(), 0);
-  EXPECT_EQ(ReadKey(), 0x4D);
+  for (int right = 0; right < 2; ++right) {
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), 0x4D);
+  }
+  EXPECT_EQ(ReadKey(), 13);
+  // Every key taken: the next test on the other adapter starts with none.
+  EXPECT_FALSE(KeyPressed());
 }
 
 TEST_P(KeyRegionTest, WhatIsDrawnOverARegionWholeTakesItAway) {

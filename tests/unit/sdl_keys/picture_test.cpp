@@ -1,5 +1,5 @@
 // The window's picture: page colours and the 4:3 fit.
-#include "hosts/sdl/picture.h"
+#include "hosts/common/picture.h"
 
 #include <gtest/gtest.h>
 

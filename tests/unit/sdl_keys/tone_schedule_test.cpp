@@ -1,6 +1,6 @@
 // The speaker's wave: tones change at exact frames, whatever the block size
 // of the audio device.
-#include "hosts/sdl/tone_schedule.h"
+#include "hosts/common/tone_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// The speaker's sound: a square wave whose tone changes at exact sample
-// frames, so that a note lasts exactly as long as the program held it.
+// The speaker's sound in the window hosts (SDL, Windows): a square wave
+// whose tone changes at exact sample frames, so that a note lasts exactly as
+// long as the program held it.
 //
 // The program changes the tone at times of its clock (NowMs); the audio
 // device asks for samples in blocks, ahead of time, from its own thread.

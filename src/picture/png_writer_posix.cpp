@@ -1,11 +1,11 @@
-#include "picture/png_writer.h"
-
 #include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "picture/png_writer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/machine_names.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "platform/machine_names.h"
 
 std::string SystemComputerName() {
   char name[256] = {};

@@ -1,4 +1,4 @@
-#include "hosts/sdl/picture.h"
+#include "hosts/common/picture.h"
 
 #include <algorithm>
 

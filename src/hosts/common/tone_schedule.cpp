@@ -1,4 +1,4 @@
-#include "hosts/sdl/tone_schedule.h"
+#include "hosts/common/tone_schedule.h"
 
 #include <algorithm>
 
