@@ -260,6 +260,61 @@ const khosobTeacher = (() => {
     pictures.set(name, bytes);
     return "";
   }
+  // A picture made in the page from a PNG, as khosob-vud make makes it: kept
+  // beside the test as one opened, and downloaded as NAME.VUD.
+  const maxPictureWidth = 604, maxPictureHeight = 245; // the page's free area
+  async function makePicture(file, dither) {
+    const base = file.name.replace(/\.png$/i, "");
+    if (!/^[A-Za-z0-9]{1,8}$/.test(base)) {
+      return file.name + ": ตั้งชื่อไฟล์ PNG เป็นตัวอักษรภาษาอังกฤษหรือตัวเลข 1 ถึง 8 ตัว (ชื่อรูป)";
+    }
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(file,
+        { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    } catch (e) {
+      return file.name + ": อ่านเป็นรูปภาพ PNG ไม่ได้";
+    }
+    const { width, height } = bitmap;
+    if (width > maxPictureWidth || height > maxPictureHeight) {
+      bitmap.close();
+      return file.name + ": รูปขนาด " + width + " x " + height + " พิกเซล ใหญ่กว่าที่หน้าคำถามมีที่ (" +
+        maxPictureWidth + " x " + maxPictureHeight + ")";
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    const rgba = context.getImageData(0, 0, width, height).data;
+    const size = withBytes(new Uint8Array(rgba.buffer),
+      (p) => Module._khosob_teacher_make_picture(p, width, height, dither ? 1 : 0));
+    if (!size) return file.name + ": ทำรูปภาพไม่ได้";
+    const at = Module._khosob_teacher_made();
+    const bytes = Module.HEAPU8.slice(at, at + size);
+    const name = base.toUpperCase() + ".VUD";
+    addPicture(name, bytes);
+    download(name, bytes, "application/octet-stream");
+    return "";
+  }
+  $("picture-make").addEventListener("click", () => $("picture-png").click());
+  $("picture-png").addEventListener("change", async () => {
+    const chosen = Array.from($("picture-png").files);
+    $("picture-png").value = "";
+    if (!chosen.length || !ready) return;
+    const dither = !$("picture-no-dither").checked;
+    const problems = [];
+    const made = [];
+    for (const file of chosen) {
+      const problem = await makePicture(file, dither);
+      if (problem) problems.push(problem);
+      else made.push(file.name.replace(/\.png$/i, "").toUpperCase() + ".VUD");
+    }
+    check();
+    if (problems.length) say(problems.join(" · "), "bad");
+    else say("ทำรูปภาพแล้ว: " + made.join(", ") + " (ดาวน์โหลดไว้วางคู่กับข้อสอบ)", "good");
+  });
   $("test-file").addEventListener("change", () => {
     const chosen = Array.from($("test-file").files);
     $("test-file").value = "";
