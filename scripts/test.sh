@@ -13,6 +13,11 @@ cd "$(dirname "$0")/.."
 # fresh one): UTF-8 for the text tools, the teacher's tool in English.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
+# A record the programs cannot write goes to the user's data folder: the
+# tests keep theirs apart from the real one.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 if [ "${1:-}" = --e2e ]; then
   build=$2
   shift 2

@@ -225,6 +225,11 @@ std::vector<std::string> PendingFileNames(const std::string& folder) {
 // its records still pending afterwards.
 int DeliverFile(const std::string& path, const std::string& fileName, const ResultsFolder& folder,
                 const RecordWriting& how, std::vector<std::string>* written) {
+  // A pending file that holds no record (its header alone, once delivered)
+  // is left without taking its lock: many programs may start at once on
+  // one user's data folder, and none of them need wait for another then. A
+  // record appended meanwhile goes with the next delivery.
+  if (RecordsInFile(path) == 0) return 0;
   RecordFile file;
   if (OpenRecordFile(path, file) != RecordOpen::kOpened) return 0;
   std::string bytes;

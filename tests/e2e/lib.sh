@@ -28,6 +28,9 @@ e2e_go_on=${e2e_go_on:-0}
 e2e_failures=0
 
 work=$(mktemp -d)
+# The programs keep a record they cannot write in the user's data folder:
+# each script has its own, never the real one of whoever runs the tests.
+export XDG_DATA_HOME="$work/.data-home"
 e2e_exit() {
   local status=$?
   if declare -F e2e_cleanup >/dev/null; then e2e_cleanup; fi
