@@ -3,12 +3,14 @@ speak to it: the PIN, the page token, the checks of a record (an unknown
 test, another version, an oversized body, a path-like seat), each refused
 with one line in the log and nothing written; a record written once however
 often it comes, across a restart of the server (whose board shows the
-records of the day again); the limit per seat; two
+records of the day again); the limit per seat; the board's report of each
+test and each version, the same page as khosob-tst report makes; two
 servers writing into one shared folder and one report over both.
 
     python3 lab_server.py BUILD_DIR SOURCE_DIR"""
 
 import csv
+import re
 import hashlib
 import io
 import json
@@ -23,12 +25,13 @@ import time
 import urllib.parse
 import http.client
 
-build, source = sys.argv[1], sys.argv[2]
+build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 lab_program = os.path.join(build, "khosob-lab")
 tst_program = os.path.join(build, "khosob-tst")
 work = tempfile.mkdtemp(prefix="khosob-lab-e2e-")
 failures = []
 PIN = "135790"
+started = []  # every server, ended at the last should a case stop the script
 
 
 def check(ok, what):
@@ -59,6 +62,7 @@ class Lab:
         self.process = subprocess.Popen(
             [lab_program, "--listen", f"127.0.0.1:{self.port}", "--pin", PIN, folder],
             stdout=subprocess.PIPE, text=True, env=env)
+        started.append(self.process)
         first = self.process.stdout.readline()
         check(first.startswith(f"khosob-lab: serving on http://127.0.0.1:{self.port}/"),
               f"the first line: {first!r}")
@@ -124,6 +128,9 @@ def files_in(folder):
 folder = os.path.join(work, "room")
 os.makedirs(folder)
 shutil.copy(os.path.join(source, "data", "MAIN.TST"), folder)
+# A question picture beside the tests, and the title, which is the program's own.
+shutil.copy(os.path.join(source, "data", "CIRCUIT.VUD"), folder)
+shutil.copy(os.path.join(source, "data", "TITLE.VUD"), folder)
 main_sha = sha_of(os.path.join(folder, "MAIN.TST"))
 results = os.path.join(folder, "RESULTS")
 
@@ -140,6 +147,18 @@ try:
     check(status == 200 and "<table" in page, f"the board with the PIN: {status}")
     tests = json.loads(lab.get("/lab/tests")[1])
     check(tests == [{"name": "MAIN.TST", "sha256": main_sha}], f"the tests served: {tests}")
+    pictures = json.loads(lab.get("/lab/pictures")[1])
+    check(pictures == ["CIRCUIT.VUD"], f"the pictures served: {pictures}")
+    with open(os.path.join(folder, "CIRCUIT.VUD"), "rb") as f:
+        circuit = f.read()
+    c = http.client.HTTPConnection("127.0.0.1", lab.port, timeout=10)
+    c.request("GET", "/lab/pictures/circuit.vud")
+    r = c.getresponse()
+    got = r.read()
+    c.close()
+    check(r.status == 200 and got == circuit, f"the picture's bytes: {r.status}, {len(got)}")
+    for path in ("/lab/pictures/TITLE.VUD", "/lab/pictures/..%2FMAIN.TST", "/lab/pictures/MAIN.TST"):
+        check(lab.get(path)[0] == 404, f"{path} is served")
 
     # Refusals: each a clear status, nothing written.
     good = record("PC01", "MAIN.TST", main_sha, "1001")
@@ -205,6 +224,63 @@ try:
     check(len(rows(os.path.join(results, "PC02.csv"))) == 1, "not written after the restart")
     lab.stop()
 
+    # The reports: one per test and per version of a test, each the page
+    # that khosob-tst report --test FILE --html makes of the same folder.
+    room = os.path.join(work, "reports")
+    os.makedirs(room)
+    for name in ("MAIN.TST", "SCIENCE.TST"):
+        shutil.copy(os.path.join(source, "data", name), room)
+    science_sha = sha_of(os.path.join(room, "SCIENCE.TST"))
+    with open(os.path.join(room, "KHOSOB.INI"), "w") as f:
+        f.write("school = โรงเรียนบ้านทดสอบ\nsubject = วิทยาศาสตร์\nclass = ม.2/1\n"
+                "teacher = ครูสมศรี\n")
+    with open(os.path.join(room, "roster.csv"), "w", encoding="utf-8") as f:
+        f.write("student_id,name,class\r\n3001,สมชาย ใจดี,ม.2/1\r\n")
+    lab = Lab(room)
+    status, listing = lab.get(f"/board/report?pin={PIN}")
+    check(status == 200 and "/board/report/" not in listing, f"the reports before a record: {status}")
+    for seat, test, sha, student in (("PC01", "MAIN.TST", main_sha, "3001"),
+                                     ("PC02", "MAIN.TST", main_sha, "3002"),
+                                     ("PC03", "SCIENCE.TST", science_sha, "3003")):
+        check(lab.hand_in(seat, record(seat, test, sha, student))[0] == 200, f"{seat}'s record")
+    # A record of an earlier MAIN.TST, as an earlier lesson left it.
+    room_results = os.path.join(room, "RESULTS")
+    header = open(os.path.join(room_results, "PC01.csv"), "rb").read().split(b"\r\n")[0]
+    with open(os.path.join(room_results, "OLD.csv"), "wb") as f:
+        f.write(header + b"\r\n" + record("OLD", "MAIN.TST", "ab" * 32, "3009").encode())
+    reports = json.loads(lab.get(f"/board/state?pin={PIN}")[1])["reports"]
+    got = sorted((r["name"], r["sha256"], r["records"], r["current"]) for r in reports)
+    check(got == sorted([("MAIN.TST", main_sha, 2, True), ("MAIN.TST", "ab" * 32, 1, False),
+                         ("SCIENCE.TST", science_sha, 1, True)]), f"the board's reports: {got}")
+    status, listing = lab.get(f"/board/report?pin={PIN}")
+    check(status == 200 and all(f'/board/report/{r["key"]}"' in listing for r in reports),
+          f"the list of reports: {status} {listing}")
+    when = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}")  # the time a report was made
+    for r in reports:
+        status, page = lab.get(f"/board/report/{r['key']}?pin={PIN}")
+        check(status == 200, f"the report of {r['name']} {r['sha256'][:8]}: {status}")
+        if not r["current"]:
+            check("3009" in page and "3002" not in page, f"the earlier version's report: {page}")
+            continue
+        out = os.path.join(work, "report.html")
+        made = subprocess.run([tst_program, "report", "--test", r["name"], "--roster", "roster.csv",
+                               "--html", out, "RESULTS"], cwd=room, capture_output=True, text=True)
+        check(made.returncode == 0, f"khosob-tst report of {r['name']}: {made.stderr}")
+        wanted = open(out, encoding="utf-8").read() if made.returncode == 0 else ""
+        check(when.sub("", page) == when.sub("", wanted),
+              f"the board's report of {r['name']} is not the page khosob-tst report makes")
+        check("สมชาย ใจดี" in page or r["name"] != "MAIN.TST", "the roster is not in the report")
+        check("โรงเรียนบ้านทดสอบ" in page, "the school of KHOSOB.INI is not in the report")
+    for key in ("0" * 16, "..%2FMAIN.TST", "MAIN.TST"):
+        check(lab.get(f"/board/report/{key}?pin={PIN}")[0] == 404, f"a report by {key}")
+    check(lab.get(f"/board/report/{reports[0]['key']}")[0] == 401, "a report without the PIN")
+    # The teacher changes MAIN.TST: its records so far are of another version now.
+    shutil.copy(os.path.join(source, "data", "ENGLISH.TST"), os.path.join(room, "MAIN.TST"))
+    listing = lab.get(f"/board/report?pin={PIN}")[1]
+    check(f"MAIN.TST (another version, sha256 {main_sha[:12]}" in listing,
+          f"the reports after MAIN.TST changed: {listing}")
+    lab.stop()
+
     # Two labs, one shared folder: each server writes there, one report reads both.
     shared = os.path.join(work, "share")
     os.makedirs(shared)
@@ -234,6 +310,10 @@ try:
         check(p.returncode == 2 and p.stderr.startswith("khosob-lab: "),
               f"{args}: {p.returncode} {p.stderr!r}")
 finally:
+    for p in started:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
     shutil.rmtree(work, ignore_errors=True)
 
 if failures:

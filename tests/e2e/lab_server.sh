@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# khosob-lab's refusals, its records written once across a restart, and two
-# servers on one shared folder (lab_server.py).
-#   tests/e2e/lab_server.sh BUILD_DIR SOURCE_DIR
+# khosob-lab's refusals, its records written once across a restart, the
+# board's reports, and two servers on one shared folder (lab_server.py).
 set -euo pipefail
-build=$(cd "${1:?build dir}" && pwd)
-source=$(cd "${2:?source dir}" && pwd)
-[ -x "$build/khosob-lab" ] || { echo "no khosob-lab in $build"; exit 1; }
-exec python3 "$(dirname "$0")/lab_server.py" "$build" "$source"
+source "$(dirname "$0")/lib.sh" "$@"
+for program in khosob-lab khosob-tst; do
+  [ -x "$build/$program" ] || fail "no $program in $build"
+done
+python3 "$source/tests/e2e/lab_server.py" "$build" "$source" || fail "lab_server.py failed (its cases above)"
+passed

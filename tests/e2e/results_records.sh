@@ -258,7 +258,10 @@ for round in 0 1 2 3 4 5; do
     holder=$!
     sleep 0.2
   fi
-  "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 &
+  # The run that is killed is the runner itself, never a wrapper around it
+  # (the Windows build's tests wrap the runner to repeat each run under
+  # wine): a wrapper killed would leave its runner writing on.
+  "${KHOSOB_TWIN_LINUX:-$runner}" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 &
   pid=$!
   if [ "$round" -eq 0 ]; then sleep 0.5; else sleep "0.0$((RANDOM % 10))"; fi
   kill -9 "$pid" 2>/dev/null

@@ -4,7 +4,8 @@ number), taken in headless Chromium on seat PC07. The page offers the
 folder's test, not the shipped one; the board hears that the test began;
 the record lands in RESULTS/PC07.csv. Then the server is stopped before the
 next hand-in: the results screen says the record waits, the page keeps it,
-and once the server is started again the record arrives, once. A browser
+and once the server is started again the record arrives, once, and the
+page's bar says when. A browser
 without ?seat= asks for its seat once."""
 
 import csv
@@ -158,6 +159,10 @@ try:
         # The page tries again by itself; the network coming back makes it now.
         b.evaluate("window.dispatchEvent(new Event('online'))")
         b.wait_for("khosobLab.pending().length === 0", timeout=40)
+        # The bar says when the waiting record arrived; the results screen
+        # keeps its line.
+        b.wait_for("/ผลสอบที่รอส่งถึงเครื่องครูแล้ว เมื่อ \\d\\d:\\d\\d น\\./"
+                   ".test(document.getElementById('message').textContent)", timeout=10)
         rows = records()
         check(len(rows) == 2 and rows[-1]["student_id"] == "67890",
               f"after the restart: {[r['student_id'] for r in rows]}")

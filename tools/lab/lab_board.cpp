@@ -55,7 +55,7 @@ uint64_t Board::Version() {
   return version_;
 }
 
-std::string Board::Json(const std::string& filesJson) {
+std::string Board::Json(const std::string& filesJson, const std::string& reportsJson) {
   std::lock_guard lock(mutex_);
   int working = 0, handed = 0;
   std::string seats;
@@ -75,7 +75,7 @@ std::string Board::Json(const std::string& filesJson) {
   }
   return "{\"version\":" + std::to_string(version_) + ",\"working\":" + std::to_string(working) +
          ",\"handedIn\":" + std::to_string(handed) + ",\"seats\":[" + seats +
-         "],\"files\":" + filesJson + "}";
+         "],\"files\":" + filesJson + ",\"reports\":" + reportsJson + "}";
 }
 
 }  // namespace lab

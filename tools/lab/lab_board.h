@@ -26,8 +26,9 @@ class Board {
   void Started(const StartedNote& note, const std::string& now);
   void HandedIn(const HandIn& record);
   // The board as JSON: {"version":N,"working":N,"handedIn":N,"seats":[...]},
-  // with `files` (the results files to download) added as given.
-  std::string Json(const std::string& filesJson);
+  // with `files` (the results files to download) and `reports` (the reports
+  // the records give) added as given.
+  std::string Json(const std::string& filesJson, const std::string& reportsJson);
   uint64_t Version();
 
  private:

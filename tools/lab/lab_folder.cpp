@@ -1,5 +1,6 @@
 #include "lab_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -29,7 +30,43 @@ bool IsTestName(const std::string& name) {
   return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".TST";
 }
 
+// NAME.VUD with NAME 1 to 8 letters or digits, as a question names it; the
+// title picture is the program's own.
+bool IsPictureName(const std::string& name) {
+  if (name.size() < 5 || name.size() > 12 || Upper(name.substr(name.size() - 4)) != ".VUD")
+    return false;
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (char c : stem)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return Upper(stem) != "TITLE";
+}
+
 }  // namespace
+
+std::vector<std::string> LabFolder::PictureNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
+    const std::string name = e.path().filename().string();
+    std::error_code fileEc;
+    if (!IsPictureName(name) || !e.is_regular_file(fileEc)) continue;
+    const uintmax_t size = e.file_size(fileEc);
+    if (fileEc || size > kMaxServedPictureBytes) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> LabFolder::Picture(const std::string& name) {
+  // Looked up in the folder's own listing: the name never becomes a path.
+  for (const std::string& listed : PictureNames()) {
+    if (Upper(listed) != Upper(name)) continue;
+    std::string bytes;
+    if (ReadWhole(folder_ / listed, bytes, kMaxServedPictureBytes)) return bytes;
+  }
+  return std::nullopt;
+}
 
 LabFolder::LabFolder(fs::path folder) : folder_(std::move(folder)) {}
 

@@ -29,6 +29,13 @@ class LabFolder {
   std::vector<ServedTest> Tests();
   // The test of that name (without regard to case), as it is now.
   std::optional<ServedTest> Test(const std::string& name);
+  // The question pictures of the folder (NAME.VUD, NAME 1 to 8 letters or
+  // digits, the title picture left out), as they are now, by name; the
+  // bytes stay unread by the server: the program reads them as ever.
+  std::vector<std::string> PictureNames();
+  // The bytes of the picture of that name (without regard to case), as it
+  // is now; nothing when the folder has no such picture.
+  std::optional<std::string> Picture(const std::string& name);
   // KHOSOB.INI's settings ("" text and the defaults when there is none).
   ClassroomSettings Settings();
   // The settings file as the page takes it: the text, without a `results =
@@ -47,6 +54,9 @@ class LabFolder {
   std::mutex mutex_;
   std::map<std::string, ServedTest> tests_;  // by the name in capitals
 };
+
+// The largest question picture served: a whole page of one, with room.
+inline constexpr size_t kMaxServedPictureBytes = 512 * 1024;
 
 // The largest test file served.
 inline constexpr size_t kMaxServedTestBytes = 8 * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "lab_pages.h"
 
 #include "lab_board.h"
+#include "lab_text.h"
 #include "teacher/i18n.h"
 
 namespace lab {
@@ -42,7 +43,29 @@ tr.working td{color:#555}
 .bad{color:#b00}
 </style>)";
 
+// "MAIN.TST: 12 records", "MAIN.TST (another version, sha256 3f2a…): 2
+// records": the board's script makes the same from the same texts.
+const char* kCurrentLink = "%s: %s records";
+const char* kOtherLink = "%s (another version, sha256 %s…): %s records";
+
 }  // namespace
+
+std::string ReportsPage(const std::vector<ReportEntry>& reports) {
+  std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                     Html(Tr("khosob lab: the reports")) + "</title>" + kStyle +
+                     "</head><body><h1>" + Html(Tr("khosob lab: the reports")) + "</h1>";
+  if (reports.empty())
+    return page + "<p>" + Html(Tr("No record of a test yet.")) + "</p></body></html>";
+  page += "<ul>";
+  for (const ReportEntry& e : reports) {
+    const std::string count = std::to_string(e.records);
+    const std::string text = e.current
+                                 ? Format(Tr(kCurrentLink), {e.name, count})
+                                 : Format(Tr(kOtherLink), {e.name, e.sha.substr(0, 12), count});
+    page += "<li><a href=\"/board/report/" + e.key + "\">" + Html(text.c_str()) + "</a></li>";
+  }
+  return page + "</ul></body></html>";
+}
 
 std::string PinPage(bool wrong) {
   std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
@@ -67,16 +90,21 @@ std::string BoardPage() {
       ",\"working\":" + JsonString(Tr("working")) +
       ",\"counts\":" + JsonString(Tr("Handed in: %s, still working: %s")) +
       ",\"none\":" + JsonString(Tr("No seat has begun a test yet.")) +
-      ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) + "}";
+      ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) +
+      ",\"currentLink\":" + JsonString(Tr(kCurrentLink)) +
+      ",\"otherLink\":" + JsonString(Tr(kOtherLink)) +
+      ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + "}";
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
          Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
          Html(Tr("khosob lab: the board")) +
          "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
-         "<table id=\"seats\"></table><p><a href=\"/board/report\" target=\"_blank\">" +
-         Html(Tr("The report of the records so far")) + "</a></p><h2>" + Html(Tr("Results files")) +
+         "<table id=\"seats\"></table><h2>" +
+         Html(Tr("The reports of the records so far")) + "</h2><ul id=\"reports\"></ul><h2>" +
+         Html(Tr("Results files")) +
          "</h2><ul id=\"files\"></ul><script>\"use strict\";\nconst T=" + texts + R"js(;
 const $=(id)=>document.getElementById(id);
 function cell(row,text,cls){const td=document.createElement(row.parentNode&&row.parentNode.tagName==="THEAD"?"th":"td");td.textContent=text;if(cls)td.className=cls;row.appendChild(td);}
+function fmt(t,...v){let i=0;return t.replace(/%s/g,()=>v[i++]);}
 function duration(s){const m=Math.floor(s/60),r=s%60;return m+":"+String(r).padStart(2,"0");}
 let version=-1;
 function draw(b){
@@ -88,6 +116,12 @@ function draw(b){
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
     cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
+  const reports=$("reports");reports.textContent="";
+  if(!b.reports.length){const li=document.createElement("li");li.textContent=T.noReport;reports.appendChild(li);}
+  for(const p of b.reports){const li=document.createElement("li"),a=document.createElement("a");
+    const n=String(p.records);
+    a.textContent=p.current?fmt(T.currentLink,p.name,n):fmt(T.otherLink,p.name,p.sha256.slice(0,12),n);
+    a.href="/board/report/"+encodeURIComponent(p.key);a.target="_blank";li.appendChild(a);reports.appendChild(li);}
   const files=$("files");files.textContent="";
   for(const f of b.files){const li=document.createElement("li"),a=document.createElement("a");
     a.href="/board/results/"+encodeURIComponent(f);a.textContent=f;a.download=f;li.appendChild(a);files.appendChild(li);}

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "lab_report.h"
 
 namespace lab {
 
@@ -11,5 +14,7 @@ std::string PinPage(bool wrong);
 // The board: the table of seats, refreshed every few seconds from
 // /board/state.
 std::string BoardPage();
+// The list of the reports the records so far give, one link each.
+std::string ReportsPage(const std::vector<ReportEntry>& reports);
 
 }  // namespace lab

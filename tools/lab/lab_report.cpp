@@ -1,72 +1,188 @@
 #include "lab_report.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 
+#include "classroom/sha256.h"
 #include "teacher/i18n.h"
-#include "teacher/loaded_test.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
-#include "testengine/questionpage.h"
+#include "teacher/report/versions.h"
 
 namespace lab {
 namespace fs = std::filesystem;
 
-std::string ReportPage(const std::vector<fs::path>& resultsFiles, LabFolder& folder) {
-  // The report's reading keeps shared texts for the whole run, and the test
-  // is read by the program's own file services: one report at a time.
-  static std::mutex reporting;
-  std::lock_guard lock(reporting);
+namespace {
 
+// The largest roster read: a school's class lists.
+constexpr uintmax_t kMaxRosterBytes = 4u << 20;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Records {
   std::vector<std::vector<tst::ResultRecord>> batches;
   std::vector<tst::ReadNote> notes;
+};
+
+// The report's reading keeps shared texts for the whole run, and a test is
+// read by the program's own file services: one reading at a time.
+std::mutex reading;
+
+Records ReadRecords(const std::vector<fs::path>& resultsFiles) {
+  Records r;
+  for (const fs::path& path : resultsFiles)
+    tst::ReadResultsBatches(ReadBytes(path), path.filename().string(), r.batches, r.notes);
+  return r;
+}
+
+// What tells whether the list of reports changed: each results file's name,
+// size and time of writing, and the tests the folder serves now.
+std::string Signature(const std::vector<fs::path>& resultsFiles, LabFolder& folder) {
+  std::string s;
+  for (const ServedTest& t : folder.Tests()) s += t.name + " " + t.sha256 + "\n";
   for (const fs::path& path : resultsFiles) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    tst::ReadResultsBatches(bytes, path.filename().string(), batches, notes);
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    const auto written = fs::last_write_time(path, ec).time_since_epoch().count();
+    s += path.string() + "\n" + std::to_string(size) + "\n" + std::to_string(written) + "\n";
   }
-  // The records of each served test as it is now, and of its other versions.
-  struct Group {
-    ServedTest test;
-    std::vector<const tst::ResultRecord*> now;
-    std::map<std::string, int> others;
-  };
-  std::map<std::string, Group> groups;
-  for (const ServedTest& t : folder.Tests()) groups[Upper(t.name)].test = t;
-  for (const auto& batch : batches) {
-    for (const tst::ResultRecord& r : batch) {
-      const auto g = groups.find(Upper(std::string(r.testFile)));
-      if (g == groups.end()) continue;
-      if (r.testSha256 == g->second.test.sha256)
-        g->second.now.push_back(&r);
-      else
-        g->second.others[std::string(r.testSha256)]++;
+  return s;
+}
+
+std::vector<ReportEntry> Entries(const tst::TestFileGroups& tests, LabFolder& folder) {
+  std::vector<ReportEntry> entries;
+  for (const auto& [name, group] : tests) {
+    const std::optional<ServedTest> served = folder.Test(name);
+    for (const auto& [sha, records] : group.versions) {
+      ReportEntry e;
+      e.key = ReportKey(name, sha);
+      e.name = group.shownName;
+      e.sha = sha;
+      // The report counts this content under every name it was recorded
+      // under, as the link says.
+      e.records = tst::VersionByContent(tests, name, sha).records.size();
+      e.current = served && served->sha256 == sha;
+      entries.push_back(std::move(e));
     }
   }
-  const Group* chosen = nullptr;
-  for (const auto& [name, g] : groups)
-    if (!g.now.empty() && (!chosen || g.now.size() > chosen->now.size())) chosen = &g;
-  if (!chosen) {
+  return entries;
+}
+
+// The test file of this content: the one of its name, else any the folder
+// serves with these bytes.
+std::optional<ServedTest> TestOfContent(LabFolder& folder, const std::string& name,
+                                        const std::string& sha) {
+  if (std::optional<ServedTest> t = folder.Test(name); t && t->sha256 == sha) return t;
+  for (ServedTest& t : folder.Tests())
+    if (t.sha256 == sha) return std::move(t);
+  return std::nullopt;
+}
+
+// The class list beside the tests (ROSTER.csv in any case), if there is one.
+void ReadFolderRoster(const fs::path& folder, tst::Roster& roster, std::string& rosterName,
+                      std::vector<tst::ReadNote>& notes) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    std::error_code fileEc;
+    if (Upper(name) != "ROSTER.CSV" || !e.is_regular_file(fileEc) ||
+        e.file_size(fileEc) > kMaxRosterBytes)
+      continue;
+    tst::ReadRoster(ReadBytes(e.path()), name, roster, notes);
+    rosterName = name;
+    return;
+  }
+}
+
+std::string LocalNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+}  // namespace
+
+std::string ReportKey(const std::string& name, const std::string& sha) {
+  return Sha256Hex(tst::UpperAscii(name) + "\n" + sha).substr(0, 16);
+}
+
+std::vector<ReportEntry> Reports::List(const std::vector<fs::path>& resultsFiles,
+                                       LabFolder& folder) {
+  const std::string signature = Signature(resultsFiles, folder);
+  {
+    std::lock_guard lock(mutex_);
+    if (signature == signature_) return entries_;
+  }
+  std::vector<ReportEntry> entries;
+  {
+    std::lock_guard lock(reading);
+    const Records r = ReadRecords(resultsFiles);
+    entries = Entries(tst::GroupByTestFile(r.batches), folder);
+  }
+  std::lock_guard lock(mutex_);
+  signature_ = signature;
+  entries_ = entries;
+  return entries;
+}
+
+std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFiles,
+                                         LabFolder& folder, const std::string& key) {
+  std::lock_guard lock(reading);
+
+  Records r = ReadRecords(resultsFiles);
+  const tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
+  const ReportEntry* chosen = nullptr;
+  const std::vector<ReportEntry> entries = Entries(tests, folder);
+  for (const ReportEntry& e : entries)
+    if (e.key == key) chosen = &e;
+  if (!chosen) return std::nullopt;
+
+  const std::string name = tst::UpperAscii(chosen->name);
+  const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
+  tst::CurrentTest test;
+  tst::ReportFacts facts;
+  if (const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha)) {
+    test = tst::DescribeCurrentTest((folder.Path() / served->name).string(), served->bytes);
+    facts.testUsed = served->name;
+  }
+  tst::Roster roster;
+  ReadFolderRoster(folder.Path(), roster, facts.rosterName, r.notes);
+
+  const ClassroomSettings settings = folder.Settings();
+  facts.school = settings.school;
+  facts.subject = settings.subject;
+  facts.className = settings.className;
+  facts.teacher = settings.teacher;
+  std::copy(settings.gradeBounds, settings.gradeBounds + 7, facts.grades.bounds);
+  facts.labelStyles = test.labelStyles;
+  facts.pictures = test.pictures;
+  facts.otherNames = version.otherNames;
+  facts.madeAt = LocalNow();
+  const tst::TestAnalysis analysis =
+      tst::AnalyseCounted(tests, version, test.answersOffered, facts.repeats);
+  if (analysis.records == 0)
     return std::string(
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>khosob</title>"
                "</head><body><p>") +
-           teacher::Tr("No record of a test of this folder yet.") + "</p></body></html>";
-  }
-  std::vector<int> answersOffered;
-  const tst::LoadedTest loaded = tst::ReadAsProgram((folder.Path() / chosen->test.name).string());
-  for (const tst::LoadedQuestion& q : loaded.questions)
-    answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
-  tst::TestAnalysis analysis = tst::Analyse(chosen->now, answersOffered);
-  for (const auto& [sha, count] : chosen->others) {
-    analysis.otherVersions++;
-    analysis.otherVersionRecords += count;
-  }
+           teacher::Tr(
+               "Every record of this version repeats a record of another version of "
+               "the test: the report of that version counts them.") +
+           "</p></body></html>";
   std::vector<std::string> skipped;
-  for (const tst::ReadNote& n : notes) skipped.push_back(tst::NoteText(n));
-  return tst::HtmlReport(analysis, tst::Roster{}, skipped);
+  for (const tst::ReadNote& n : r.notes) skipped.push_back(tst::NoteText(n));
+  return tst::HtmlReport(analysis, roster, facts, skipped);
 }
 
 }  // namespace lab

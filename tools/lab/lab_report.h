@@ -1,17 +1,48 @@
-// The report behind the board's link: the teacher's report page on the
-// records written so far.
+// The reports behind the board's links: the teacher's report page on the
+// records written so far, one for each test and each version of a test (by
+// the test file's name and its content, as the records name them).
 #pragma once
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "lab_folder.h"
 
 namespace lab {
 
-// The HTML report of the test the records hold most of, as its file is now
-// in the folder (the records of other versions are counted apart, as the
-// report does); a short page saying so when there is no record yet.
-std::string ReportPage(const std::vector<std::filesystem::path>& resultsFiles, LabFolder& folder);
+// One report the records so far give.
+struct ReportEntry {
+  std::string key;   // the report's name in links: a hash of the name and the content
+  std::string name;  // the test file's name as the records write it
+  std::string sha;   // the content's SHA-256
+  size_t records = 0;
+  bool current = false;  // the folder serves this name with this content now
+};
+
+class Reports {
+ public:
+  // The reports of the results files given, by test name and then content;
+  // read again only when a file changed, was added or went away.
+  std::vector<ReportEntry> List(const std::vector<std::filesystem::path>& resultsFiles,
+                                LabFolder& folder);
+  // The HTML report of the entry of that key, as `khosob-tst report --test
+  // FILE --html` makes it (the test file as the folder has it when it holds
+  // this content, the folder's roster and KHOSOB.INI's header); nullopt when
+  // the records give no report of that key.
+  std::optional<std::string> Page(const std::vector<std::filesystem::path>& resultsFiles,
+                                  LabFolder& folder, const std::string& key);
+
+ private:
+  std::mutex mutex_;
+  std::string signature_;
+  std::vector<ReportEntry> entries_;
+};
+
+// The key of a report: the first 16 hex digits of the SHA-256 of the name
+// in capitals and the content's hash.
+std::string ReportKey(const std::string& name, const std::string& sha);
 
 }  // namespace lab

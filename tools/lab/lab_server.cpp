@@ -113,6 +113,7 @@ struct Lab {
   RateLimit perKey{kSeatRate, kSeatBurst};
   RateLimit pins{kPinRate, kPinBurst};
   Board board;
+  Reports reports;
   std::string boardKey = RandomHex(16);
   std::function<void(const std::string&)> log;
   // One writer at a time per seat file: the check that a line is there and
@@ -209,13 +210,33 @@ std::string FilesJson(Lab& lab) {
   return out + "]";
 }
 
+// The results files of the folder, as paths.
+std::vector<fs::path> ResultsPaths(Lab& lab) {
+  const std::optional<fs::path> results = lab.folder.ResultsFolder();
+  std::vector<fs::path> files;
+  if (results)
+    for (const std::string& name : ResultsFiles(results)) files.push_back(*results / name);
+  return files;
+}
+
+// The reports the records so far give, as the board lists them.
+std::string ReportsJson(Lab& lab) {
+  std::string out = "[";
+  for (const ReportEntry& e : lab.reports.List(ResultsPaths(lab), lab.folder))
+    out += (out.size() > 1 ? "," : "") + std::string("{\"key\":\"") + e.key +
+           "\",\"name\":" + JsonString(e.name) + ",\"sha256\":\"" + e.sha +
+           "\",\"records\":" + std::to_string(e.records) +
+           ",\"current\":" + (e.current ? "true" : "false") + "}";
+  return out + "]";
+}
+
 std::string BoardState(Lab& lab) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(lab.stateMutex);
   const uint64_t version = lab.board.Version();
   if (lab.stateJson.empty() || version != lab.stateVersion ||
       now - lab.stateMade > std::chrono::seconds(2)) {
-    lab.stateJson = lab.board.Json(FilesJson(lab));
+    lab.stateJson = lab.board.Json(FilesJson(lab), ReportsJson(lab));
     lab.stateVersion = version;
     lab.stateMade = now;
   }
@@ -338,6 +359,25 @@ void Routes(httplib::Server& server, Lab& lab) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(t->bytes, "application/octet-stream");
   });
+  // The question pictures beside the tests, by name, as the tests are.
+  server.Get("/lab/pictures", [&lab](const httplib::Request&, httplib::Response& res) {
+    std::string out = "[";
+    for (const std::string& name : lab.folder.PictureNames())
+      out += (out.size() > 1 ? "," : "") + JsonString(name);
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(out + "]", "application/json");
+  });
+  server.Get(
+      R"(/lab/pictures/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
+        if (!bytes) {
+          Refuse(lab, req, res, 404, Tr("a picture"), "",
+                 Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
+          return;
+        }
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(*bytes, "application/octet-stream");
+      });
   server.Get("/lab/settings", [&lab](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
@@ -361,13 +401,24 @@ void Routes(httplib::Server& server, Lab& lab) {
   });
   server.Get("/board/report", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
-    const std::optional<fs::path> results = lab.folder.ResultsFolder();
-    std::vector<fs::path> files;
-    if (results)
-      for (const std::string& name : ResultsFiles(results)) files.push_back(*results / name);
     res.set_header("Cache-Control", "no-store");
-    res.set_content(ReportPage(files, lab.folder), "text/html; charset=utf-8");
+    res.set_content(ReportsPage(lab.reports.List(ResultsPaths(lab), lab.folder)),
+                    "text/html; charset=utf-8");
   });
+  // A report by its key in the server's own list of them, never as a path.
+  server.Get(R"(/board/report/([^/]+))",
+             [&lab](const httplib::Request& req, httplib::Response& res) {
+               if (!BoardAllowed(lab, req, res)) return;
+               const std::optional<std::string> page =
+                   lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
+               if (!page) {
+                 Refuse(lab, req, res, 404, Tr("a report"), "",
+                        Format(Tr("no such report: %s"), {std::string(req.matches[1])}));
+                 return;
+               }
+               res.set_header("Cache-Control", "no-store");
+               res.set_content(*page, "text/html; charset=utf-8");
+             });
   // A results file by its name in the folder's list, never as a path.
   server.Get(R"(/board/results/([^/]+))",
              [&lab](const httplib::Request& req, httplib::Response& res) {

@@ -11,6 +11,9 @@ const khosobLab = (() => {
   const pendingKey = "khosob-lab:pending";
   const retryMs = 15000;
   let active = false, token = "", seat = "", retryTimer = null, sending = null;
+  // The bar has said that a record waits: it says when the record arrives
+  // (the results screen keeps what it said at the hand-in).
+  let waitingSaid = false;
 
   function storage() {
     try {
@@ -61,10 +64,20 @@ const khosobLab = (() => {
     const tests = await r.json();
     const files = [];
     for (const t of tests) files.push([t.name, await bytesOf("/lab/tests/" + encodeURIComponent(t.name))]);
+    // The pictures its questions show come with the tests.
+    const pictures = await ask("/lab/pictures", {}, 10000);
+    if (pictures.ok) {
+      for (const name of await pictures.json()) {
+        files.push([name, await bytesOf("/lab/pictures/" + encodeURIComponent(name))]);
+      }
+    }
     const settings = await bytesOf("/lab/settings");
     const FS = Module.FS;
     for (const name of FS.readdir(folder)) {
-      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name)) FS.unlink(folder + "/" + name);
+      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name) ||
+          (/\.vud$/i.test(name) && !/^title\.vud$/i.test(name))) {
+        FS.unlink(folder + "/" + name);
+      }
     }
     for (const [name, bytes] of files) FS.writeFile(folder + "/" + name, bytes);
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
@@ -163,7 +176,15 @@ const khosobLab = (() => {
       const left = pending().length;
       if (left) {
         say("ผลสอบรอส่งไปเครื่องครู " + left + " รายการ: จะส่งอีกครั้งเอง", "bad");
+        waitingSaid = true;
         retryTimer = setTimeout(sendPending, retryMs);
+      } else if (waitingSaid) {
+        const now = new Date();
+        const time = String(now.getHours()).padStart(2, "0") + ":" +
+          String(now.getMinutes()).padStart(2, "0");
+        say("ผลสอบที่รอส่งถึงเครื่องครูแล้ว เมื่อ " + time + " น. " +
+          "(ไม่ต้องสนใจข้อความบนจอที่ว่ายังไม่ถึง)", "good");
+        waitingSaid = false;
       }
       return left === 0;
     })().finally(() => {
