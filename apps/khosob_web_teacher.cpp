@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "classroom/sha256.h"
+#include "figure/make_picture.h"
+#include "figure/question_picture.h"
 #include "hosts/web/teacher_page.h"
 #include "screen/displaycode.h"
 #include "teacher/aiken.h"
@@ -25,6 +27,7 @@ constexpr const char* kCheckFolder = "/tmp/khosob-teacher";
 std::string json;
 teacherpage::Checked checked;
 teacherpage::Picture picture;
+std::vector<uint8_t> made;  // the last picture file made
 std::string text;
 
 void AddString(std::string& out, std::string_view s) {
@@ -65,6 +68,24 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_encoded() {
 }
 EMSCRIPTEN_KEEPALIVE int khosob_teacher_encoded_size() {
   return static_cast<int>(checked.codes.size());
+}
+
+// A question picture file (NAME.VUD) made of `width` x `height` RGBA pixels
+// as khosob-vud make makes it (`dither` 0: as --no-dither): its size in
+// bytes, 0 when there is none; the bytes are then at khosob_teacher_made.
+EMSCRIPTEN_KEEPALIVE int khosob_teacher_make_picture(const uint8_t* rgba, int width, int height,
+                                                     int dither) {
+  made.clear();
+  if (width < 1 || height < 1 || width > kQuestionPictureMaxWidth ||
+      height > kQuestionPictureMaxHeight)
+    return 0;
+  const std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
+  if (!WriteQuestionPicture(MakeQuestionPicture(pixels, width, height, dither != 0), made))
+    made.clear();
+  return static_cast<int>(made.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* khosob_teacher_made() {
+  return made.data();
 }
 
 // Draws question `question` of the last check: 1 when drawn, and then

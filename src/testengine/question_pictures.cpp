@@ -98,17 +98,7 @@ LoadedPicture Load(const std::string& folder, const std::string& name) {
   p.readable = true;
   p.width = form.width;
   p.height = form.height;
-  const size_t rowBytes = (static_cast<size_t>(form.width) + 1) / 2;
-  p.image.assign(4 + rowBytes * form.height, 0);
-  p.image[0] = static_cast<uint8_t>((form.width - 1) & 0xFF);
-  p.image[1] = static_cast<uint8_t>((form.width - 1) >> 8);
-  p.image[2] = static_cast<uint8_t>((form.height - 1) & 0xFF);
-  p.image[3] = static_cast<uint8_t>((form.height - 1) >> 8);
-  for (int y = 0; y < form.height; ++y)
-    for (int x = 0; x < form.width; ++x) {
-      const uint8_t c = form.pixels[static_cast<size_t>(y) * form.width + x] & 0x0F;
-      p.image[4 + y * rowBytes + x / 2] |= x % 2 == 0 ? c << 4 : c;
-    }
+  p.image = PutImageBytes(form);
   return p;
 }
 
@@ -120,6 +110,21 @@ int IndexOf(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> PutImageBytes(const IndexedPicture& form) {
+  const size_t rowBytes = (static_cast<size_t>(form.width) + 1) / 2;
+  std::vector<uint8_t> image(4 + rowBytes * form.height, 0);
+  image[0] = static_cast<uint8_t>((form.width - 1) & 0xFF);
+  image[1] = static_cast<uint8_t>((form.width - 1) >> 8);
+  image[2] = static_cast<uint8_t>((form.height - 1) & 0xFF);
+  image[3] = static_cast<uint8_t>((form.height - 1) >> 8);
+  for (int y = 0; y < form.height; ++y)
+    for (int x = 0; x < form.width; ++x) {
+      const uint8_t c = form.pixels[static_cast<size_t>(y) * form.width + x] & 0x0F;
+      image[4 + y * rowBytes + x / 2] |= x % 2 == 0 ? c << 4 : c;
+    }
+  return image;
+}
 
 PictureFileState ReadPictureFile(const std::string& folder, const char* name,
                                  QuestionPicture& picture, PictureDamage& damage) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "figure/question_picture.h"
 #include "platform/lenstring.h"
@@ -70,6 +71,9 @@ enum class PictureFileState { kRead, kMissing, kDamaged };
 // `damage` tells why a file that was there is no picture.
 PictureFileState ReadPictureFile(const std::string& folder, const char* name,
                                  QuestionPicture& picture, PictureDamage& damage);
+
+// One form of a picture as GetImage stores an area: ready for one PutImage.
+std::vector<uint8_t> PutImageBytes(const IndexedPicture& form);
 
 // The session's pictures: after LoadTest, reads the picture of each of the
 // positions 1 to count (once per file) that fits its page, in the form for

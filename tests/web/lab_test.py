@@ -177,15 +177,32 @@ try:
     try:
         with cdp.Browser(other) as b:
             b.navigate(f"{base}/")
-            b.wait_for("!!document.getElementById('seat-field')")
-            b.evaluate("document.getElementById('seat-field').value = 'PC 9/..'")
-            b.evaluate("document.getElementById('seat-form').requestSubmit()")
+            # The one seat prompt of the site, with the rule the server holds
+            # to: a name it would refuse is refused in the page.
+            b.wait_for("!document.getElementById('class-seat-form').hidden")
+            b.evaluate("document.getElementById('class-seat-field').value = 'PC 9/..'")
+            b.evaluate("document.getElementById('class-seat-form').requestSubmit()")
+            time.sleep(0.5)
+            check(not b.evaluate("document.getElementById('class-seat-form').hidden"),
+                  "a seat the server refuses was taken")
+            long = "S" * 32
+            b.evaluate(f"document.getElementById('class-seat-field').value = '{long}';"
+                       "document.getElementById('class-seat-field').dispatchEvent(new Event('input'))")
+            b.evaluate("document.getElementById('class-seat-form').requestSubmit()")
             b.wait_for("document.body.dataset.firstFrameMs")
-            check(b.evaluate("khosobLab.seat()") == "PC9", "the seat asked for")
+            check(b.evaluate("khosobLab.seat()") == long, "the seat asked for")
+            check(b.evaluate("localStorage.getItem('khosob-seat')") == long,
+                  "the seat is not kept where a class site keeps it")
+            # A seat the lab's page kept before is taken over, not asked again.
+            b.evaluate("localStorage.removeItem('khosob-seat');"
+                       "localStorage.setItem('khosob-lab:seat', 'PC9')")
             b.navigate(f"{base}/")
             b.wait_for("document.body.dataset.firstFrameMs")
-            check(not b.evaluate("!!document.getElementById('seat-form')"),
+            check(b.evaluate("document.getElementById('class-seat-form').hidden"),
                   "the seat was asked for again")
+            check(b.evaluate("khosobLab.seat()") == "PC9", "the seat kept before is lost")
+            check(b.evaluate("localStorage.getItem('khosob-lab:seat')") is None,
+                  "a second storage key for the seat")
     finally:
         shutil.rmtree(other, ignore_errors=True)
 finally:

@@ -12,10 +12,13 @@
 #include "platform/graph.h"
 #include "screen/graphics.h"
 #include "teacher/check.h"
+#include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/codec.h"
 #include "teacher/loaded_test.h"
 #include "teacher/source_text.h"
+#include "testengine/answer_order.h"
+#include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/session.h"
 #include "testengine/testfile.h"
@@ -74,8 +77,11 @@ struct StartsSeen : LoadObserver {
 // The last check's records in the file's order, and the test's name.
 struct Last {
   std::vector<QuestionRecord> records;
-  int shown = 0;  // how many the program shows
+  std::vector<bool> keepsOrder;  // the record's answers are marked to stay in order
+  int shown = 0;                 // how many the program shows
   std::string name;
+  std::string folder;        // where the test and its pictures are, ending in '/'
+  bool answersMove = false;  // the settings shuffle answers
 } last;
 
 bool WriteWhole(const fs::path& path, std::string_view bytes) {
@@ -113,6 +119,7 @@ Checked Check(std::string_view utf8, std::string_view settings, const std::strin
   Checked out;
   last = Last{};
   last.name = name;
+  last.folder = folder + "/";
   const tst::SourceText source = tst::ReadSourceText(utf8, tst::SourceEncoding::kUtf8);
   std::vector<displaycode::EncodeError> problems;
   if (!tst::EncodeAll(source.utf8, out.codes, problems)) {
@@ -142,7 +149,10 @@ Checked Check(std::string_view utf8, std::string_view settings, const std::strin
   const ProgramTest kept;
   const tst::LoadedTest loaded = tst::ReadAsProgram(test.string());
   tst::CheckReport report = tst::CheckLoaded(loaded, false);
-  tst::CheckWithSettings(test.string(), loaded, tst::SettingsBeside(test.string()), report);
+  const ClassroomSettings classroom = tst::SettingsBeside(test.string());
+  tst::CheckWithSettings(test.string(), loaded, classroom, report);
+  tst::AddPictureFindings(test.string(), loaded, classroom, report);
+  last.answersMove = classroom.shuffleAnswers;
   out.questions = report.questions;
   out.empty = report.empty || !report.readable;
   for (const tst::Finding& f : report.findings) out.findings.push_back({f.line, f.message, false});
@@ -160,7 +170,10 @@ Checked Check(std::string_view utf8, std::string_view settings, const std::strin
   if (FileExists(f)) {
     testEmpty = false;
     ReadBank(f, &seen);
-    for (int r = 1; r <= testBankSize; ++r) last.records.push_back(BankRecord(r));
+    for (int r = 1; r <= testBankSize; ++r) {
+      last.records.push_back(BankRecord(r));
+      last.keepsOrder.push_back(bankKeepsOrder[r]);
+    }
   }
   IOResult();
   IOChecking = checking;
@@ -173,12 +186,32 @@ Checked Check(std::string_view utf8, std::string_view settings, const std::strin
 bool Preview(int question, bool mono, Picture& picture) {
   if (question < 1 || question > last.shown) return false;
   struct Context {
-    const QuestionRecord* record;
+    QuestionRecord record;
     LenString<120> name;
     int16_t position;
     bool mono;
-  } context{&last.records[question - 1], LenString<120>(last.name), static_cast<int16_t>(question),
+    std::vector<uint8_t> image;  // the question's picture, when its page shows one
+    int x = 0, y = 0;
+  } context{last.records[question - 1], LenString<120>(last.name), static_cast<int16_t>(question),
             mono};
+  // The picture as the session shows it: read from the test's folder, drawn
+  // when it fits its page, its line then left empty for the text around it.
+  const PictureLine at = FindPictureLine(context.record);
+  QuestionPicture read;
+  PictureDamage damage;
+  if (at.line != 0 &&
+      ReadPictureFile(last.folder, at.name, read, damage) == PictureFileState::kRead) {
+    const IndexedPicture& form = mono ? read.mono : read.colour;
+    const bool answersMove =
+        last.answersMove &&
+        AnswerOrderOf(context.record, last.keepsOrder[question - 1]) == AnswerOrder::kMayShuffle;
+    if (FitOf(context.record, at, form.width, form.height, answersMove) == PictureFit::kFits) {
+      context.image = PutImageBytes(form);
+      context.x = at.right ? kPictureRightEdge - form.width : kPictureLeftX;
+      context.y = QuestionLineY(at.line);
+      context.record.Lines[at.line].Clear();
+    }
+  }
   ScratchPicture drawn = DrawScratch(
       mono,
       [](void* p) {
@@ -189,7 +222,11 @@ bool Preview(int question, bool mono, Picture& picture) {
         // in from the left of the monochrome screen.
         SetViewPort(c->mono ? 40 : 0, 0, GetMaxX(), GetMaxY(), true);
         SetBackground(1);
-        DrawQuestionScreen(c->name, c->position, *c->record);
+        DrawQuestionFrame(c->name, c->position);
+        if (!c->image.empty())
+          PutImage(c->x, c->y, c->image.data(), CopyPut, static_cast<uint32_t>(c->image.size()));
+        SetDrawColor(14);
+        DrawQuestionPage(c->record, 0);
         monoMode = programMono;
       },
       &context);

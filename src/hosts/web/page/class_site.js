@@ -48,6 +48,10 @@ const khosobClassSite = (() => {
       }
       Module.FS.writeFile(folder + "/MAIN.TST", base64Bytes(data.test));
       if (data.settings) Module.FS.writeFile(folder + "/KHOSOB.INI", data.settings);
+      for (const [name, bytes] of Object.entries(data.pictures || {})) {
+        if (!/^[A-Z0-9]{1,8}\.VUD$/.test(name)) continue;
+        Module.FS.writeFile(folder + "/" + name, base64Bytes(bytes));
+      }
     });
     if (!seat) {
       khosobSeat.get((given) => {
@@ -58,20 +62,26 @@ const khosobClassSite = (() => {
   }
 
   // A class site of `codes` (the test in the program's code, a Uint8Array),
-  // named `name` (MYTEST), with `settings` (the text of a KHOSOB.INI): the
-  // text of its index.html.
-  function make(name, codes, settings) {
+  // named `name` (MYTEST), with `settings` (the text of a KHOSOB.INI) and
+  // `pictures` (a Map of NAME.VUD to its bytes): the text of its index.html.
+  function make(name, codes, settings, pictures) {
     const page = pristine.cloneNode(true);
     page.removeAttribute("style");
     for (const id of ["class-site", "teacher"]) {
       const old = page.querySelector("#" + id);
       if (old) old.remove();
     }
-    let raw = "";
-    for (let i = 0; i < codes.length; i += 8192) {
-      raw += String.fromCharCode.apply(null, codes.subarray(i, i + 8192));
-    }
-    const json = JSON.stringify({ name, test: btoa(raw), settings }).replace(/</g, "\\u003c");
+    const base64 = (bytes) => {
+      let raw = "";
+      for (let i = 0; i < bytes.length; i += 8192) {
+        raw += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      return btoa(raw);
+    };
+    const embedded = {};
+    for (const [file, bytes] of pictures || []) embedded[file] = base64(bytes);
+    const json = JSON.stringify({ name, test: base64(codes), settings, pictures: embedded })
+      .replace(/</g, "\\u003c");
     const element = document.createElement("script");
     element.type = "application/json";
     element.id = "class-site";

@@ -8,8 +8,6 @@
 "use strict";
 
 const khosobLab = (() => {
-  const params = new URLSearchParams(location.search);
-  const seatKey = "khosob-lab:seat";
   const pendingKey = "khosob-lab:pending";
   const retryMs = 15000;
   let active = false, token = "", seat = "", retryTimer = null, sending = null;
@@ -26,12 +24,6 @@ const khosobLab = (() => {
   }
   function say(text, kind) {
     khosobPage.say(text, kind);
-  }
-
-  // A seat is kept as the records writer keeps a computer's name: ASCII
-  // letters, digits, '-' and '_', at most 32.
-  function cleanSeat(text) {
-    return String(text || "").replace(/[^A-Za-z0-9_-]/g, "").slice(0, 32);
   }
 
   // A fetch that gives up after `ms`.
@@ -56,44 +48,6 @@ const khosobLab = (() => {
     const r = await ask("/lab/session", {}, 5000);
     if (!r.ok) throw new Error("session " + r.status);
     token = (await r.json()).token;
-  }
-
-  // The seat prompt: asked once per browser, unless ?seat= names it.
-  function askSeat() {
-    return new Promise((resolve) => {
-      const box = document.createElement("form");
-      box.id = "seat-form";
-      box.style.cssText = "position:fixed;inset:0;display:flex;align-items:center;" +
-        "justify-content:center;gap:.5em;background:rgba(0,0,0,.85);color:#fff;" +
-        "font-size:1.4em;z-index:10";
-      const label = document.createElement("label");
-      label.textContent = "เครื่องที่";
-      const field = document.createElement("input");
-      field.id = "seat-field";
-      field.maxLength = 32;
-      field.autocomplete = "off";
-      field.spellcheck = false;
-      field.style.fontSize = "1em";
-      label.htmlFor = field.id;
-      const button = document.createElement("button");
-      button.type = "submit";
-      button.textContent = "ตกลง";
-      button.style.fontSize = "1em";
-      box.append(label, field, button);
-      box.addEventListener("submit", (e) => {
-        e.preventDefault();
-        const name = cleanSeat(field.value);
-        if (!name) {
-          field.value = "";
-          field.placeholder = "A-Z 0-9";
-          return;
-        }
-        box.remove();
-        resolve(name);
-      });
-      document.body.appendChild(box);
-      field.focus();
-    });
   }
 
   async function bytesOf(path) {
@@ -138,10 +92,9 @@ const khosobLab = (() => {
       return; // a plain web space: the page as it always is
     }
     active = true;
-    const store = storage();
-    seat = cleanSeat(params.get("seat")) || cleanSeat(store && store.getItem(seatKey));
-    if (!seat) seat = await askSeat();
-    if (store) store.setItem(seatKey, seat);
+    // The seat, as a class site asks it: once per browser, unless ?seat=
+    // names it.
+    seat = await new Promise((resolve) => khosobSeat.get(resolve));
     try {
       await takeFolder(folder);
     } catch (e) {

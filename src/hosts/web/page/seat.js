@@ -1,13 +1,18 @@
 // The seat: which computer of the room this browser is ("เครื่องที่"). The
 // page asks once and the browser keeps the answer; ?seat=NAME gives it
 // without asking (and keeps nothing). Whatever names a record's computer in
-// a room of browsers asks here: khosobSeat.get(done).
+// a room of browsers asks here, the class site and the lab's page alike:
+// khosobSeat.get(done).
 "use strict";
 
 const khosobSeat = (() => {
   const storageKey = "khosob-seat";
-  // What a file name can carry unchanged: it names the downloads.
-  const valid = (name) => /^[A-Za-z0-9_-]{1,10}$/.test(name);
+  // Where the lab's page kept its seat before it asked here: taken over once.
+  const earlierLabKey = "khosob-lab:seat";
+  // A seat as the records writer keeps a computer's name, and as the lab
+  // server takes it: ASCII letters, digits, '-' and '_', at most 32. Such a
+  // name also goes unchanged into a file name (the downloads').
+  const valid = (name) => /^[A-Za-z0-9_-]{1,32}$/.test(name);
   function store() {
     try {
       return window.localStorage;
@@ -20,8 +25,18 @@ const khosobSeat = (() => {
     const given = new URLSearchParams(location.search).get("seat");
     if (given !== null && valid(given)) return given;
     const s = store();
-    const kept = s ? s.getItem(storageKey) : null;
-    return kept && valid(kept) ? kept : "";
+    if (!s) return "";
+    const kept = s.getItem(storageKey);
+    if (kept && valid(kept)) return kept;
+    const earlier = s.getItem(earlierLabKey);
+    if (earlier !== null) {
+      s.removeItem(earlierLabKey);
+      if (valid(earlier)) {
+        s.setItem(storageKey, earlier);
+        return earlier;
+      }
+    }
+    return "";
   }
   // Calls done(seat): at once when it is known, else once the person at the
   // computer has typed it into the page's form #class-seat-form.
@@ -39,7 +54,7 @@ const khosobSeat = (() => {
       e.preventDefault();
       const typed = field.value.trim();
       if (!valid(typed)) {
-        field.setCustomValidity("ตัวอักษรภาษาอังกฤษ ตัวเลข - หรือ _ ไม่เกิน 10 ตัว");
+        field.setCustomValidity("ตัวอักษรภาษาอังกฤษ ตัวเลข - หรือ _ ไม่เกิน 32 ตัว");
         form.reportValidity();
         return;
       }

@@ -236,12 +236,110 @@ const khosobTeacher = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
   $("test-open").addEventListener("click", () => $("test-file").click());
+  // A test and the pictures of its questions, chosen at once, or pictures
+  // alone later: the pictures go beside the test the page checks, where the
+  // check and the preview find them as the program finds them beside a test.
+  const checkFolder = "/tmp/khosob-teacher";
+  const pictures = new Map(); // NAME.VUD -> its bytes, for the class site too
+  function addPicture(fileName, bytes) {
+    const base = fileName.replace(/^.*[\\/]/, "").replace(/\.vud$/i, "");
+    if (!/^[A-Za-z0-9]{1,8}$/.test(base)) {
+      return fileName + ": ชื่อรูปภาพต้องเป็นตัวอักษรภาษาอังกฤษหรือตัวเลข 1 ถึง 8 ตัว";
+    }
+    const name = base.toUpperCase() + ".VUD";
+    const FS = Module.FS;
+    try {
+      FS.mkdir(checkFolder);
+    } catch (e) {
+      // there already
+    }
+    for (const old of FS.readdir(checkFolder)) {
+      if (old.toUpperCase() === name) FS.unlink(checkFolder + "/" + old);
+    }
+    FS.writeFile(checkFolder + "/" + name, bytes);
+    pictures.set(name, bytes);
+    return "";
+  }
+  // A picture made in the page from a PNG, as khosob-vud make makes it: kept
+  // beside the test as one opened, and downloaded as NAME.VUD.
+  const maxPictureWidth = 604, maxPictureHeight = 245; // the page's free area
+  async function makePicture(file, dither) {
+    const base = file.name.replace(/\.png$/i, "");
+    if (!/^[A-Za-z0-9]{1,8}$/.test(base)) {
+      return file.name + ": ตั้งชื่อไฟล์ PNG เป็นตัวอักษรภาษาอังกฤษหรือตัวเลข 1 ถึง 8 ตัว (ชื่อรูป)";
+    }
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(file,
+        { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    } catch (e) {
+      return file.name + ": อ่านเป็นรูปภาพ PNG ไม่ได้";
+    }
+    const { width, height } = bitmap;
+    if (width > maxPictureWidth || height > maxPictureHeight) {
+      bitmap.close();
+      return file.name + ": รูปขนาด " + width + " x " + height + " พิกเซล ใหญ่กว่าที่หน้าคำถามมีที่ (" +
+        maxPictureWidth + " x " + maxPictureHeight + ")";
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    const rgba = context.getImageData(0, 0, width, height).data;
+    const size = withBytes(new Uint8Array(rgba.buffer),
+      (p) => Module._khosob_teacher_make_picture(p, width, height, dither ? 1 : 0));
+    if (!size) return file.name + ": ทำรูปภาพไม่ได้";
+    const at = Module._khosob_teacher_made();
+    const bytes = Module.HEAPU8.slice(at, at + size);
+    const name = base.toUpperCase() + ".VUD";
+    addPicture(name, bytes);
+    download(name, bytes, "application/octet-stream");
+    return "";
+  }
+  $("picture-make").addEventListener("click", () => $("picture-png").click());
+  $("picture-png").addEventListener("change", async () => {
+    const chosen = Array.from($("picture-png").files);
+    $("picture-png").value = "";
+    if (!chosen.length || !ready) return;
+    const dither = !$("picture-no-dither").checked;
+    const problems = [];
+    const made = [];
+    for (const file of chosen) {
+      const problem = await makePicture(file, dither);
+      if (problem) problems.push(problem);
+      else made.push(file.name.replace(/\.png$/i, "").toUpperCase() + ".VUD");
+    }
+    check();
+    if (problems.length) say(problems.join(" · "), "bad");
+    else say("ทำรูปภาพแล้ว: " + made.join(", ") + " (ดาวน์โหลดไว้วางคู่กับข้อสอบ)", "good");
+  });
   $("test-file").addEventListener("change", () => {
-    const file = $("test-file").files[0];
+    const chosen = Array.from($("test-file").files);
     $("test-file").value = "";
-    if (!file) return;
-    file.arrayBuffer().then((buffer) => openTestBytes(file.name, new Uint8Array(buffer)),
-      () => say("อ่านไฟล์ไม่ได้: " + file.name, "bad"));
+    if (!chosen.length || !ready) return;
+    const isPicture = (f) => /\.vud$/i.test(f.name);
+    const test = chosen.find((f) => !isPicture(f));
+    Promise.all(chosen.map((f) => f.arrayBuffer().then((b) => new Uint8Array(b), () => null)))
+      .then((all) => {
+        const said = [];
+        chosen.forEach((f, i) => {
+          if (!isPicture(f)) return;
+          const problem = all[i] ? addPicture(f.name, all[i]) : "อ่านไฟล์ไม่ได้: " + f.name;
+          if (problem) said.push(problem);
+        });
+        const named = chosen.filter(isPicture).length - said.length;
+        if (test) {
+          const i = chosen.indexOf(test);
+          if (all[i]) openTestBytes(test.name, all[i]);
+          else said.push("อ่านไฟล์ไม่ได้: " + test.name);
+        } else {
+          check();
+        }
+        if (said.length) say(said.join(" · "), "bad");
+        else if (!test && named) say("เปิดรูปภาพแล้ว " + named + " ไฟล์", "good");
+      });
   });
   function openTestBytes(fileName, bytes) {
     if (!ready) return;
@@ -356,7 +454,14 @@ const khosobTeacher = (() => {
   $("make-site").addEventListener("click", () => {
     if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
-    const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText());
+    // The pictures the test names, of those opened.
+    const named = new Set();
+    for (const m of text.value.matchAll(/^@>?([A-Za-z0-9]{1,8})\r?$/gm)) {
+      named.add(m[1].toUpperCase() + ".VUD");
+    }
+    const embedded = new Map([...pictures].filter(([name]) => named.has(name)));
+    const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText(),
+      embedded);
     download("index.html", new TextEncoder().encode(html), "text/html;charset=utf-8");
     say("ดาวน์โหลดเว็บสำหรับห้องสอบแล้ว: index.html (" + Math.round(html.length / 1024) + " KB)",
       "good");
