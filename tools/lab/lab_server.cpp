@@ -243,6 +243,23 @@ std::string BoardState(Lab& lab) {
   return lab.stateJson;
 }
 
+// A request of a page: at most a few a second for its seat and its page
+// token, and only with a token this server gave. False when it was refused
+// (and answered).
+bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
+              const std::string& what, const std::string& seat, const std::string& token) {
+  if (!lab.perKey.Take("seat:" + Upper(seat)) || !lab.perKey.Take("token:" + token)) {
+    Refuse(lab, req, res, 429, what, seat, Tr("too many requests from one seat: sent again later"));
+    return false;
+  }
+  if (!lab.tokens.Valid(token)) {
+    Refuse(lab, req, res, 403, what, seat,
+           Tr("a page token this server did not give (the page asks for a new one)"));
+    return false;
+  }
+  return true;
+}
+
 void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const Parsed<HandIn> parsed = ParseHandIn(req.body);
   if (!parsed.value) {
@@ -250,16 +267,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
     return;
   }
   const HandIn& h = *parsed.value;
-  if (!lab.perKey.Take("seat:" + Upper(h.seat)) || !lab.perKey.Take("token:" + h.token)) {
-    Refuse(lab, req, res, 429, Tr("a record"), h.seat,
-           Tr("too many requests from one seat: sent again later"));
-    return;
-  }
-  if (!lab.tokens.Valid(h.token)) {
-    Refuse(lab, req, res, 403, Tr("a record"), h.seat,
-           Tr("a page token this server did not give (the page asks for a new one)"));
-    return;
-  }
+  if (!Admitted(lab, req, res, Tr("a record"), h.seat, h.token)) return;
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
     Refuse(lab, req, res, 422, Tr("a record"), h.seat,
@@ -312,16 +320,7 @@ void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& r
     return;
   }
   const StartedNote& n = *parsed.value;
-  if (!lab.perKey.Take("seat:" + Upper(n.seat)) || !lab.perKey.Take("token:" + n.token)) {
-    Refuse(lab, req, res, 429, Tr("a note"), n.seat,
-           Tr("too many requests from one seat: sent again later"));
-    return;
-  }
-  if (!lab.tokens.Valid(n.token)) {
-    Refuse(lab, req, res, 403, Tr("a note"), n.seat,
-           Tr("a page token this server did not give (the page asks for a new one)"));
-    return;
-  }
+  if (!Admitted(lab, req, res, Tr("a note"), n.seat, n.token)) return;
   lab.board.Started(n, ClockNow());
   Answer(res, 200, "noted");
 }
