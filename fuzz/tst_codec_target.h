@@ -23,9 +23,11 @@ inline std::string ReadAsSource(std::string_view bytes) {
   FUZZ_CHECK(!asUtf8.fromTis620 && asUtf8.utf8.size() <= bytes.size());
   const tst::SourceText guessed = tst::ReadSourceText(bytes, SourceEncoding::kGuess);
   if (guessed.fromTis620) FUZZ_CHECK(guessed.utf8 == asTis.utf8 && !tst::IsValidUtf8(bytes));
-  // Reading UTF-8 again finds nothing more to drop (in bytes that are not
-  // UTF-8, a dropped character may leave two broken pieces side by side).
-  if (tst::IsValidUtf8(guessed.utf8)) {
+  // Reading UTF-8 again finds nothing more to drop. Not so in bytes that
+  // are not UTF-8: a dropped character may leave two broken pieces side by
+  // side, or join them into a whole one (EF BB, a dropped U+200B, BF: a
+  // byte-order mark that only the second reading drops).
+  if (tst::IsValidUtf8(bytes) && tst::IsValidUtf8(guessed.utf8)) {
     const tst::SourceText again = tst::ReadSourceText(guessed.utf8, SourceEncoding::kUtf8);
     FUZZ_CHECK(again.invisible == 0 && again.utf8 == guessed.utf8);
   }
