@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "classroom/sha256.h"
+#include "lab_text.h"
 #include "teacher/i18n.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
@@ -99,19 +100,6 @@ void ReadFolderRoster(const fs::path& folder, tst::Roster& roster, std::string& 
   }
 }
 
-std::string LocalNow() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
-
 }  // namespace
 
 std::string ReportKey(const std::string& name, const std::string& sha) {
@@ -169,7 +157,7 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   facts.labelStyles = test.labelStyles;
   facts.pictures = test.pictures;
   facts.otherNames = version.otherNames;
-  facts.madeAt = LocalNow();
+  facts.madeAt = LocalTimeText("%Y-%m-%d %H:%M");
   const tst::TestAnalysis analysis =
       tst::AnalyseCounted(tests, version, test.answersOffered, facts.repeats);
   if (analysis.records == 0)

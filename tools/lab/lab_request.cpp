@@ -172,24 +172,29 @@ std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line) {
   return fields;
 }
 
+// A page's request of at most `limit` bytes as its form, with the page's
+// token and seat taken from it; the refusal when it is no such request.
+const char* ReadPageForm(std::string_view body, size_t limit,
+                         std::map<std::string, std::string>& fields, std::string& token,
+                         std::string& seat) {
+  if (body.size() > limit) return Tr("a request too large");
+  std::optional<std::map<std::string, std::string>> form = ParseForm(body);
+  if (!form) return Tr("not a form the page sends");
+  if (const char* why = TakeTokenAndSeat(*form, token, seat)) return why;
+  fields = std::move(*form);
+  return nullptr;
+}
+
 Parsed<HandIn> ParseHandIn(std::string_view body) {
   Parsed<HandIn> out;
-  if (body.size() > kMaxBodyBytes) {
-    out.refusal = Tr("a request too large");
-    return out;
-  }
-  const std::optional<std::map<std::string, std::string>> form = ParseForm(body);
-  if (!form) {
-    out.refusal = Tr("not a form the page sends");
-    return out;
-  }
   HandIn h;
-  if (const char* why = TakeTokenAndSeat(*form, h.token, h.seat)) {
+  std::map<std::string, std::string> form;
+  if (const char* why = ReadPageForm(body, kMaxBodyBytes, form, h.token, h.seat)) {
     out.refusal = why;
     return out;
   }
-  const auto record = form->find("record");
-  if (record == form->end() || record->second.empty()) {
+  const auto record = form.find("record");
+  if (record == form.end() || record->second.empty()) {
     out.refusal = Tr("no record in the request");
     return out;
   }
@@ -270,28 +275,20 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
 
 Parsed<StartedNote> ParseStartedNote(std::string_view body) {
   Parsed<StartedNote> out;
-  if (body.size() > 4096) {
-    out.refusal = Tr("a request too large");
-    return out;
-  }
-  const std::optional<std::map<std::string, std::string>> form = ParseForm(body);
-  if (!form) {
-    out.refusal = Tr("not a form the page sends");
-    return out;
-  }
   StartedNote n;
-  if (const char* why = TakeTokenAndSeat(*form, n.token, n.seat)) {
+  std::map<std::string, std::string> form;
+  if (const char* why = ReadPageForm(body, 4096, form, n.token, n.seat)) {
     out.refusal = why;
     return out;
   }
-  const auto test = form->find("test");
-  const auto student = form->find("student");
-  if (test == form->end() || test->second.empty() || test->second.size() > 120) {
+  const auto test = form.find("test");
+  const auto student = form.find("student");
+  if (test == form.end() || test->second.empty() || test->second.size() > 120) {
     out.refusal = Tr("a note without its test");
     return out;
   }
   n.testFile = test->second;
-  if (student != form->end()) {
+  if (student != form.end()) {
     if (student->second.size() > 32) {
       out.refusal = Tr("a student number too long");
       return out;

@@ -37,19 +37,6 @@ constexpr double kSeatRate = 3, kSeatBurst = 12;
 constexpr double kPinRate = 1, kPinBurst = 5;
 constexpr const char* kBoardCookie = "khosob-board";
 
-std::string ClockNow() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char buffer[16];
-  std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local);
-  return buffer;
-}
-
 bool ReadFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -90,20 +77,6 @@ bool FileHasLine(const fs::path& path, const std::string& line) {
   for (size_t at = bytes.find(line); at != std::string::npos; at = bytes.find(line, at + 1))
     if (at == 0 || bytes[at - 1] == '\n') return true;
   return false;
-}
-
-// Today's date on this computer, as the records write it: 2026-01-05.
-std::string TodayIso() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char buffer[16];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-  return buffer;
 }
 
 struct Lab {
@@ -153,7 +126,7 @@ struct Lab {
 // One line of the log for a refusal: what was refused, from where, why.
 void LogRefusal(Lab& lab, const std::string& what, const std::string& address,
                 const std::string& reason) {
-  lab.log(ClockNow() + " " +
+  lab.log(LocalTimeText("%H:%M:%S") + " " +
           Printable(Format(Tr("refused %s from %s: %s"), {what, address, reason})));
 }
 
@@ -307,7 +280,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   }
   lab.board.HandedIn(h);
   lab.log(
-      ClockNow() + " " +
+      LocalTimeText("%H:%M:%S") + " " +
       Format(Tr("seat %s: %s %s/%s written to %s"),
              {h.seat, h.testFile, std::to_string(h.right), std::to_string(h.questions), saved}));
   Answer(res, 200, "written");
@@ -321,7 +294,7 @@ void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& r
   }
   const StartedNote& n = *parsed.value;
   if (!Admitted(lab, req, res, Tr("a note"), n.seat, n.token)) return;
-  lab.board.Started(n, ClockNow());
+  lab.board.Started(n, LocalTimeText("%H:%M:%S"));
   Answer(res, 200, "noted");
 }
 
@@ -440,7 +413,7 @@ void Routes(httplib::Server& server, Lab& lab) {
 // A server started again shows the seats already handed in today: the
 // records of the results files that ended today, each on its seat's row.
 void ShowTodaysRecords(Lab& lab, const fs::path& results) {
-  const std::string today = TodayIso();
+  const std::string today = LocalTimeText("%Y-%m-%d");
   for (const std::string& name : ResultsFiles(results)) {
     std::string bytes;
     if (!ReadFile(results / name, bytes)) continue;

@@ -1,5 +1,7 @@
 #include "lab_text.h"
 
+#include <ctime>
+
 namespace lab {
 
 std::string Format(const char* message, const std::vector<std::string>& values) {
@@ -24,6 +26,19 @@ std::string Printable(const std::string& text) {
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   return out;
+}
+
+std::string LocalTimeText(const char* format) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  char text[64];
+  if (std::strftime(text, sizeof text, format, &local) == 0) return "";
+  return text;
 }
 
 }  // namespace lab

@@ -14,4 +14,7 @@ std::string Format(const char* message, const std::vector<std::string>& values);
 // '?': what the log and an answer show of a request's own bytes.
 std::string Printable(const std::string& text);
 
+// This computer's local time now, by a strftime format ("%H:%M:%S").
+std::string LocalTimeText(const char* format);
+
 }  // namespace lab
