@@ -1,7 +1,6 @@
 #include "lab_report.h"
 
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 

@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
