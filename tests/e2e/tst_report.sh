@@ -79,6 +79,14 @@ mkdir "$work/empty"
 run 1 "$work/empty"
 run 1 "$work/RESULTS/LAB-03.csv"
 
+# A report that cannot be written has a code of its own, not that of
+# records that cannot be read; the report on the screen is made all the same.
+for option in --html --csv; do
+  run 3 "$option" "$work/no-such-folder/report.out" "$work/RESULTS/LAB-01.csv"
+  grep -q "no-such-folder/report.out" "$work/err" || fail "$option: the file not named: $(cat "$work/err")"
+  grep -q "^รายงานผลการสอบ T.TST" "$work/out" || fail "$option: no report on the screen"
+done
+
 # The item CSV: byte-order mark, the columns, one row per question.
 run 0 --csv "$work/items.csv" --html "$work/report.html" --roster "$work/roster.csv" \
   "$work/RESULTS/LAB-01.csv"

@@ -33,6 +33,10 @@ using teacher::Tr;
 
 namespace fs = std::filesystem;
 
+// The exit code when a report file (--csv, --html, the class list beside the
+// page) could not be written.
+constexpr int kCannotWrite = 3;
+
 const char* ReportUsage() {
   return Tr(
       "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
@@ -454,7 +458,9 @@ int RunReport(const std::vector<std::string>& args) {
     std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
     return 1;
   }
-  return written ? 0 : 1;
+  // A report that could not be written is not a results file that could not
+  // be read: a code of its own, so that a script can tell the two apart.
+  return written ? 0 : kCannotWrite;
 }
 
 }  // namespace tst
