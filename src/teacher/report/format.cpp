@@ -205,6 +205,36 @@ std::string Kr20GapThai(Kr20Gap gap) {
   return "";
 }
 
+std::string RGapThai(RGap gap) {
+  switch (gap) {
+    case RGap::kNone:
+      return "";
+    case RGap::kFewDrew:
+      return "ไม่คำนวณ r และไม่ตรวจเฉลยจากคำตอบของกลุ่มสูง เพราะมีผู้สอบไม่ถึง " +
+             std::to_string(kFewestForR) + " คน (กลุ่มสูงและกลุ่มต่ำเล็กเกินไป)";
+    case RGap::kSameScores:
+      return "ไม่คำนวณ r เพราะผู้สอบทุกคนได้คะแนนรวมเท่ากัน จึงไม่มีกลุ่มสูงและกลุ่มต่ำ";
+  }
+  return "";
+}
+
+int CommonGroup(const TestAnalysis& test) {
+  int group = -1;
+  for (const ItemAnalysis& item : test.items) {
+    if (!item.hasR) continue;
+    if (group >= 0 && item.group != group) return 0;
+    group = item.group;
+  }
+  return group;
+}
+
+std::string GroupsThai(const TestAnalysis& test) {
+  const int group = CommonGroup(test);
+  if (group > 0) return "กลุ่มสูงและกลุ่มต่ำ กลุ่มละ " + std::to_string(group) + " คน";
+  if (group == 0) return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
+  return RGapThai(test.rGap);
+}
+
 std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) {
   std::vector<ClassRow> rows;
   rows.reserve(test.classOrder.size());

@@ -104,8 +104,12 @@ bool Flagged(const ItemAnalysis& item, ItemFlag flag) {
   return false;
 }
 
+// Judged by the figures as the page prints them; r only where it is given.
 bool OutOfBounds(const ItemAnalysis& item) {
-  return !item.hasFigures || item.p < kHardBelow || item.p > kEasyAbove || item.r < kWeakBelow;
+  if (!item.hasFigures) return true;
+  const long long p = Hundredths(item.p);
+  return p < Hundredths(kHardBelow) || p > Hundredths(kEasyAbove) ||
+         (item.hasR && Hundredths(item.r) < Hundredths(kWeakBelow));
 }
 
 // The histogram of the scores: one bar for each score (or each tenth of the
@@ -173,7 +177,7 @@ std::string ItemPanel(const TestAnalysis& t, bool discrimination, double top, do
   double lowest = 0;
   if (discrimination) {
     for (const ItemAnalysis& item : t.items)
-      if (item.hasFigures) lowest = std::min(lowest, item.r);
+      if (item.hasR) lowest = std::min(lowest, item.r);
   }
   const double axisLow =
       discrimination ? std::max(low, std::floor(std::min(-0.2, lowest) * 5) / 5) : 0.0;
@@ -197,11 +201,14 @@ std::string ItemPanel(const TestAnalysis& t, bool discrimination, double top, do
   for (int i = 0; i < n; ++i) {
     const ItemAnalysis& item = t.items[i];
     const double x = x0 + i * bw;
-    if (item.hasFigures) {
+    if (discrimination ? item.hasR : item.hasFigures) {
       const double v = discrimination ? item.r : item.p;
       const double ya = Y(std::max(0.0, v)), yb = Y(std::min(0.0, v));
       const bool bad = Flagged(item, ItemFlag::kCheckKey) || Flagged(item, ItemFlag::kNegativeR);
-      const bool outside = discrimination ? v < kWeakBelow : (v < kHardBelow || v > kEasyAbove);
+      const long long shown = Hundredths(v);
+      const bool outside = discrimination
+                               ? shown < Hundredths(kWeakBelow)
+                               : (shown < Hundredths(kHardBelow) || shown > Hundredths(kEasyAbove));
       const char* fill = bad ? "#b3261e" : outside ? "#e09a2c" : "#4d7cc0";
       s += "<rect x=\"" + Num(x + bw * 0.15) + "\" y=\"" + Num(ya) + "\" width=\"" + Num(bw * 0.7) +
            "\" height=\"" + Num(std::max(0.6, yb - ya)) + "\" fill=\"" + fill + "\"><title>ข้อ " +
@@ -350,7 +357,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   h += "<h2>การวิเคราะห์ข้อสอบรายข้อ</h2>\n";
   int good = 0;
   for (const ItemAnalysis& item : t.items)
-    if (item.hasFigures && !OutOfBounds(item) && !Flagged(item, ItemFlag::kCheckKey)) ++good;
+    if (item.hasR && !OutOfBounds(item) && !Flagged(item, ItemFlag::kCheckKey)) ++good;
   h += "<p>ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80 และค่า r ตั้งแต่ 0.20 ขึ้นไป <b>" + std::to_string(good) +
        "</b> ข้อ จาก " + std::to_string(t.items.size()) + " ข้อ</p>";
   if (!checkKey.empty())
@@ -381,12 +388,14 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        "<span class=\"sw\" style=\"background:#e09a2c\"></span>นอกเกณฑ์"
        "<span class=\"sw\" style=\"background:#b3261e\"></span>ควรตรวจเฉลย หรือ r ติดลบ</p>\n";
 
-  const int group = GroupSize(t.records);
+  const int group = CommonGroup(t);
   h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละคำตอบ</h3>\n";
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
-  const int pictureColumns = columns + 5;  // all but the first, the question's number
+  // All but the first, the question's number.
+  const int pictureColumns = columns + 5 + (group == 0 ? 1 : 0);
   h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
+  if (group == 0) h += "<th>กลุ่ม</th>";
   for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
   h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
   for (const ItemAnalysis& item : t.items) {
@@ -395,7 +404,9 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     h += std::string("<tr") + cls + "><td class=\"c\">" + std::to_string(item.question) +
          "</td><td class=\"c\">" + KeyLabel(facts, item) + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.p) : "-") + "</td><td class=\"n\">" +
-         (item.hasFigures ? Fixed2(item.r) : "-") + "</td>";
+         (item.hasR ? Fixed2(item.r) : "-") + "</td>";
+    if (group == 0)
+      h += "<td class=\"n\">" + (item.hasR ? std::to_string(item.group) : "-") + "</td>";
     for (int c = 1; c <= columns; ++c) {
       const bool key = item.key - '0' == c;
       const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
@@ -412,8 +423,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            "\" src=\"data:image/png;base64," + Base64(facts.pictures[q]) + "\"></td></tr>\n";
   }
   h += "</tbody></table>\n";
-  h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +
-       std::to_string(group) + " คน (ร้อยละ 27 ของผู้สอบ)</p>\n";
+  h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ " + GroupsThai(t) +
+       (group > 0 ? " (ร้อยละ 27 ของผู้สอบ)" : "") + "</p>\n";
 
   // The class list: on the page for a class, in a CSV of its own for a
   // school's or a district's thousands.

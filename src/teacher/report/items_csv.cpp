@@ -24,7 +24,7 @@ std::string ItemsCsv(const TestAnalysis& test) {
       "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note\r\n";
   for (const ItemAnalysis& item : test.items) {
     csv += std::to_string(item.question) + "," + std::string(1, item.key) + ",";
-    csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasFigures ? Fixed2(item.r) : "");
+    csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
     csv += "," + std::to_string(item.unanswered) + "," + Quoted(NotesThai(item)) + "\r\n";
   }

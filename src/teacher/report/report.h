@@ -107,6 +107,15 @@ const char* BandWord(int band);
 
 // Why KR-20 is not given, in Thai; "" when it is.
 std::string Kr20GapThai(Kr20Gap gap);
+// Why no item has r, in Thai; "" when some have.
+std::string RGapThai(RGap gap);
+// The size of the upper and of the lower group that every item with r
+// shares; 0 when the items' groups differ (a draw from a bank: 27 % of those
+// who drew each), -1 when no item has r.
+int CommonGroup(const TestAnalysis& test);
+// Under the item table: how large the upper and lower groups are, or why no
+// item has r.
+std::string GroupsThai(const TestAnalysis& test);
 
 // The whole report of one test on standard output (or `out`).
 void PrintTextReport(const TestAnalysis& test, const Roster& roster, std::FILE* out);

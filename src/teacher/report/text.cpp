@@ -188,19 +188,24 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   PrintRosterVerdicts(t, roster, facts, out);
 
   Line(out, "");
-  const int group = t.items.empty() ? 0 : GroupSize(t.records);
-  Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก (กลุ่มสูงและกลุ่มต่ำ " +
-                std::string("กลุ่มละ ") + std::to_string(group) + " คน)");
+  // The groups in the heading when they are the same for every item; when
+  // a draw from a bank made them differ, in a column of their own.
+  const int group = CommonGroup(t);
+  Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก" +
+                (group > 0 ? " (" + GroupsThai(t) + ")" : ""));
+  if (group <= 0 && !t.items.empty()) Line(out, GroupsThai(t));
   // The choice columns headed by the labels most questions show.
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
   std::string head = Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7);
+  if (group == 0) head += Right("กลุ่ม", 6);
   for (int c = 1; c <= columns; ++c) head += Right(AnswerLabel(facts, headQuestion, c), 6);
   Line(out, head + Right("ไม่ตอบ", 8) + "  หมายเหตุ");
   for (const ItemAnalysis& item : t.items) {
     std::string line = Right(std::to_string(item.question), 4) + Right(KeyLabel(facts, item), 5) +
                        Right(item.hasFigures ? Fixed2(item.p) : "-", 7) +
-                       Right(item.hasFigures ? Fixed2(item.r) : "-", 7);
+                       Right(item.hasR ? Fixed2(item.r) : "-", 7);
+    if (group == 0) line += Right(item.hasR ? std::to_string(item.group) : "-", 6);
     for (int c = 1; c <= columns; ++c) line += Right(std::to_string(item.choices[c]), 6);
     line += Right(std::to_string(item.unanswered), 8);
     const std::string notes = NotesThai(item, facts);

@@ -1,0 +1,156 @@
+// What the item table says of each question: r only where it means
+// something (and the notes that rest on the groups only there), the groups
+// of a bank's questions by question, and each verdict as the figure is
+// printed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "report_fixture.h"
+#include "teacher/report/report.h"
+
+namespace {
+
+using reportfixture::Read;
+using reportfixture::Rec;
+using tst::ItemFlag;
+
+std::string TextOf(const tst::TestAnalysis& t) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  tst::PrintTextReport(t, tst::Roster{}, tst::ReportFacts{}, out);
+  std::fclose(out);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+bool Has(const tst::ItemAnalysis& item, ItemFlag flag) {
+  for (const tst::ItemNote& n : item.notes)
+    if (n.flag == flag) return true;
+  return false;
+}
+
+// `count` candidates of two questions, keys 1 2, by a pattern of answers
+// (the k-th candidate gives pattern[k % size]), each ending a minute later.
+std::vector<Rec> Class(int count, const std::vector<std::string>& pattern) {
+  std::vector<Rec> recs;
+  for (int k = 0; k < count; ++k)
+    recs.push_back({"S" + std::to_string(k), k % 60, pattern[k % pattern.size()], "12"});
+  return recs;
+}
+
+TEST(ReportVerdicts, RIsLeftOutWithItsReasonWhereItMeansNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Rec> recs;
+    tst::RGap gap;        // of the whole table
+    const char* because;  // the line above the table
+  };
+  const Case cases[] = {
+      // One candidate was all there was: r +1 or 0 of a group of one.
+      {"one candidate", Class(1, {"11"}), tst::RGap::kFewDrew, "มีผู้สอบไม่ถึง 10 คน"},
+      // Nine, of whom the best chose 2 on question 1: no "check the key".
+      {"nine candidates", Class(9, {"22", "12", "11"}), tst::RGap::kFewDrew, "ไม่ถึง 10 คน"},
+      // Twelve on the same score: no upper group, no lower.
+      {"the same score", Class(12, {"11", "22"}), tst::RGap::kSameScores,
+       "ผู้สอบทุกคนได้คะแนนรวมเท่ากัน"},
+  };
+  for (const Case& c : cases) {
+    const Read read(reportfixture::File(c.recs));
+    const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+    EXPECT_EQ(t.rGap, c.gap) << c.what;
+    for (const tst::ItemAnalysis& item : t.items) {
+      EXPECT_TRUE(item.hasFigures) << c.what;
+      EXPECT_FALSE(item.hasR) << c.what;
+      for (ItemFlag flag : {ItemFlag::kCheckKey, ItemFlag::kWeakR, ItemFlag::kNegativeR,
+                            ItemFlag::kNoR})  // the reason is said once, above the table
+        EXPECT_FALSE(Has(item, flag)) << c.what << " q" << item.question;
+    }
+    const std::string text = TextOf(t);
+    EXPECT_NE(text.find(c.because), std::string::npos) << c.what << "\n" << text;
+    EXPECT_EQ(text.find("กลุ่มละ"), std::string::npos) << c.what << "\n" << text;
+    EXPECT_EQ(text.find("อำนาจจำแนกต่ำ"), std::string::npos) << c.what;
+    EXPECT_EQ(text.find("ควรตรวจเฉลย"), std::string::npos) << c.what;
+    // p stays; r is "-" in every row, in the CSV left empty.
+    EXPECT_NE(text.find("\n   1    1   "), std::string::npos) << c.what;
+    const std::string csv = tst::ItemsCsv(t);
+    EXPECT_NE(csv.find("\r\n1,1,"), std::string::npos);
+    EXPECT_EQ(csv.find("\r\n1,1,0.00,-"), std::string::npos);
+    const std::string html = tst::HtmlReport(t, tst::Roster{}, tst::ReportFacts{}, {});
+    EXPECT_NE(html.find(tst::RGapThai(c.gap)), std::string::npos) << c.what;
+  }
+  // Ten candidates who differ: r is given, and the key to check is named.
+  const Read ten(reportfixture::File(Class(10, {"22", "22", "22", "12", "11"})));
+  const tst::TestAnalysis t = tst::Analyse(ten.All(), {});
+  EXPECT_EQ(t.rGap, tst::RGap::kNone);
+  EXPECT_TRUE(t.items[0].hasR);
+  EXPECT_EQ(tst::CommonGroup(t), 3);
+  EXPECT_NE(TextOf(t).find("(กลุ่มสูงและกลุ่มต่ำ กลุ่มละ 3 คน)"), std::string::npos) << TextOf(t);
+}
+
+// A bank of three: 16 sessions drew questions 1 and 2, six drew 1 and 3.
+// Question 1 has groups of 6 (27 % of 22), question 2 of 4 (of 16), and
+// question 3, drawn by six, no r.
+TEST(ReportVerdicts, TheGroupsOfABanksQuestionsAreGivenByQuestion) {
+  std::vector<Rec> recs;
+  const char* const pairs[] = {"12.", "22.", "11.", "21."};
+  for (int k = 0; k < 16; ++k) recs.push_back({"B" + std::to_string(k), k, pairs[k % 4], "123"});
+  const char* const others[] = {"1.3", "2.3", "1.1"};
+  for (int k = 16; k < 22; ++k) recs.push_back({"B" + std::to_string(k), k, others[k % 3], "123"});
+  const Read read(reportfixture::File(recs));
+  ASSERT_TRUE(read.notes.empty()) << read.NoteTexts()[0];
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+  ASSERT_EQ(t.items.size(), 3u);
+  EXPECT_EQ(t.items[0].group, 6);
+  EXPECT_EQ(t.items[1].group, 4);
+  EXPECT_TRUE(t.items[0].hasR);
+  EXPECT_TRUE(t.items[1].hasR);
+  EXPECT_FALSE(t.items[2].hasR);
+  EXPECT_EQ(t.rGap, tst::RGap::kNone);
+  EXPECT_TRUE(Has(t.items[2], ItemFlag::kNoR));
+  EXPECT_EQ(tst::CommonGroup(t), 0);
+
+  const std::string text = TextOf(t);
+  EXPECT_EQ(text.find("กลุ่มละ"), std::string::npos) << text;
+  EXPECT_NE(text.find("ร้อยละ 27 ของผู้ที่ได้ข้อนั้น"), std::string::npos) << text;
+  EXPECT_NE(text.find("  ข้อ เฉลย      p      r   กลุ่ม     1"), std::string::npos) << text;
+  // The group after r: number, key, p and r take 23 columns.
+  const std::string groups[] = {"     6", "     4", "     -"};
+  for (int q = 1; q <= 3; ++q) {
+    const size_t at = text.find("\n   " + std::to_string(q) + "    " + std::to_string(q) + " ");
+    ASSERT_NE(at, std::string::npos) << q << "\n" << text;
+    EXPECT_EQ(text.substr(at + 1 + 23, 6), groups[q - 1]) << q << "\n" << text;
+  }
+  EXPECT_NE(text.find("ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ไม่ถึง 10 คน"), std::string::npos) << text;
+  const std::string html = tst::HtmlReport(t, tst::Roster{}, tst::ReportFacts{}, {});
+  EXPECT_NE(html.find("<th>r</th><th>กลุ่ม</th>"), std::string::npos);
+  EXPECT_NE(html.find("ร้อยละ 27 ของผู้ที่ได้ข้อนั้น"), std::string::npos);
+}
+
+// 41 candidates: 33 right on question 1 (p 0.8049, printed 0.80) and 8 on
+// question 2 (0.1951, printed 0.20): neither too easy nor too hard.
+TEST(ReportVerdicts, EachVerdictGoesByTheFigureAsPrinted) {
+  std::vector<Rec> recs;
+  for (int k = 0; k < 41; ++k)
+    recs.push_back({"P" + std::to_string(k), k % 60,
+                    std::string(1, k < 33 ? '1' : '2') + (k < 8 ? "2" : "1"), "12"});
+  const Read read(reportfixture::File(recs));
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {2, 2});
+  EXPECT_EQ(tst::Fixed2(t.items[0].p), "0.80");
+  EXPECT_EQ(tst::Fixed2(t.items[1].p), "0.20");
+  EXPECT_FALSE(Has(t.items[0], ItemFlag::kTooEasy));
+  EXPECT_FALSE(Has(t.items[1], ItemFlag::kTooHard));
+  EXPECT_EQ(tst::Hundredths(0.805), 81);
+  EXPECT_EQ(tst::Hundredths(-0.005), -1);
+  EXPECT_EQ(tst::Hundredths(0.1949), 19);
+  const std::string text = TextOf(t);
+  EXPECT_EQ(text.find("ง่ายเกินไป"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ยากเกินไป"), std::string::npos) << text;
+}
+
+}  // namespace
