@@ -12,6 +12,7 @@
 #include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 #include "teacher/report/roster.h"
+#include "testengine/results.h"
 
 namespace tst {
 
@@ -119,6 +120,24 @@ std::string GradeScaleText(const GradeScale& scale) {
     text += std::string(k ? ", " : "") + kGradeTexts[k] + (k ? " ตั้งแต่ " : " ตั้งแต่ร้อยละ ") +
             std::to_string(scale.bounds[k]);
   return text + ", 0 ต่ำกว่า " + std::to_string(scale.bounds[6]);
+}
+
+std::string BandScaleText() {
+  // The lowest percent of each band, as the results screen grades.
+  int lowest[6] = {};
+  for (int percent = 100; percent >= 0; --percent)
+    lowest[std::clamp(BandOf(static_cast<int16_t>(percent)), 1, 5)] = percent;
+  std::string text;
+  for (int b = 1; b <= 4; ++b)
+    text += std::string(b > 1 ? ", " : "") + BandWord(b) + (b > 1 ? " ตั้งแต่ " : " ตั้งแต่ร้อยละ ") +
+            std::to_string(lowest[b]);
+  return text + ", " + BandWord(5) + " ต่ำกว่า " + std::to_string(lowest[4]);
+}
+
+std::string ScalesThai(const GradeScale& scale) {
+  return "ผลการสอบ (ดีเยี่ยม ถึง ไม่ผ่าน) คือเกณฑ์ที่หน้าจอผลสอบแสดงเมื่อสอบเสร็จ ไม่ผ่านคือต่ำกว่าร้อยละ 60 "
+         "ส่วนเกรดคือเกณฑ์ของโรงเรียน (grades ใน KHOSOB.INI) ซึ่งให้เกรด 1 ตั้งแต่ร้อยละ " +
+         std::to_string(scale.bounds[6]) + " ทั้งสองคิดจากร้อยละเดียวกัน แต่เป็นคนละเกณฑ์";
 }
 
 std::string RepeatText(const Repeat& rep) {

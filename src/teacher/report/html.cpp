@@ -344,6 +344,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          Short2(100.0 * grades[g] / t.records) + "</td></tr>";
   }
   h += "</tbody></table></div>\n<div class=\"chart\">" + Histogram(t) + "</div></div>\n";
+  h += "<p class=\"note\">" + Esc(ScalesThai(facts.grades)) + "</p>\n";
 
   // The questions to look at.
   std::vector<int> checkKey, revise, unchosen;

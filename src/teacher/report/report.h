@@ -79,6 +79,12 @@ std::string OtherNamesLine(const ReportFacts& facts);
 std::vector<int> GradeCounts(const TestAnalysis& test, const GradeScale& scale);
 // "4 ตั้งแต่ร้อยละ 80, 3.5 ตั้งแต่ 75, ..., 0 ต่ำกว่า 50".
 std::string GradeScaleText(const GradeScale& scale);
+// "ดีเยี่ยม ตั้งแต่ร้อยละ 90, ..., ไม่ผ่าน ต่ำกว่า 60": the bands of the
+// results screen.
+std::string BandScaleText();
+// What the band and the grade each are, so that a teacher can explain a
+// grade beside ไม่ผ่าน: the results screen's scale and the school's.
+std::string ScalesThai(const GradeScale& scale);
 // A repeat left out, in words: "10001 R.csv:7 (นับ R.csv:2 ซึ่งเริ่มก่อน)".
 std::string RepeatText(const Repeat& repeat);
 

@@ -130,12 +130,13 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   std::string bands = "ผลการสอบ:";
   for (int b = 1; b <= 5; ++b)
     bands += std::string("  ") + BandWord(b) + " " + std::to_string(t.bands[b]);
-  Line(out, bands);
+  Line(out, bands + "  (" + BandScaleText() + ")");
   const std::vector<int> grades = GradeCounts(t, facts.grades);
   std::string gradeLine = "เกรด:";
   for (int g = 0; g < 8; ++g)
     gradeLine += std::string("  ") + kGradeTexts[g] + " " + std::to_string(grades[g]);
   Line(out, gradeLine + "  (" + GradeScaleText(facts.grades) + ")");
+  Line(out, ScalesThai(facts.grades));
   if (t.kr20Gap == Kr20Gap::kNone)
     Line(out, "ค่าความเชื่อมั่น KR-20: " + Fixed2(t.kr20));
   else

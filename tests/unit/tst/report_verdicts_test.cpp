@@ -153,4 +153,34 @@ TEST(ReportVerdicts, EachVerdictGoesByTheFigureAsPrinted) {
   EXPECT_EQ(text.find("ยากเกินไป"), std::string::npos) << text;
 }
 
+// 4 of 7 right is 57 %: ไม่ผ่าน on the results screen, grade 1.5 by the
+// school's scale. The report says what each scale is.
+TEST(ReportVerdicts, TheBandAndTheGradeAreEachExplained) {
+  const Read read(reportfixture::File({{"10001", 5, "1111222", "1111111"}}));
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+  ASSERT_EQ(read.records.at(0).percent, 57);
+  ASSERT_EQ(read.records.at(0).band, 5);
+  for (int lowest : {50, 55}) {
+    tst::ReportFacts facts;
+    facts.grades.bounds[6] = lowest;
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    tst::PrintTextReport(t, tst::Roster{}, facts, out);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    EXPECT_NE(text.find("ไม่ผ่าน 1  (ดีเยี่ยม ตั้งแต่ร้อยละ 90, ดีมาก ตั้งแต่ 80, ดีพอใช้ ตั้งแต่ 70, "
+                        "ผ่าน ตั้งแต่ 60, ไม่ผ่าน ต่ำกว่า 60)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  1.5 1  1 0  0 0  ("), std::string::npos) << text;
+    const std::string scales = tst::ScalesThai(facts.grades);
+    EXPECT_NE(scales.find("หน้าจอผลสอบ"), std::string::npos);
+    EXPECT_NE(scales.find("ให้เกรด 1 ตั้งแต่ร้อยละ " + std::to_string(lowest)), std::string::npos);
+    EXPECT_NE(text.find("\n" + scales + "\n"), std::string::npos) << text;
+    EXPECT_NE(tst::HtmlReport(t, tst::Roster{}, facts, {}).find(scales), std::string::npos);
+  }
+}
+
 }  // namespace
