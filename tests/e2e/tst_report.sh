@@ -47,6 +47,8 @@ run 0 --roster "$work/roster.csv" "$work/RESULTS"
 grep -q "^รายงานผลการสอบ T.TST" "$work/out" || fail "no title: $(head -3 "$work/out")"
 grep -q "จำนวนผู้สอบ (n): 5 คน" "$work/out" || fail "not 5 candidates: $(cat "$work/out")"
 grep -q "ฉบับอื่นของไฟล์ข้อสอบนี้ 1 ฉบับ รวม 2 รายการ" "$work/out" || fail "other version not named"
+grep -q "^  ฉบับ sha256 bbbbbbbbbbbb…  2 รายการ สอบระหว่าง 2026-01-05 09:00 ถึง 2026-01-05 09:07$" "$work/out" ||
+  fail "the other version is not named in a line of its own: $(cat "$work/out")"
 grep -q "^10002 *สมหญิง รักเรียน *ม.3/1 *3/4" "$work/out" || fail "roster not joined: $(cat "$work/out")"
 grep -q "^10003 *3/4" "$work/out" || fail "a number without a roster entry not shown as it is"
 grep -q "RESULTS/LAB-01.csv:5: 3 fields where a record has 15" "$work/err" ||
@@ -64,6 +66,19 @@ run 0 "$work/RESULTS"
 run 2 --csv "$work/items.csv" "$work/RESULTS"
 grep -q "OTHER.TST T.TST" "$work/err" || fail "the refusal names no test files: $(cat "$work/err")"
 [ ! -e "$work/items.csv" ] || fail "a refused run wrote the CSV"
+# With --test the other tests are left out, each named in a line.
+cp "$source/data/MAIN.TST" "$work/MAIN.TST"
+sha_main=$(sha256sum "$work/MAIN.TST" | cut -c1-64)
+{
+  printf '%s\n' "$header"
+  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST
+} >"$work/RESULTS/LAB-05.csv"
+run 0 --test "$work/MAIN.TST" "$work/RESULTS"
+for left in "OTHER.TST, another test, is left out (its records: 1)" "T.TST, another test, is left out (its records: 7)"; do
+  grep -qF "$left" "$work/err" || fail "not named: $left: $(cat "$work/err")"
+done
+grep -q "MAIN.TST, another test" "$work/err" && fail "the test reported is named as left out"
+rm "$work/RESULTS/LAB-05.csv" "$work/MAIN.TST"
 rm "$work/RESULTS/LAB-04.csv"
 
 # --test takes the records of the file's present content only.

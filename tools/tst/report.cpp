@@ -320,6 +320,21 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
     one.test = current;
     one.facts.testUsed = ShownName(o.test);
     reported.push_back(std::move(one));
+    // The records of other tests in the files read are left out: each test
+    // named, so that none goes unseen. (Other versions of this test are
+    // named in the report itself.)
+    for (const auto& [name, group] : tests) {
+      if (name == current.name) continue;
+      size_t records = 0;
+      for (const auto& [sha, versionRecords] : group.versions)
+        if (sha != current.sha) records += versionRecords.size();
+      if (records > 0)
+        std::fprintf(stderr, "%s\n",
+                     Fmt(Tr("khosob-tst report: %s, another test, is left out (its records: %d); "
+                            "without --test every test is reported"),
+                         group.shownName.c_str(), static_cast<int>(records))
+                         .c_str());
+    }
   } else {
     for (const auto& [name, group] : tests) {
       Reported one;
@@ -455,7 +470,7 @@ int RunReport(const std::vector<std::string>& args) {
     }
   }
   if (made == 0) {
-    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
   // A report that could not be written is not a results file that could not

@@ -79,6 +79,14 @@ enum class Kr20Gap {
   kSameScores,   // every record has the same score
 };
 
+// Another content of the same test file, whose records are kept apart.
+struct OtherVersion {
+  std::string sha256;
+  int records = 0;
+  const ResultRecord* firstStarted = nullptr;
+  const ResultRecord* lastEnded = nullptr;
+};
+
 struct TestAnalysis {
   std::string testFile;  // as the first record names it
   std::string sha256;
@@ -106,6 +114,7 @@ struct TestAnalysis {
   int computers = 0;                           // the computers they ran on
   int otherVersions = 0;                       // other contents of the same test file
   int otherVersionRecords = 0;                 // their records, kept apart
+  std::vector<OtherVersion> others;            // each of them, by its hash
 };
 
 // The score of a record as the class figures count it: right answers, or

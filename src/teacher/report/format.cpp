@@ -69,6 +69,16 @@ std::string SessionSpan(const TestAnalysis& t) {
          (from == to ? "วันที่ " + from : from + " ถึง " + to) + ")";
 }
 
+std::string OtherVersionThai(const OtherVersion& other) {
+  std::string text = "ฉบับ sha256 " + other.sha256.substr(0, 12) + "…  " +
+                     std::to_string(other.records) + " รายการ";
+  if (other.firstStarted != nullptr && other.lastEnded != nullptr)
+    text += " สอบระหว่าง " +
+            LocalTime(other.firstStarted->started, other.firstStarted->startedOffset) + " ถึง " +
+            LocalTime(other.lastEnded->ended, other.lastEnded->endedOffset);
+  return text;
+}
+
 std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item) {
   return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
 }

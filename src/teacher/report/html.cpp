@@ -300,7 +300,14 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   if (t.otherVersionRecords > 0)
     h += "<p class=\"note\">ผลสอบของไฟล์ข้อสอบนี้ฉบับอื่น " + std::to_string(t.otherVersions) +
          " ฉบับ รวม " + std::to_string(t.otherVersionRecords) +
-         " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้ เพราะเนื้อหาข้อสอบไม่เหมือนกัน</p>\n";
+         " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้ เพราะเนื้อหาข้อสอบไม่เหมือนกัน: " +
+         [&t] {
+           std::string each;
+           for (const OtherVersion& other : t.others)
+             each += (each.empty() ? "" : "; ") + Esc(OtherVersionThai(other));
+           return each;
+         }() +
+         "</p>\n";
 
   // The figures.
   h += "<h2>สรุปผลการสอบ</h2>\n<div class=\"cards\">";

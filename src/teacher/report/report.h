@@ -59,6 +59,9 @@ std::string ThaiDate(int64_t utcSeconds, int offsetSeconds);
 // The dates of the sessions, ISO and Thai: "2026-01-05 09:00 ถึง
 // 2026-01-05 10:40 (5 มกราคม 2569)".
 std::string SessionSpan(const TestAnalysis& test);
+// One other version of the test, kept apart: "ฉบับ sha256 bbbbbbbbbbbb…
+// 2 รายการ สอบระหว่าง 2026-01-05 09:00 ถึง 2026-01-05 09:07".
+std::string OtherVersionThai(const OtherVersion& other);
 // The roster's students without a record, in the roster's order.
 std::vector<const RosterEntry*> Absentees(const TestAnalysis& test, const Roster& roster);
 // The student numbers of records that the roster does not have, in the

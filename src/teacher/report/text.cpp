@@ -119,6 +119,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
+  for (const OtherVersion& other : t.others) Line(out, "  " + OtherVersionThai(other));
   Line(out, "");
   Line(out, "จำนวนผู้สอบ (n): " + std::to_string(t.records) + " คน   ข้อสอบ " +
                 (t.questionsEach > 0 ? std::to_string(t.questionsEach) + " ข้อ"
