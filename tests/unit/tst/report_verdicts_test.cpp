@@ -1,7 +1,8 @@
-// What the item table says of each question: r only where it means
+// What the text report says and how it lines up: r only where it means
 // something (and the notes that rest on the groups only there), the groups
-// of a bank's questions by question, and each verdict as the figure is
-// printed.
+// of a bank's questions by question, each verdict as the figure is printed,
+// the band and the grade explained, and the columns of the class list and
+// of the item table in line whatever the names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -181,6 +182,84 @@ TEST(ReportVerdicts, TheBandAndTheGradeAreEachExplained) {
     EXPECT_NE(text.find("\n" + scales + "\n"), std::string::npos) << text;
     EXPECT_NE(tst::HtmlReport(t, tst::Roster{}, facts, {}).find(scales), std::string::npos);
   }
+}
+
+// The cells a text takes, counted apart from the report's own counting:
+// every code point but the marks that sit on a letter (Thai above and below,
+// the Latin accents U+0301 and U+0303).
+int Cells(const std::string& text) {
+  int cells = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::string ch = text.substr(i, len);
+    static const std::string kMarks[] = {
+        "\u0E31", "\u0E34", "\u0E35", "\u0E36", "\u0E37", "\u0E38", "\u0E39", "\u0E3A", "\u0E47",
+        "\u0E48", "\u0E49", "\u0E4A", "\u0E4B", "\u0E4C", "\u0E4D", "\u0E4E", "\u0301", "\u0303"};
+    bool mark = false;
+    for (const std::string& m : kMarks) mark = mark || ch == m;
+    cells += mark ? 0 : 1;
+    i += len;
+  }
+  return cells;
+}
+
+TEST(ReportVerdicts, TheClassListAndTheItemTableStayInLine) {
+  const std::string roster =
+      "student_id,name,class\n"
+      "10001,สมหญิง รักเรียน,ม.3/1\n"
+      "10002,ณัฐพงศ์ ศรีสุข,ม.3/1\n"
+      "10003,Jose\u0301 Nun\u0303ez,ม.3/10\n"          // accents written apart
+      "10004,เด็กหญิงปริญญ์ฐิตาภรณ์ ศักดิ์สิทธิ์เจริญวงศ์,ม.3/1\n";  // longer than the column
+  tst::Roster r;
+  std::vector<tst::ReadNote> notes;
+  tst::ReadRoster(roster, "ROSTER.csv", r, notes);
+  ASSERT_TRUE(notes.empty());
+  const Read read(reportfixture::File({{"10001", 5, "1234", "1234"},
+                                       {"10002", 6, "1231", "1234"},
+                                       {"10003", 7, "1214", "1234"},
+                                       {"10004", 8, "5334", "1234"}}));
+  // Question 1 offers five answers, the others four: no count under จ for them.
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {5, 4, 4, 4});
+  tst::ReportFacts facts;
+  facts.labelStyles = {4, 4, 4, 4};
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  tst::PrintTextReport(t, r, facts, out);
+  std::fclose(out);
+  const std::string text(buffer, size);
+  std::free(buffer);
+
+  // Each row's class begins in the cell where the heading's ชั้น does, and
+  // its score where คะแนน ends.
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  int classCell = -1, rows = 0;
+  std::vector<int> scoreEnds;
+  for (const std::string& line : lines) {
+    const size_t heading = line.find("ชั้น");
+    if (line.rfind("เลขประจำตัวนักเรียน", 0) == 0) classCell = Cells(line.substr(0, heading));
+    if (line.rfind("1000", 0) != 0) continue;
+    ++rows;
+    const size_t at = line.find("ม.3/");
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(Cells(line.substr(0, at)), classCell) << line;
+    EXPECT_EQ(line[at - 1], ' ') << line;
+    const size_t score = line.find("/4");
+    scoreEnds.push_back(Cells(line.substr(0, score + 2)));
+  }
+  EXPECT_EQ(rows, 4);
+  ASSERT_EQ(scoreEnds.size(), 4u);
+  for (int end : scoreEnds) EXPECT_EQ(end, scoreEnds[0]) << text;
+  // The item table: a count under จ for question 1 only.
+  EXPECT_NE(text.find("\n   1    ก   0.75      -     3     0     0     0     1       0  "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n   2    ข   0.75      -     0     3     1     0             0  "),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
