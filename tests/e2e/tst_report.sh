@@ -81,6 +81,21 @@ grep -q "MAIN.TST, another test" "$work/err" && fail "the test reported is named
 rm "$work/RESULTS/LAB-05.csv" "$work/MAIN.TST"
 rm "$work/RESULTS/LAB-04.csv"
 
+# A version whose every record repeats an earlier one of another version
+# is named as left out, not passed over without a word.
+mkdir "$work/repeats"
+{
+  printf '%s\n' "$header"
+  rec 10001 8 1234 4 100 1 "$sha_a"
+  rec 10002 9 1234 4 100 1 "$sha_a"
+  rec 10001 1 1231 3 75 3 "$sha_b" | sed 's/T09:00:00/T08:00:00/'
+  rec 10002 2 1231 3 75 3 "$sha_b" | sed 's/T09:00:00/T08:00:00/'
+} >"$work/repeats/LAB-01.csv"
+run 1 "$work/repeats"
+grep -qF "T.TST (sha256 aaaaaaaaaaaa…) is left out: each of its records repeats an earlier one" "$work/err" ||
+  fail "the version left out is not named: $(cat "$work/err")"
+grep -q "no readable record" "$work/err" && fail "records that were read called unreadable"
+
 # --test takes the records of the file's present content only.
 printf 'a test\n' >"$work/T.TST"
 run 1 --test "$work/T.TST" "$work/RESULTS"

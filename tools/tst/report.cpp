@@ -444,6 +444,7 @@ int RunReport(const std::vector<std::string>& args) {
   const ClassroomSettings settings = SettingsBeside(o.results);
   bool written = true;
   int made = 0;
+  bool allRepeats = false;  // a version left out, and said so
   for (Reported& one : reported) {
     FillFacts(o, settings, one);
     ReportFacts& facts = one.facts;
@@ -451,7 +452,17 @@ int RunReport(const std::vector<std::string>& args) {
     // the very same record once.
     const TestAnalysis analysis =
         AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats);
-    if (analysis.records == 0) continue;  // every record repeats one of another version
+    if (analysis.records == 0) {  // every record repeats one of another version
+      const auto group = tests.find(one.version.name);
+      const std::string shown = group != tests.end() ? group->second.shownName : one.version.name;
+      std::fprintf(stderr, "%s\n",
+                   Fmt(Tr("khosob-tst report: %s (sha256 %.12s…) is left out: each of its "
+                          "records repeats an earlier one of another version"),
+                       shown.c_str(), one.version.sha.c_str())
+                       .c_str());
+      allRepeats = true;
+      continue;
+    }
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
@@ -470,6 +481,7 @@ int RunReport(const std::vector<std::string>& args) {
     }
   }
   if (made == 0) {
+    if (allRepeats) return 1;
     std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
