@@ -363,11 +363,16 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     if (Flagged(item, ItemFlag::kUnchosen)) unchosen.push_back(item.question);
   }
   h += "<h2>การวิเคราะห์ข้อสอบรายข้อ</h2>\n";
+  // Without r for any item, the sound ones are counted by p alone.
+  const bool anyR = CommonGroup(t) >= 0;
   int good = 0;
   for (const ItemAnalysis& item : t.items)
-    if (item.hasR && !OutOfBounds(item) && !Flagged(item, ItemFlag::kCheckKey)) ++good;
-  h += "<p>ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80 และค่า r ตั้งแต่ 0.20 ขึ้นไป <b>" + std::to_string(good) +
-       "</b> ข้อ จาก " + std::to_string(t.items.size()) + " ข้อ</p>";
+    if ((anyR ? item.hasR : item.hasFigures) && !OutOfBounds(item) &&
+        !Flagged(item, ItemFlag::kCheckKey))
+      ++good;
+  h += std::string("<p>ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80") +
+       (anyR ? " และค่า r ตั้งแต่ 0.20 ขึ้นไป" : "") + " <b>" + std::to_string(good) + "</b> ข้อ จาก " +
+       std::to_string(t.items.size()) + " ข้อ</p>";
   if (!checkKey.empty())
     h += "<p class=\"note\"><b>ควรตรวจเฉลยข้อ " + QuestionList(checkKey) +
          "</b>: กลุ่มสูงเลือกคำตอบอื่นมากกว่าคำตอบที่เฉลยไว้</p>";

@@ -84,6 +84,8 @@ TEST(ReportVerdicts, RIsLeftOutWithItsReasonWhereItMeansNothing) {
     EXPECT_EQ(csv.find("\r\n1,1,0.00,-"), std::string::npos);
     const std::string html = tst::HtmlReport(t, tst::Roster{}, tst::ReportFacts{}, {});
     EXPECT_NE(html.find(tst::RGapThai(c.gap)), std::string::npos) << c.what;
+    // The sound questions counted by p alone, not "p ... and r ...: 0".
+    EXPECT_NE(html.find("ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80 <b>"), std::string::npos) << c.what;
   }
   // Ten candidates who differ: r is given, and the key to check is named.
   const Read ten(reportfixture::File(Class(10, {"22", "22", "22", "12", "11"})));
