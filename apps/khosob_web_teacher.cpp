@@ -111,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE int khosob_teacher_background() {
 // Text and CSV are read in UTF-8 or TIS-620 as khosob-tst encode reads
 // them; an Aiken bank (its "ANSWER:" lines) and a CSV are made a test as
 // from-aiken and from-csv make it. JSON: {"text", "tis620", "invisible",
-// "from", "written", "leftOut": [{"line", "message"}], "error"}.
+// "from", "written", "leftOut": [{"line", "message"}], "notes": [the same],
+// "error"}: `notes` tells of questions kept that look other than written.
 EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int size, int kind) {
   const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
   json = "{\"text\":";
@@ -137,14 +138,17 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   json += std::string(",\"tis620\":") + (source.fromTis620 ? "true" : "false") +
           ",\"invisible\":" + std::to_string(source.invisible);
   if (!from.empty()) {
-    json += ",\"from\":\"" + from + "\",\"written\":" + std::to_string(written) + ",\"leftOut\":[";
-    for (size_t i = 0; i < leftOut.size(); ++i) {
-      if (i) json += ',';
-      json += "{\"line\":" + std::to_string(leftOut[i].line) + ",\"message\":";
-      AddString(json, leftOut[i].message);
-      json += '}';
+    json += ",\"from\":\"" + from + "\",\"written\":" + std::to_string(written);
+    for (const auto& [name, list] : {std::pair{"leftOut", &leftOut}, std::pair{"notes", &notes}}) {
+      json += std::string(",\"") + name + "\":[";
+      for (size_t i = 0; i < list->size(); ++i) {
+        if (i) json += ',';
+        json += "{\"line\":" + std::to_string((*list)[i].line) + ",\"message\":";
+        AddString(json, (*list)[i].message);
+        json += '}';
+      }
+      json += ']';
     }
-    json += ']';
   }
   if (!error.empty()) {
     json += ",\"error\":";

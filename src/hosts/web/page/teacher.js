@@ -356,13 +356,16 @@ const khosobTeacher = (() => {
     const notes = [];
     if (result.tis620) notes.push("อ่านเป็น TIS-620 แล้ว");
     if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
-    if (result.leftOut && result.leftOut.length) {
-      notes.push("ข้ามไป " + result.leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
-    }
+    const leftOut = result.leftOut || [], kept = result.notes || [];
+    if (leftOut.length) notes.push("ข้ามไป " + leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
+    if (kept.length) notes.push("มีหมายเหตุ " + kept.length + " อย่าง (ดูที่ด้านล่าง)");
     say("เปิด " + fileName + " แล้ว" + (notes.length ? ": " + notes.join(", ") : ""), "good");
-    $("import-notes").textContent = (result.leftOut || []).map((n) => n.line + ": " + n.message)
-      .join("\n");
-    $("import-notes").hidden = !(result.leftOut && result.leftOut.length);
+    // Each by the line of the file opened, those left out and the notes together.
+    const told = leftOut.map((n) => ({ line: n.line, text: "ข้ามข้อนี้: " + n.message }))
+      .concat(kept.map((n) => ({ line: n.line, text: "หมายเหตุ: " + n.message })))
+      .sort((a, b) => a.line - b.line);
+    $("import-notes").textContent = told.map((n) => n.line + ": " + n.text).join("\n");
+    $("import-notes").hidden = told.length === 0;
     text.setSelectionRange(0, 0);
     text.scrollTop = 0;
     check();
