@@ -1,6 +1,7 @@
 """Opening files on the teacher's page: a spreadsheet whose keys are written
 in two styles becomes a test of one style of labels, and the page says which
-rows gave way."""
+rows gave way; a test opened over text typed and not saved asks first, and
+the text stays unless the teacher lets it go (after a reload too)."""
 
 import os
 import shutil
@@ -8,6 +9,8 @@ import sys
 import tempfile
 
 import cdp
+
+here = os.path.dirname(os.path.abspath(__file__))
 
 site = os.path.abspath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="khosob-teacher-open-")
@@ -68,6 +71,65 @@ try:
         check(not b.evaluate("document.getElementById('import-notes').hidden")
               and notes.startswith("3: หมายเหตุ: เฉลยของแถวนี้เขียนเป็นตัวเลขหรืออักษรอังกฤษ"),
               f"the row that gave way is not named: {notes!r}")
+
+        # Typed and not saved: opening a test asks first, and "ไม่เปิด"
+        # keeps the text.
+        quiz = os.path.join(here, "files", "quiz1.txt")
+        typed = "ข้อสอบที่ครูพิมพ์เอง\nก. หนึ่ง\n"
+
+        def type_text(b, what):
+            b.evaluate(f"""const t = document.getElementById('test-text');
+                t.value = {what!r}; t.dispatchEvent(new Event('input'))""")
+
+        def choose_and_answer(b, path, answer):
+            """Chooses `path`; True when the page asked, then answered with the
+            button `answer`."""
+            b.evaluate("document.getElementById('teacher-message').className = 'waiting'")
+            b.choose_file("#test-file", path)
+            b.wait_for("!document.getElementById('replace-question').hidden || "
+                       "document.getElementById('teacher-message').className !== 'waiting'")
+            asked = not b.evaluate("document.getElementById('replace-question').hidden")
+            if asked and answer:
+                b.evaluate(f"document.getElementById({answer!r}).click()")
+                b.wait_for("document.getElementById('teacher-message').className !== 'waiting'")
+            return asked
+
+        type_text(b, typed)
+        check(choose_and_answer(b, quiz, None), "opening over text not saved asked nothing")
+        check(value(b, "test-text") == typed, "the text changed before the teacher answered")
+        b.evaluate("document.getElementById('replace-no').click()")
+        check(value(b, "test-text") == typed, "ไม่เปิด did not keep the text")
+        check(b.evaluate("document.getElementById('replace-question').hidden"),
+              "the question stays after its answer")
+
+        # Not saved across a reload too; "เปิดแทน" opens.
+        b.evaluate("window.khosobBefore = true; location.reload()")
+        b.wait_for("window.khosobBefore === undefined")
+        ready(b)
+        check(value(b, "test-text") == typed, "the text typed was not kept across the reload")
+        check(choose_and_answer(b, quiz, "replace-yes"), "after a reload, opening asked nothing")
+        check(value(b, "test-text").startswith("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม"),
+              "เปิดแทน did not open the test")
+
+        # As opened, nothing is lost: the next test opens without a question.
+        check(not choose_and_answer(b, bank, None), "a test just opened asked before another")
+        check(value(b, "test-text").count("ก. ") == 3, "the second test did not open")
+
+        # "บันทึกข้อความไว้ก่อน แล้วเปิด": the text typed is downloaded, then
+        # the test opens.
+        saved = os.path.join(work, "saved")
+        os.makedirs(saved)
+        b.call("Browser.setDownloadBehavior", session=False, behavior="allow",
+               downloadPath=saved, eventsEnabled=True)
+        type_text(b, typed)
+        check(choose_and_answer(b, quiz, "replace-save"), "the second time, opening asked nothing")
+        b.wait_event("Browser.downloadProgress", where=lambda p: p["state"] == "completed")
+        files = os.listdir(saved)
+        check(files == ["bank.txt"] and
+              open(os.path.join(saved, "bank.txt"), encoding="utf-8").read() == typed,
+              f"the text typed was not saved first: {files}")
+        check(value(b, "test-text").startswith("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม"),
+              "the test did not open after saving")
 finally:
     shutil.rmtree(work, ignore_errors=True)
     shutil.rmtree(profile, ignore_errors=True)

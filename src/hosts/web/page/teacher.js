@@ -14,6 +14,9 @@ const khosobTeacher = (() => {
   const params = new URLSearchParams(location.search);
   const text = $("test-text");
   const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings";
+  // "0" while the text holds what was typed since it was last opened or
+  // saved: opening another test then asks first.
+  const savedKey = "khosob-teacher-saved";
   let ready = false; // the program's code can be called
   let lastCheck = null;
   let previewed = 0;
@@ -168,6 +171,7 @@ const khosobTeacher = (() => {
       if (item && Number(item.dataset.line) > 0) goToLine(Number(item.dataset.line));
     });
   }
+  text.addEventListener("input", () => markSaved(false));
   text.addEventListener("input", check);
   $("test-name").addEventListener("input", check);
 
@@ -315,10 +319,45 @@ const khosobTeacher = (() => {
     if (problems.length) say(problems.join(" · "), "bad");
     else say("ทำรูปภาพแล้ว: " + made.join(", ") + " (ดาวน์โหลดไว้วางคู่กับข้อสอบ)", "good");
   });
+  // The text is as it was opened or saved: another test may take its place.
+  let saved = true;
+  function markSaved(yes) {
+    saved = yes;
+    const s = store();
+    if (s) s.setItem(savedKey, yes ? "1" : "0");
+  }
+  // Asks before a test opened takes the place of text not saved; `open`
+  // runs once the teacher lets it.
+  let replacing = null;
+  function askBeforeReplacing(fileName, open) {
+    replacing = open;
+    $("replace-text").textContent = "ข้อสอบที่เขียนไว้ยังไม่ได้บันทึก: เปิด " + fileName +
+      " แทนหรือไม่? (ข้อความที่เขียนไว้จะหายไป)";
+    $("replace-question").hidden = false;
+    $("replace-yes").focus();
+  }
+  function answerReplacing(answer) {
+    const open = replacing;
+    replacing = null;
+    $("replace-question").hidden = true;
+    if (!open) return;
+    if (answer === "save") saveText();
+    if (answer !== "no") open();
+    else say("ไม่ได้เปิดไฟล์: ข้อสอบที่เขียนไว้ยังอยู่", "good");
+  }
+  $("replace-yes").addEventListener("click", () => answerReplacing("yes"));
+  $("replace-save").addEventListener("click", () => answerReplacing("save"));
+  $("replace-no").addEventListener("click", () => answerReplacing("no"));
   $("test-file").addEventListener("change", () => {
     const chosen = Array.from($("test-file").files);
     $("test-file").value = "";
     if (!chosen.length || !ready) return;
+    const test = chosen.find((f) => !/\.vud$/i.test(f.name));
+    const open = () => openChosen(chosen);
+    if (test && !saved && text.value !== "") askBeforeReplacing(test.name, open);
+    else open();
+  });
+  function openChosen(chosen) {
     const isPicture = (f) => /\.vud$/i.test(f.name);
     const test = chosen.find((f) => !isPicture(f));
     Promise.all(chosen.map((f) => f.arrayBuffer().then((b) => new Uint8Array(b), () => null)))
@@ -340,7 +379,7 @@ const khosobTeacher = (() => {
         if (said.length) say(said.join(" · "), "bad");
         else if (!test && named) say("เปิดรูปภาพแล้ว " + named + " ไฟล์", "good");
       });
-  });
+  }
   function openTestBytes(fileName, bytes) {
     if (!ready) return;
     const kind = /\.tst$/i.test(fileName) ? 1 : /\.csv$/i.test(fileName) ? 2 : 0;
@@ -351,6 +390,7 @@ const khosobTeacher = (() => {
       return;
     }
     text.value = result.text;
+    markSaved(true);
     const base = fileName.replace(/^.*[\\/]/, "").replace(/\.[^.]*$/, "");
     if (/^[A-Za-z0-9]{2,8}$/.test(base)) $("test-name").value = base.toUpperCase();
     const notes = [];
@@ -377,12 +417,15 @@ const khosobTeacher = (() => {
     }
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
     download(testName() + ".TST", Module.HEAPU8.slice(at, at + size), "application/octet-stream");
+    markSaved(true);
     say("บันทึก " + testName() + ".TST แล้ว", "good");
   });
-  $("save-txt").addEventListener("click", () => {
+  function saveText() {
     download(testName().toLowerCase() + ".txt", new TextEncoder().encode(text.value),
       "text/plain;charset=utf-8");
-  });
+    markSaved(true);
+  }
+  $("save-txt").addEventListener("click", saveText);
 
   // --- Settings: KHOSOB.INI ----------------------------------------------------
   const fields = Array.from($("settings-form").querySelectorAll("[data-key]"));
@@ -674,6 +717,8 @@ const khosobTeacher = (() => {
     const s = store();
     const given = params.get("test");
     text.value = given !== null ? given : (s && s.getItem(textKey)) || "";
+    // A text the address gives can be had again from it.
+    saved = given !== null || !s || s.getItem(savedKey) !== "0";
     text.setSelectionRange(0, 0);
     const ini = s && s.getItem(settingsKey);
     if (ini) readSettings(ini);
