@@ -531,21 +531,36 @@ const khosobTeacher = (() => {
   function sha256(bytes) {
     return withBytes(bytes, (p, n) => Module.UTF8ToString(Module._khosob_teacher_sha256(p, n)));
   }
+  // A test's name in any case is one test, as the report takes it.
+  const upper = (name) => name.replace(/[a-z]+/g, (letters) => letters.toUpperCase());
+  // The tests a results file's records name, read by the report's own reader.
+  function recordedTests(f) {
+    if (!f.tests) {
+      f.tests = JSON.parse(withBytes(f.bytes, (p, n) =>
+        Module.UTF8ToString(Module._khosob_teacher_tests_recorded(p, n))));
+    }
+    return f.tests;
+  }
   // The tests the records hold: [{file, sha, count}], most records first.
   function testsInRecords() {
     const groups = new Map();
     for (const f of chosen.filter((c) => c.kind === "results")) {
-      const lines = new TextDecoder().decode(f.bytes).split("\n");
-      for (const line of lines) {
-        const fields = line.split(",");
-        if (fields.length < 15 || fields[0] !== "1") continue;
-        const key = fields[6].toUpperCase() + " " + fields[7];
-        const g = groups.get(key) || { file: fields[6], sha: fields[7], count: 0 };
-        g.count++;
+      for (const t of recordedTests(f)) {
+        const key = upper(t.file) + " " + t.sha;
+        const g = groups.get(key) || { file: t.file, sha: t.sha, count: 0 };
+        g.count += t.records;
         groups.set(key, g);
       }
     }
     return Array.from(groups.values()).sort((a, b) => b.count - a.count);
+  }
+  // A results file without the records of the other tests, by the same reader.
+  function recordsOf(bytes, test) {
+    return withBytes(bytes, (p, n) => withStrings([test.file, test.sha], (file, sha) => {
+      const size = Module._khosob_teacher_keep_records(p, n, file, sha);
+      const at = Module._khosob_teacher_kept_records();
+      return Module.HEAPU8.slice(at, at + size);
+    }));
   }
   function listChosen() {
     const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง" };
@@ -561,7 +576,7 @@ const khosobTeacher = (() => {
     select.textContent = "";
     for (const t of tests) {
       const option = document.createElement("option");
-      option.value = t.file.toUpperCase() + " " + t.sha;
+      option.value = upper(t.file) + " " + t.sha;
       option.textContent = t.file + " (" + t.count + " คน, ฉบับ " + t.sha.slice(0, 8) + ")";
       select.appendChild(option);
     }
@@ -592,7 +607,7 @@ const khosobTeacher = (() => {
     const args = [];
     // The test given whose content the records name goes under the name they
     // know it by (a class site's records name it MAIN.TST).
-    const chosenTest = tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
+    const chosenTest = tests.find((t) => upper(t.file) + " " + t.sha === wanted) || tests[0];
     const testFile = chosen.find((c) => c.kind === "test" && chosenTest && sha256(c.bytes) === chosenTest.sha);
     if (testFile) {
       const name = place(chosenTest.file);
@@ -610,17 +625,9 @@ const khosobTeacher = (() => {
       args.push("--roster", name);
     }
     for (const f of chosen.filter((c) => c.kind === "results")) {
-      let bytes = f.bytes;
-      if (wanted && !testFile) {
-        // Only the records of the test chosen, and every line that is no
-        // record of another test (a damaged one is named by the report).
-        const lines = new TextDecoder().decode(bytes).split(/(?<=\n)/);
-        bytes = new TextEncoder().encode(lines.filter((line) => {
-          const fields = line.split(",");
-          return fields.length < 15 || fields[0] !== "1" ||
-            fields[6].toUpperCase() + " " + fields[7] === wanted;
-        }).join(""));
-      }
+      // Only the records of the test chosen, and every line that is no
+      // record of another test (a damaged one is named by the report).
+      const bytes = wanted && !testFile ? recordsOf(f.bytes, chosenTest) : f.bytes;
       const name = place(f.name);
       FS.writeFile(reportFolder + "/" + name, bytes);
       args.push(name);
