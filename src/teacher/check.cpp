@@ -743,9 +743,10 @@ CheckReport CheckTestFile(const std::string& path) {
 }
 
 void AddPictureFindings(const std::string& path, const LoadedTest& test,
-                        const ClassroomSettings& settings, CheckReport& report) {
+                        const ClassroomSettings& settings, CheckReport& report,
+                        PictureMaker maker) {
   if (!test.readable || report.help) return;
-  for (Finding& f : CheckPictures(path, test, settings))
+  for (Finding& f : CheckPictures(path, test, settings, maker))
     report.findings.push_back({f.line, std::move(f.message)});
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
