@@ -1,7 +1,9 @@
 """Opening files on the teacher's page: a spreadsheet whose keys are written
 in two styles becomes a test of one style of labels, and the page says which
 rows gave way; a test opened over text typed and not saved asks first, and
-the text stays unless the teacher lets it go (after a reload too)."""
+the text stays unless the teacher lets it go (after a reload too). The
+test's name is kept across a reload as its text is, and the class site's
+summary names the order of the questions and the pictures that go with it."""
 
 import os
 import shutil
@@ -130,6 +132,30 @@ try:
               f"the text typed was not saved first: {files}")
         check(value(b, "test-text").startswith("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม"),
               "the test did not open after saving")
+
+        # The name given is kept across a reload, as the text is.
+        b.evaluate("""const n = document.getElementById('test-name');
+            n.value = 'SCIM2'; n.dispatchEvent(new Event('input'))""")
+        b.evaluate("window.khosobBefore = true; location.reload()")
+        b.wait_for("window.khosobBefore === undefined")
+        ready(b)
+        check(value(b, "test-name") == "SCIM2", f"the name after a reload: {value(b, 'test-name')!r}")
+        check(value(b, "test-text").startswith("ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม"),
+              "the text was not kept across the reload")
+
+        # The class site's summary: questions in the file's order, and the
+        # pictures that go into the site and those not opened.
+        type_text(b, value(b, "test-text").replace("ง. กบ\n\n", "ง. กบ\n@CIRCUIT\n", 1)
+                  .replace("ง. ภูเก็ต\n\n", "ง. ภูเก็ต\n@>BOX\n", 1))
+        b.evaluate("""const k = document.getElementById('set-keep-order');
+            k.checked = true;
+            document.getElementById('settings-form').dispatchEvent(new Event('input'))""")
+        b.choose_file("#test-file", os.path.normpath(os.path.join(here, "..", "..", "data", "CIRCUIT.VUD")))
+        b.wait_for("document.getElementById('site-summary').textContent.includes('(CIRCUIT.VUD)')")
+        summary = text_of(b, "site-summary")
+        check("ไม่สลับข้อ" in summary, f"the summary does not say the order is kept: {summary!r}")
+        check("รูปภาพ 1 รูป (CIRCUIT.VUD)" in summary and "ยังไม่ได้เปิดรูปภาพ BOX.VUD" in summary,
+              f"the summary does not name the pictures: {summary!r}")
 finally:
     shutil.rmtree(work, ignore_errors=True)
     shutil.rmtree(profile, ignore_errors=True)

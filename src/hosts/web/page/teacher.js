@@ -13,7 +13,8 @@ const khosobTeacher = (() => {
     "#teacher-report": "report" };
   const params = new URLSearchParams(location.search);
   const text = $("test-text");
-  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings";
+  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings",
+    nameKey = "khosob-teacher-name";
   // "0" while the text holds what was typed since it was last opened or
   // saved: opening another test then asks first.
   const savedKey = "khosob-teacher-saved";
@@ -173,6 +174,12 @@ const khosobTeacher = (() => {
   }
   text.addEventListener("input", () => markSaved(false));
   text.addEventListener("input", check);
+  // The test's name is kept with its text.
+  function storeName() {
+    const s = store();
+    if (s) s.setItem(nameKey, $("test-name").value);
+  }
+  $("test-name").addEventListener("input", storeName);
   $("test-name").addEventListener("input", check);
 
   // --- The preview -------------------------------------------------------------
@@ -392,7 +399,10 @@ const khosobTeacher = (() => {
     text.value = result.text;
     markSaved(true);
     const base = fileName.replace(/^.*[\\/]/, "").replace(/\.[^.]*$/, "");
-    if (/^[A-Za-z0-9]{2,8}$/.test(base)) $("test-name").value = base.toUpperCase();
+    if (/^[A-Za-z0-9]{2,8}$/.test(base)) {
+      $("test-name").value = base.toUpperCase();
+      storeName();
+    }
     const notes = [];
     if (result.tis620) notes.push("อ่านเป็น TIS-620 แล้ว");
     if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
@@ -480,6 +490,14 @@ const khosobTeacher = (() => {
     download("KHOSOB.INI", new TextEncoder().encode(settingsText()), "text/plain;charset=utf-8"));
 
   // --- The class site ----------------------------------------------------------
+  // The pictures the test names ("@NAME" and "@>NAME" lines), as NAME.VUD.
+  function picturesNamed() {
+    const named = new Set();
+    for (const m of text.value.matchAll(/^@>?([A-Za-z0-9]{1,8})\r?$/gm)) {
+      named.add(m[1].toUpperCase() + ".VUD");
+    }
+    return named;
+  }
   function describeSite() {
     const ini = settingsText();
     const parts = [];
@@ -492,8 +510,16 @@ const khosobTeacher = (() => {
     if (limit) parts.push("เวลา " + limit + " นาที");
     if ($("set-student-id").checked) parts.push("ถามเลขประจำตัว");
     if ($("set-shuffle-answers").checked) parts.push("สลับคำตอบ");
+    if ($("set-keep-order").checked) parts.push("ไม่สลับข้อ");
     const draw = $("set-questions").value.trim();
     if (draw) parts.push("สุ่ม " + draw + " ข้อ");
+    // The pictures go into the site with the test: those opened, and those
+    // the test names that are not.
+    const named = [...picturesNamed()];
+    const inside = named.filter((name) => pictures.has(name));
+    const missing = named.filter((name) => !pictures.has(name));
+    if (inside.length) parts.push("รูปภาพ " + inside.length + " รูป (" + inside.join(", ") + ")");
+    if (missing.length) parts.push("ยังไม่ได้เปิดรูปภาพ " + missing.join(", "));
     $("site-summary").textContent = parts.join(" · ") + (ini ? "" : " · ไม่มีค่าที่ตั้ง");
     $("make-site").disabled = !(lastCheck && lastCheck.encoded && !lastCheck.empty);
   }
@@ -501,10 +527,7 @@ const khosobTeacher = (() => {
     if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
     // The pictures the test names, of those opened.
-    const named = new Set();
-    for (const m of text.value.matchAll(/^@>?([A-Za-z0-9]{1,8})\r?$/gm)) {
-      named.add(m[1].toUpperCase() + ".VUD");
-    }
+    const named = picturesNamed();
     const embedded = new Map([...pictures].filter(([name]) => named.has(name)));
     const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText(),
       embedded);
@@ -726,6 +749,8 @@ const khosobTeacher = (() => {
     text.value = given !== null ? given : (s && s.getItem(textKey)) || "";
     // A text the address gives can be had again from it.
     saved = given !== null || !s || s.getItem(savedKey) !== "0";
+    const name = given === null && s && s.getItem(nameKey);
+    if (name) $("test-name").value = name;
     text.setSelectionRange(0, 0);
     const ini = s && s.getItem(settingsKey);
     if (ini) readSettings(ini);
