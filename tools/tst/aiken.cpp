@@ -23,10 +23,6 @@ namespace {
 using teacher::Fmt;
 using teacher::Tr;
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return Fmt(n == 1 ? one : many, static_cast<int>(n));
-}
-
 // Thai is wrapped and joined at its word boundaries: without a word list,
 // only at blanks, and the teacher is told so, and by which rule.
 void TellWithoutWordList() {

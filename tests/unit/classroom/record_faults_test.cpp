@@ -126,6 +126,7 @@ TEST_F(RecordFaultTest, AResultsFileThatIsNoRegularFileIsRefused) {
     fs::create_directory(folder_);
     const fs::path file = fs::path(folder_) / "LAB-07.csv";
     c.make(file, dir_);
+    const bool linkedFile = fs::exists(dir_ / "elsewhere.txt");
     // A pipe with no reader made the old writer block for ever: the alarm
     // ends the test instead.
     ::alarm(20);
@@ -134,7 +135,11 @@ TEST_F(RecordFaultTest, AResultsFileThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(outcome.fate, RecordFate::kPending) << c.what;
     EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S1"))) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "nothing-here.csv")) << c.what;
-    if (fs::exists(dir_ / "elsewhere.txt")) EXPECT_EQ(Read(dir_ / "elsewhere.txt"), "precious\n");
+    // The file a link led to is still there, untouched.
+    if (linkedFile) {
+      EXPECT_TRUE(fs::is_regular_file(dir_ / "elsewhere.txt")) << c.what;
+      EXPECT_EQ(Read(dir_ / "elsewhere.txt"), "precious\n") << c.what;
+    }
     std::error_code ec;
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file, ec))) << c.what;
   }
