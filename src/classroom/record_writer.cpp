@@ -12,6 +12,7 @@
 #include "classroom/ascii_case.h"
 #include "classroom/record_io.h"
 #include "classroom/records.h"
+#include "classroom/sha256.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -20,6 +21,41 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+
+// The file of a destination's pending folder that names the results folder
+// its records are kept for, for whoever looks into it; the folder's own name
+// is what delivery goes by.
+constexpr const char* kDestinationFile = "destination.txt";
+
+// A results folder as one absolute spelling: from the current folder, "."
+// and ".." resolved, no separator at its end; on Windows with "\" alone and
+// in one case, as Windows finds names.
+std::string AbsoluteFolder(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(Utf8Path(path), ec);
+  if (ec) absolute = Utf8Path(path);
+  std::string spelled = Utf8Name(absolute.lexically_normal());
+#ifdef _WIN32
+  std::replace(spelled.begin(), spelled.end(), '/', '\\');
+  while (spelled.size() > 3 && spelled.back() == '\\') spelled.pop_back();
+#else
+  while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
+#endif
+  return spelled;
+}
+
+// The folder, within a pending folder, of the records kept for the results
+// folder `path`: named by the digest of its absolute spelling, so that each
+// destination has its own, and a record goes to the folder it was meant for
+// whatever folder a later run starts in.
+std::string DestinationFolderName(const std::string& path) {
+  std::string key = AbsoluteFolder(path);
+#ifdef _WIN32
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+#endif
+  return "to-" + Sha256Hex(key).substr(0, 16);
+}
 
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
@@ -221,6 +257,28 @@ std::vector<std::string> PendingFileNames(const std::string& folder) {
   return names;
 }
 
+// The destinations' folders within a pending folder.
+std::vector<std::string> DestinationFolders(const std::string& pending) {
+  std::vector<std::string> folders;
+  std::error_code ec;
+  for (fs::directory_iterator it(Utf8Path(pending), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = Utf8Name(it->path().filename());
+    if (name.rfind("to-", 0) == 0 && it->symlink_status(ec).type() == fs::file_type::directory)
+      folders.push_back(pending + "/" + name);
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+// Notes in a destination's pending folder which results folder its records
+// are for, once. Only for the eye: nothing is lost when it cannot be written.
+void NameDestination(const std::string& kept, const std::string& resultsFolder) {
+  const fs::path file = Utf8Path(kept + "/" + kDestinationFile);
+  std::error_code ec;
+  if (fs::exists(file, ec)) return;
+  std::ofstream(file, std::ios::binary) << AbsoluteFolder(resultsFolder) << kLineEnd;
+}
+
 // Moves one pending file into the results file of its name; the number of
 // its records still pending afterwards.
 int DeliverFile(const std::string& path, const std::string& fileName, const ResultsFolder& folder,
@@ -260,6 +318,10 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
 }
 
 }  // namespace
+
+std::string KeptFolderFor(const std::string& pendingFolder, const std::string& resultsFolder) {
+  return pendingFolder + "/" + DestinationFolderName(resultsFolder);
+}
 
 std::vector<std::string> PendingFolders() {
   std::vector<std::string> folders = {"pending"};
@@ -305,9 +367,12 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
     outcome.fate = RecordFate::kSaved;
     return outcome;
   }
+  const std::string destination = DestinationFolderName(folder.path);
   for (const std::string& pending : how.pendingFolders) {
-    if (AppendInto(pending, nullptr, true, name, line, how, &outcome.path)) {
+    const std::string kept = pending + "/" + destination;
+    if (AppendInto(kept, nullptr, true, name, line, how, &outcome.path)) {
       outcome.fate = RecordFate::kPending;
+      NameDestination(kept, folder.path);
       return outcome;
     }
   }
@@ -317,8 +382,16 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
 
 int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
                    std::vector<std::string>* written) {
+  if (folder.path.empty()) return 0;
   int left = 0;
+  const std::string destination = DestinationFolderName(folder.path);
   for (const std::string& pending : how.pendingFolders) {
+    // The records kept for this folder, and only those.
+    const std::string kept = pending + "/" + destination;
+    for (const std::string& name : PendingFileNames(kept))
+      left += DeliverFile(kept + "/" + name, name, folder, how, written);
+    // Records kept by a version that did not note their folder: the first
+    // folder that takes them, as that version delivered them.
     for (const std::string& name : PendingFileNames(pending))
       left += DeliverFile(pending + "/" + name, name, folder, how, written);
   }
@@ -328,6 +401,9 @@ int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
 int CountPending(const std::vector<std::string>& pendingFolders) {
   int count = 0;
   for (const std::string& pending : pendingFolders) {
+    for (const std::string& folder : DestinationFolders(pending))
+      for (const std::string& name : PendingFileNames(folder))
+        count += RecordsInFile(folder + "/" + name);
     for (const std::string& name : PendingFileNames(pending))
       count += RecordsInFile(pending + "/" + name);
   }

@@ -86,7 +86,11 @@ class RecordFaultTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
-  std::string Pending() const { return Read(dir_ / "pending" / "LAB-07.csv"); }
+  // The pending file of the records kept for the results folder.
+  fs::path PendingFile(const fs::path& pending) const {
+    return fs::path(KeptFolderFor(pending.string(), folder_)) / "LAB-07.csv";
+  }
+  std::string Pending() const { return Read(PendingFile(dir_ / "pending")); }
   std::string Results() const { return Read(fs::path(folder_) / "LAB-07.csv"); }
 
   fs::path dir_;
@@ -256,13 +260,13 @@ TEST_F(RecordFaultTest, ARecordIsKeptWhereThePendingFolderCanBeWritten) {
   // The program's folder first.
   RecordOutcome outcome = WriteRecord(RecordOf("S1"), folder, how_);
   EXPECT_EQ(outcome.fate, RecordFate::kPending);
-  EXPECT_EQ(outcome.path, (dir_ / "pending" / "LAB-07.csv").string());
+  EXPECT_EQ(outcome.path, PendingFile(dir_ / "pending").string());
   // When it cannot take them, the user's data folder (made with its parents).
   fs::remove_all(dir_ / "pending");
   Write(dir_ / "pending", "no folder");
   outcome = WriteRecord(RecordOf("S2"), folder, how_);
   EXPECT_EQ(outcome.fate, RecordFate::kPending);
-  EXPECT_EQ(outcome.path, (dir_ / "data" / "pending" / "LAB-07.csv").string());
+  EXPECT_EQ(outcome.path, PendingFile(dir_ / "data" / "pending").string());
   EXPECT_EQ(Read(outcome.path), kBom + kHeader + RecordLine(RecordOf("S2")));
   EXPECT_EQ(CountPending(how_.pendingFolders), 1);
   // Neither: lost, and the screen says so.
@@ -295,7 +299,7 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   std::vector<std::string> written;
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_, &written), 0);
   EXPECT_EQ(written, (std::vector<std::string>{folder_ + "/LAB-07.csv",
-                                               (dir_ / "pending" / "LAB-07.csv").string()}));
+                                               PendingFile(dir_ / "pending").string()}));
   EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S0")) + "1,2026\r\n" +
                            RecordLine(RecordOf("S1")) + RecordLine(RecordOf("S2")) +
                            RecordLine(RecordOf("S3")) + RecordLine(twoLines));
@@ -311,6 +315,54 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   ASSERT_EQ(WriteRecord(RecordOf("S5"), FindResultsFolder(folder_), how_).fate,
             RecordFate::kPending);
   EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S5")));
+}
+
+// A record kept while its folder could not take it goes to that folder and
+// no other: a later run whose results folder is another (another folder of
+// the lab, another class's settings), or the same one spelled otherwise,
+// delivers nothing of it there; the folder it was meant for gets it.
+TEST_F(RecordFaultTest, AKeptRecordGoesOnlyToTheFolderItWasMeantFor) {
+  const std::string other = (dir_ / "other" / "RESULTS").string();
+  fs::create_directories(other);
+  Write(folder_, "read-only stick");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  // Kept for the folder it was meant for, in the second pending folder too.
+  fs::remove_all(dir_ / "pending");
+  Write(dir_ / "pending", "no folder");
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  fs::remove(dir_ / "pending");
+  EXPECT_EQ(Read(fs::path(KeptFolderFor((dir_ / "data" / "pending").string(), folder_)) /
+                 "destination.txt"),
+            folder_ + "\r\n");
+  EXPECT_EQ(DeliverPending(FindResultsFolder(other), how_), 0);
+  EXPECT_FALSE(fs::exists(fs::path(other) / "LAB-07.csv"));
+  EXPECT_EQ(CountPending(how_.pendingFolders), 1);
+  // Another test's records of another class's folder are delivered there.
+  ResultRecord otherTest = RecordOf("T1");
+  otherTest.testFile = "SCIENCE.TST";
+  fs::remove_all(other);
+  ASSERT_EQ(WriteRecord(otherTest, FindResultsFolder(other + "/"), how_).fate, RecordFate::kSaved);
+  EXPECT_EQ(Read(fs::path(other) / "LAB-07.csv"), kBom + kHeader + RecordLine(otherTest));
+
+  fs::remove(folder_);
+  fs::create_directory(folder_);
+  // The folder itself, spelled with "." and a separator at its end.
+  EXPECT_EQ(DeliverPending(FindResultsFolder((dir_ / "." / "RESULTS").string() + "/"), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S2")));
+  EXPECT_EQ(Read(fs::path(other) / "LAB-07.csv"), kBom + kHeader + RecordLine(otherTest));
+  EXPECT_EQ(CountPending(how_.pendingFolders), 0);
+}
+
+// Records kept by a version that noted no folder (the pending folder's own
+// files) are still delivered, into the first folder that takes them.
+TEST_F(RecordFaultTest, RecordsKeptWithoutTheirFolderAreStillDelivered) {
+  fs::create_directories(dir_ / "pending");
+  Write(dir_ / "pending" / "LAB-07.csv", kBom + kHeader + RecordLine(RecordOf("S1")));
+  EXPECT_EQ(CountPending(how_.pendingFolders), 1);
+  EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S1")));
 }
 
 // Killed at any moment of a delivery, then started again: every record is
