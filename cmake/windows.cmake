@@ -105,9 +105,11 @@ add_library(kh_teacher STATIC ${teacher_sources})
 target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless usp10)
 file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
+list(FILTER tst_sources EXCLUDE REGEX "_posix\\.cpp$")
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
-target_link_libraries(khosob-tst kh_teacher)
+# shell32: the wide command line's words (CommandLineToArgvW).
+target_link_libraries(khosob-tst kh_teacher shell32)
 
 # No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
 # declares what the library holds, and no form of it for Windows is

@@ -5,6 +5,7 @@
 
 #include "classroom/ascii_case.h"
 #include "classroom/utf8_check.h"
+#include "platform/diskio.h"
 
 namespace {
 
@@ -308,9 +309,10 @@ SettingsReading ReadSettingsText(std::string_view text) {
 }
 
 bool IsSettingsFileName(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  return SameTextNoCase(slash == std::string_view::npos ? path : path.substr(slash + 1),
-                        kSettingsFileName);
+  // The last part as the system parts names ("\" too on Windows).
+  std::string_view folder, name;
+  SplitAtLastSeparator(path, folder, name);
+  return SameTextNoCase(name, kSettingsFileName);
 }
 
 SettingsReading ReadSettingsFile(bool* found) {
