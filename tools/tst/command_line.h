@@ -14,7 +14,10 @@ namespace tst {
 // nothing stays as written, for the verb to name).
 std::vector<std::string> CommandLineWords(int argc, char** argv);
 
-// What the standard streams need before the first word is written.
+// On Windows, standard output and error that are a console are written with
+// the console's wide-character call until the program ends, so that Thai
+// shows whatever the console's code page; to a file or a pipe they stay
+// UTF-8. Elsewhere nothing changes.
 void PrepareStandardStreams();
 
 }  // namespace tst
