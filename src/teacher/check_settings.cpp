@@ -164,6 +164,11 @@ void PrintSettingsReport(const std::string& path, const SettingsReading& reading
                  Tr("%s: note: the file is saved as UTF-16 (as some Windows editors save it); "
                     "the program reads it as such, and UTF-8 is the form to keep\n"),
                  path.c_str());
+  if (reading.tis620)
+    std::fprintf(out,
+                 Tr("%s: note: the file is saved as TIS-620 (Windows-874, what Notepad calls "
+                    "ANSI); the program reads it as such, and UTF-8 is the form to keep\n"),
+                 path.c_str());
   for (const SettingsProblem& p : reading.problems)
     std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, ProblemText(p).c_str());
   const size_t n = reading.problems.size();

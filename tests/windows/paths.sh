@@ -56,5 +56,19 @@ for c in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
-[ "$failures" -eq 0 ] && echo "khosob-tst.exe under wine: ${#cases[@]} forms of path read right"
+# The program itself, with a KHOSOB.INI saved as Notepad's "ANSI" (TIS-620)
+# that names the Thai folder on the drive: the record goes there.
+lab=$work/share/lab
+mkdir -p "$lab"
+cp "$source_dir/data/TITLE.VUD" "$lab/"
+printf '%s\r\n' "2 + 2 = ?" "A. 3" "B. 4" "C. 5" "" "" "" "" "" "B" >"$lab/MAIN.TST"
+printf 'results = S:\\\xBC\xC5\xCA\xCD\xBA \xC1.3\\RESULTS\r\n' >"$lab/KHOSOB.INI"
+TZ=ICT-7 wine "$win_build/khosob-headless.exe" --dir "$(win_path "$lab")" \
+  --keys "Enter Right Enter Ctrl-C y Enter Esc Esc" >/dev/null 2>&1
+if ! grep -q ',MAIN.TST,' "$class"/RESULTS/*.csv || [ -e "$lab/RESULTS" ]; then
+  echo "FAIL: khosob-headless.exe: the record of a KHOSOB.INI in TIS-620 did not reach S:\ผลสอบ ม.3\RESULTS"
+  ls "$lab" "$class/RESULTS"
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] && echo "khosob-tst.exe under wine: ${#cases[@]} forms of path read right; a KHOSOB.INI in TIS-620 is read"
 [ "$failures" -eq 0 ]
