@@ -60,9 +60,10 @@ khosob_library(kh_host_common src/hosts/common kh_platform)
 add_library(kh_win32 STATIC ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_host.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_speaker.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_keys.cpp
+            ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_start.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/web/web_keys.cpp)
 target_include_directories(kh_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kh_win32 PUBLIC kh_platform kh_host_common winmm)
+target_link_libraries(kh_win32 PUBLIC kh_platform kh_host_common winmm shell32)
 khosob_windows_program(khosob "khosob: a multiple-choice test at the keyboard" apps/khosob_win32.cpp)
 target_link_libraries(khosob kh_shell kh_win32)
 # A window program: no console opens beside it.

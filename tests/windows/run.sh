@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$1 win=$2 source_dir=$3
 passed=0 failed=0
 for step in "unit.sh $win" "e2e_twins.sh $build $win $source_dir" "tst.sh $build $win $source_dir" \
-  "paths.sh $win $source_dir" "console.sh $win" "two_writers.sh $win $source_dir" "window.sh $win $source_dir"; do
+  "paths.sh $win $source_dir" "console.sh $win" "two_writers.sh $win $source_dir" "window.sh $win $source_dir" \
+  "start.sh $win $source_dir"; do
   # shellcheck disable=SC2086  # the step's words
   if bash "$here"/$step; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
