@@ -196,8 +196,16 @@ bool AppendInto(const std::string& folder, const ResultsFolder* seen, bool makeP
   const std::string path = onDisk + "/" + ExistingName(onDisk, fileName);
   if (savedPath) *savedPath = path;
   RecordFile file;
-  if (OpenRecordFile(path, file) != RecordOpen::kOpened) return false;
-  const RecordLock lock = LockWithin(file, how);
+  RecordLock lock = RecordLock::kFailed;
+  // A pending file emptied by a delivery is taken away under its lock: a
+  // writer that opened it before then finds the name gone once the lock is
+  // its own, and opens the file again (a new one, or another writer's).
+  for (int tries = 0;; ++tries) {
+    if (OpenRecordFile(path, file) != RecordOpen::kOpened) return false;
+    lock = LockWithin(file, how);
+    if (lock != RecordLock::kHeld || RecordFileIsAt(file, path) || tries == 3) break;
+    CloseRecordFile(file);
+  }
   bool begun = false;
   bool saved = Usable(lock) && AppendLocked(file, lock == RecordLock::kHeld, lines, begun);
   if (!CloseRecordFile(file)) saved = false;
@@ -279,15 +287,33 @@ void NameDestination(const std::string& kept, const std::string& resultsFolder) 
   std::ofstream(file, std::ios::binary) << AbsoluteFolder(resultsFolder) << kLineEnd;
 }
 
+// A destination's pending folder that holds no pending file any more is
+// taken away, its note with it; a folder that holds anything else stays.
+void RemoveDestinationFolder(const std::string& kept) {
+  std::error_code ec;
+  fs::remove(Utf8Path(kept + "/" + kDestinationFile), ec);
+  fs::remove(Utf8Path(kept), ec);
+}
+
 // Moves one pending file into the results file of its name; the number of
 // its records still pending afterwards.
 int DeliverFile(const std::string& path, const std::string& fileName, const ResultsFolder& folder,
                 const RecordWriting& how, std::vector<std::string>* written) {
-  // A pending file that holds no record (its header alone, once delivered)
-  // is left without taking its lock: many programs may start at once on
-  // one user's data folder, and none of them need wait for another then. A
-  // record appended meanwhile goes with the next delivery.
-  if (RecordsInFile(path) == 0) return 0;
+  // A pending file that holds no record (its header alone, as an older
+  // version left it once delivered) is taken away only when its lock is
+  // free at once: many programs may start at once on one user's data
+  // folder, and none of them need wait for another then. A record appended
+  // meanwhile goes with the next delivery.
+  if (RecordsInFile(path) == 0) {
+    RecordFile idle;
+    if (OpenRecordFile(path, idle) != RecordOpen::kOpened) return 0;
+    std::string bytes;
+    if (TryLockRecordFile(idle) == RecordLock::kHeld && ReadRecordFile(idle, bytes) &&
+        CountRecords(RecordsPart(bytes)) == 0)
+      RemoveRecordFile(path);
+    CloseRecordFile(idle);
+    return 0;
+  }
   RecordFile file;
   if (OpenRecordFile(path, file) != RecordOpen::kOpened) return 0;
   std::string bytes;
@@ -308,10 +334,13 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
   }
   if (written) written->push_back(savedPath);
   // Only now, with the records on the results folder's disk, are they taken
-  // from this one. The file stays, its header alone, for a writer that may
-  // be waiting for its lock, and as a results file without results for a
-  // report that reads it.
+  // from this one: the file is cut back to its header, and then, still
+  // under its lock, taken away, so that nothing is left that looks like
+  // records still waiting. A writer waiting for the lock meanwhile finds it
+  // gone and makes the file again. Where the name cannot be taken away, the
+  // file stays with its header alone, a results file without results.
   const bool emptied = TruncateRecordFile(file, head) && SyncRecordFile(file);
+  if (emptied) RemoveRecordFile(path);
   CloseRecordFile(file);
   if (written) written->push_back(path);
   return emptied ? 0 : count;
@@ -370,7 +399,12 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
   const std::string destination = DestinationFolderName(folder.path);
   for (const std::string& pending : how.pendingFolders) {
     const std::string kept = pending + "/" + destination;
-    if (AppendInto(kept, nullptr, true, name, line, how, &outcome.path)) {
+    // Twice: a delivery may take the emptied folder away just between its
+    // making and the file's.
+    std::error_code ec;
+    if (AppendInto(kept, nullptr, true, name, line, how, &outcome.path) ||
+        (!fs::exists(Utf8Path(kept), ec) &&
+         AppendInto(kept, nullptr, true, name, line, how, &outcome.path))) {
       outcome.fate = RecordFate::kPending;
       NameDestination(kept, folder.path);
       return outcome;
@@ -390,6 +424,7 @@ int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
     const std::string kept = pending + "/" + destination;
     for (const std::string& name : PendingFileNames(kept))
       left += DeliverFile(kept + "/" + name, name, folder, how, written);
+    if (PendingFileNames(kept).empty()) RemoveDestinationFolder(kept);
     // Records kept by a version that did not note their folder: the first
     // folder that takes them, as that version delivered them.
     for (const std::string& name : PendingFileNames(pending))

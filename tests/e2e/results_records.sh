@@ -171,8 +171,7 @@ grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" |
 rm "$d/RESULTS"
 "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"
 [ "$(grep -Ec "$record_re" "$(results_file "$d")")" -eq 1 ] || fail "delivery: the kept record did not arrive once"
-[ "$(tail -c +4 "$pending_file" | tr -d '\r')" = "$header" ] ||
-  fail "delivery: the pending file is not back to its header alone"
+[ -e "$pending_file" ] && fail "delivery: the pending file, its records delivered, is still there"
 "$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
 grep -q "kept on this computer" "$work/out" && fail "check: a record still counted after delivery"
 grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "file in the way: a disk dialog"
@@ -286,7 +285,8 @@ for round in 0 1 2 3 4 5; do
   missing=$(comm -23 <(seq 1 5000 | sed 's/^/S/' | sort) \
     <(cut -d, -f6 "$file" 2>/dev/null | sort -u) | wc -l)
   [ "$missing" -eq 0 ] || fail "kill $round: $missing records missing after the next start"
-  [ "$(grep -c '^1,' "$pending_file")" -eq 0 ] || fail "kill $round: records still pending"
+  # Delivered whole, the pending file is taken away.
+  [ "$(cat "$pending_file" 2>/dev/null | grep -c '^1,')" -eq 0 ] || fail "kill $round: records still pending"
 done
 
 # --- The teacher's check of KHOSOB.INI ------------------------------------------

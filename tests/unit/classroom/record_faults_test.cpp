@@ -308,8 +308,10 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
   const std::multiset<std::string> ids = IdsIn(Results());
   for (const char* id : {"S0", "S1", "S2", "S3"}) EXPECT_EQ(ids.count(id), 1u) << id;
-  // The pending file stays with its header alone, and takes the next record.
-  EXPECT_EQ(Pending(), kBom + kHeader);
+  // The pending file, its header alone, is taken away, and the folder kept
+  // for the results folder with it; the next record makes them again.
+  EXPECT_FALSE(fs::exists(PendingFile(dir_ / "pending")));
+  EXPECT_FALSE(fs::exists(PendingFile(dir_ / "pending").parent_path()));
   fs::remove_all(folder_);
   Write(folder_, "away again");
   ASSERT_EQ(WriteRecord(RecordOf("S5"), FindResultsFolder(folder_), how_).fate,
@@ -355,14 +357,44 @@ TEST_F(RecordFaultTest, AKeptRecordGoesOnlyToTheFolderItWasMeantFor) {
   EXPECT_EQ(CountPending(how_.pendingFolders), 0);
 }
 
+// A delivery takes the pending file away while another program waits for
+// its lock to keep a record there: that record is kept all the same, in the
+// file made again, not in the one taken away.
+TEST_F(RecordFaultTest, ARecordWaitingWhileItsPendingFileIsTakenAwayIsKept) {
+  Write(folder_, "away");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  const fs::path file = PendingFile(dir_ / "pending");
+  const int deliverer = ::open(file.c_str(), O_RDWR);
+  ASSERT_GE(deliverer, 0);
+  ASSERT_EQ(::flock(deliverer, LOCK_EX), 0);
+  // While the writer waits, the delivery ends: the file taken away, the lock let go.
+  bool delivered = false;
+  how_.pause = [&](int ms) {
+    waitedMs_ += ms;
+    if (delivered) return;
+    delivered = true;
+    fs::remove(file);
+    ::close(deliverer);
+  };
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S2")));
+}
+
 // Records kept by a version that noted no folder (the pending folder's own
 // files) are still delivered, into the first folder that takes them.
 TEST_F(RecordFaultTest, RecordsKeptWithoutTheirFolderAreStillDelivered) {
   fs::create_directories(dir_ / "pending");
   Write(dir_ / "pending" / "LAB-07.csv", kBom + kHeader + RecordLine(RecordOf("S1")));
+  // One that such a version left with its header alone, once delivered.
+  Write(dir_ / "pending" / "LAB-08.csv", kBom + kHeader);
   EXPECT_EQ(CountPending(how_.pendingFolders), 1);
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
   EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S1")));
+  EXPECT_FALSE(fs::exists(folder_ + "/LAB-08.csv"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "pending"));
 }
 
 // Killed at any moment of a delivery, then started again: every record is
