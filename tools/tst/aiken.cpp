@@ -81,6 +81,7 @@ int RunFromAiken(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
     return 2;
   }
+  if (TellUtf16(in, text)) return 1;
   TellWithoutWordList();
   std::vector<LineNote> leftOut, notes;
   int written = 0;
@@ -153,6 +154,7 @@ int RunFromCsv(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
     return 2;
   }
+  if (TellUtf16(in, bytes)) return 1;
   TellWithoutWordList();
   const SourceText source = ReadSourceText(bytes, SourceEncoding::kGuess);
   if (source.fromTis620)
