@@ -112,6 +112,14 @@ khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files
 # shell32: the wide command line's words (CommandLineToArgvW).
 target_link_libraries(khosob-tst kh_teacher shell32)
 
+# khosob-vud.exe: question and title pictures from PNG, read through the
+# Windows Imaging Component.
+file(GLOB vud_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vud/*.cpp)
+list(FILTER vud_sources EXCLUDE REGEX "_posix\\.cpp$")
+khosob_windows_program(khosob-vud "khosob-vud: question and title pictures from PNG"
+                       ${vud_sources})
+target_link_libraries(khosob-vud kh_shell kh_headless windowscodecs ole32)
+
 # No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
 # declares what the library holds, and no form of it for Windows is
 # packaged.
