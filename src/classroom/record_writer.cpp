@@ -27,33 +27,40 @@ constexpr std::string_view kLineEnd = "\r\n";
 // is what delivery goes by.
 constexpr const char* kDestinationFile = "destination.txt";
 
-// A results folder as one absolute spelling: from the current folder, "."
-// and ".." resolved, no separator at its end; on Windows with "\" alone and
-// in one case, as Windows finds names.
-std::string AbsoluteFolder(const std::string& path) {
+// True for a path that names a place from the current folder.
+bool IsRelative(const std::string& path) {
+  return Utf8Path(path).is_relative() && !path.empty() && path[0] != '/' && path[0] != '\\';
+}
+
+// A results folder as one spelling, "/" between its parts, "." and ".."
+// resolved, no separator at its end. When the pending folder too is named
+// from the current folder (the program's own "pending"), the results
+// folder keeps its spelling from there, the same on every system; a pending
+// folder elsewhere (the user's data folder, which runs in any folder share)
+// gets the results folder's absolute spelling.
+std::string DestinationSpelling(const std::string& pendingFolder, const std::string& path) {
   std::error_code ec;
-  fs::path absolute = fs::absolute(Utf8Path(path), ec);
-  if (ec) absolute = Utf8Path(path);
-  std::string spelled = Utf8Name(absolute.lexically_normal());
-#ifdef _WIN32
-  std::replace(spelled.begin(), spelled.end(), '/', '\\');
-  while (spelled.size() > 3 && spelled.back() == '\\') spelled.pop_back();
-#else
-  while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
-#endif
+  fs::path place = Utf8Path(path);
+  if (!(IsRelative(pendingFolder) && IsRelative(path))) {
+    place = fs::absolute(place, ec);
+    if (ec) place = Utf8Path(path);
+  }
+  std::string spelled = Utf8Name(place.lexically_normal());
+  std::replace(spelled.begin(), spelled.end(), '\\', '/');
+  while (spelled.size() > 1 && spelled.back() == '/' && !(spelled.size() == 3 && spelled[1] == ':'))
+    spelled.pop_back();
   return spelled;
 }
 
 // The folder, within a pending folder, of the records kept for the results
-// folder `path`: named by the digest of its absolute spelling, so that each
+// folder `path`: named by the digest of its spelling above, in one case (as
+// the program finds folders without regard to case), so that each
 // destination has its own, and a record goes to the folder it was meant for
 // whatever folder a later run starts in.
-std::string DestinationFolderName(const std::string& path) {
-  std::string key = AbsoluteFolder(path);
-#ifdef _WIN32
+std::string DestinationFolderName(const std::string& pendingFolder, const std::string& path) {
+  std::string key = DestinationSpelling(pendingFolder, path);
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-#endif
   return "to-" + Sha256Hex(key).substr(0, 16);
 }
 
@@ -280,11 +287,12 @@ std::vector<std::string> DestinationFolders(const std::string& pending) {
 
 // Notes in a destination's pending folder which results folder its records
 // are for, once. Only for the eye: nothing is lost when it cannot be written.
-void NameDestination(const std::string& kept, const std::string& resultsFolder) {
+void NameDestination(const std::string& pending, const std::string& kept,
+                     const std::string& resultsFolder) {
   const fs::path file = Utf8Path(kept + "/" + kDestinationFile);
   std::error_code ec;
   if (fs::exists(file, ec)) return;
-  std::ofstream(file, std::ios::binary) << AbsoluteFolder(resultsFolder) << kLineEnd;
+  std::ofstream(file, std::ios::binary) << DestinationSpelling(pending, resultsFolder) << kLineEnd;
 }
 
 // A destination's pending folder that holds no pending file any more is
@@ -349,7 +357,7 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
 }  // namespace
 
 std::string KeptFolderFor(const std::string& pendingFolder, const std::string& resultsFolder) {
-  return pendingFolder + "/" + DestinationFolderName(resultsFolder);
+  return pendingFolder + "/" + DestinationFolderName(pendingFolder, resultsFolder);
 }
 
 std::vector<std::string> PendingFolders() {
@@ -396,9 +404,8 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
     outcome.fate = RecordFate::kSaved;
     return outcome;
   }
-  const std::string destination = DestinationFolderName(folder.path);
   for (const std::string& pending : how.pendingFolders) {
-    const std::string kept = pending + "/" + destination;
+    const std::string kept = KeptFolderFor(pending, folder.path);
     // Twice: a delivery may take the emptied folder away just between its
     // making and the file's.
     std::error_code ec;
@@ -406,7 +413,7 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
         (!fs::exists(Utf8Path(kept), ec) &&
          AppendInto(kept, nullptr, true, name, line, how, &outcome.path))) {
       outcome.fate = RecordFate::kPending;
-      NameDestination(kept, folder.path);
+      NameDestination(pending, kept, folder.path);
       return outcome;
     }
   }
@@ -418,10 +425,9 @@ int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
                    std::vector<std::string>* written) {
   if (folder.path.empty()) return 0;
   int left = 0;
-  const std::string destination = DestinationFolderName(folder.path);
   for (const std::string& pending : how.pendingFolders) {
     // The records kept for this folder, and only those.
-    const std::string kept = pending + "/" + destination;
+    const std::string kept = KeptFolderFor(pending, folder.path);
     for (const std::string& name : PendingFileNames(kept))
       left += DeliverFile(kept + "/" + name, name, folder, how, written);
     if (PendingFileNames(kept).empty()) RemoveDestinationFolder(kept);

@@ -49,11 +49,11 @@ notice="ผลสอบครั้งนี้ไม่ได้บันทึ
 kept="ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"
 # The one record of the pending file $1, in the form of a results file.
 # The pending file of this computer's records kept for the results folder
-# RESULTS of folder $2, within the pending folder $1.
+# $2 (as its note names it), within the pending folder $1.
 kept_file() {
   local files=("$1"/to-*/"${host:-computer}.csv")
   [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] || return 1
-  grep -qxF "$(cd "$2" && pwd -P)/RESULTS"$'\r' "$(dirname "${files[0]}")/destination.txt" || return 1
+  grep -qxF "$2"$'\r' "$(dirname "${files[0]}")/destination.txt" || return 1
   echo "${files[0]}"
 }
 
@@ -160,7 +160,7 @@ echo x >"$d/RESULTS"
 session "$d" ""
 [ "$code" -eq 0 ] || fail "file in the way: exit code $code"
 grep -q "$kept" "$work/trace" || fail "file in the way: no notice"
-pending_file=$(kept_file "$d/pending" "$d") && pending_record "$pending_file" ||
+pending_file=$(kept_file "$d/pending" RESULTS) && pending_record "$pending_file" ||
   fail "file in the way: the record was not kept in pending/"
 # The teacher's check of the settings beside it says what waits.
 printf 'results = RESULTS\n' >"$d/KHOSOB.INI"
@@ -186,7 +186,7 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   [ "$code" -eq 0 ] || fail "read-only: exit code $code ($(cat "$work/err"))"
   # Neither the folder nor the program's pending/ takes it: the user's data folder.
   grep -q "$kept" "$work/trace" || fail "read-only: no notice"
-  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$work/ro/d")" ||
+  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$(cd "$work/ro/d" && pwd -P)/RESULTS")" ||
     fail "read-only: the record was not kept in the user's data folder"
   rm -rf "$XDG_DATA_HOME"
   # Nowhere to keep it: the screen says it was not saved.
@@ -208,7 +208,7 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   session "$work/full/d" "Right Enter"
   [ "$code" -eq 0 ] || fail "full: exit code $code ($(cat "$work/err"))"
   grep -q "$kept" "$work/trace" || fail "full: no notice"
-  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$work/full/d")" ||
+  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$(cd "$work/full/d" && pwd -P)/RESULTS")" ||
     fail "full: the record was not kept in the user's data folder"
   rm -rf "$XDG_DATA_HOME"
   cmp -s "$csv" "$work/before.csv" || fail "full: the file changed ($(wc -c <"$csv") bytes): a torn record was left"

@@ -383,6 +383,39 @@ TEST_F(RecordFaultTest, ARecordWaitingWhileItsPendingFileIsTakenAwayIsKept) {
   EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S2")));
 }
 
+// The program's own pending folder, named from the current folder, keeps a
+// results folder named from there by that spelling (the same on every
+// system, in any case); the user's data folder, which runs in every folder
+// share, keeps it by its absolute spelling.
+TEST_F(RecordFaultTest, TheProgramsOwnPendingFolderKeepsTheResultsFolderAsNamed) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(dir_);
+  how_.pendingFolders = {"pending", (dir_ / "data" / "pending").string()};
+  Write(dir_ / "RESULTS", "read-only stick");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder("RESULTS"), how_).fate,
+            RecordFate::kPending);
+  EXPECT_EQ(KeptFolderFor("pending", "./RESULTS/"), KeptFolderFor("pending", "results"));
+  EXPECT_NE(KeptFolderFor("pending", "RESULTS"), KeptFolderFor("pending", "OTHER"));
+  EXPECT_EQ(Read(fs::path(KeptFolderFor("pending", "RESULTS")) / "destination.txt"), "RESULTS\r\n");
+  fs::remove_all("pending");
+  Write(dir_ / "pending", "no folder");
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder("RESULTS"), how_).fate,
+            RecordFate::kPending);
+  EXPECT_EQ(Read(fs::path(KeptFolderFor(how_.pendingFolders[1], "RESULTS")) / "destination.txt"),
+            (fs::current_path() / "RESULTS").string() + "\r\n");
+  // Another folder's run delivers neither there.
+  fs::create_directories(dir_ / "other" / "RESULTS");
+  fs::current_path(dir_ / "other");
+  EXPECT_EQ(DeliverPending(FindResultsFolder("RESULTS"), how_), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "other" / "RESULTS" / "LAB-07.csv"));
+  fs::current_path(dir_);
+  fs::remove(dir_ / "RESULTS");
+  fs::remove(dir_ / "pending");
+  EXPECT_EQ(DeliverPending(FindResultsFolder("RESULTS"), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S2")));
+  fs::current_path(saved);
+}
+
 // Records kept by a version that noted no folder (the pending folder's own
 // files) are still delivered, into the first folder that takes them.
 TEST_F(RecordFaultTest, RecordsKeptWithoutTheirFolderAreStillDelivered) {

@@ -278,8 +278,9 @@ TEST_F(RecordTest, ARecordThatCannotReachItsFolderIsKeptHereOrNamedLost) {
     EXPECT_EQ(critError.errorCode, before.errorCode) << c.what;
     EXPECT_EQ(IOResult(), 0) << c.what;
     critError = CritErrorRecord{};
-    const std::string pending = KeptFolderFor((dir_ / "pending").string(), "RESULTS") + "/" +
-                                ResultsFileName(ComputerName());
+    const std::string pending =
+        (dir_ / KeptFolderFor("pending", CurrentSettings().resultsFolder)).string() + "/" +
+        ResultsFileName(ComputerName());
     if (c.pendingBlocked) continue;
     // The pending file has the form of a results file.
     std::ifstream in(pending, std::ios::binary);
