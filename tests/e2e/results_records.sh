@@ -167,6 +167,9 @@ printf 'results = RESULTS\n' >"$d/KHOSOB.INI"
 "$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
 grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" ||
   fail "check: the kept record was not counted: $(cat "$work/out")"
+# The report reads the records kept, named by their pending folder.
+"$tool" report "$d/pending" >"$work/out" 2>&1 || fail "report of pending/: exit code $? ($(cat "$work/out"))"
+grep -q "(n): 1 " "$work/out" || fail "report of pending/: the kept record was not read: $(head -3 "$work/out")"
 # The folder is there at the next start: the record goes in, once.
 rm "$d/RESULTS"
 "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"

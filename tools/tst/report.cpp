@@ -110,9 +110,18 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
       continue;
     }
     std::vector<std::string> inside;
-    for (const auto& entry : fs::directory_iterator(Utf8Path(path), error))
+    for (const auto& entry : fs::directory_iterator(Utf8Path(path), error)) {
       if (entry.is_regular_file(error) && EndsWithCsv(Utf8Name(entry.path().filename())))
         inside.push_back(Utf8Name(entry.path()));
+      // A pending folder keeps the records of each results folder in a
+      // folder of its own, which notes its destination: those are read too.
+      std::error_code ignored;
+      if (entry.is_directory(ignored) &&
+          fs::is_regular_file(entry.path() / "destination.txt", ignored))
+        for (const auto& kept : fs::directory_iterator(entry.path(), ignored))
+          if (kept.is_regular_file(ignored) && EndsWithCsv(Utf8Name(kept.path().filename())))
+            inside.push_back(Utf8Name(kept.path()));
+    }
     if (error)
       notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
     if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
