@@ -273,7 +273,8 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
   wineserver -k 2>/dev/null || true
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
   mkdir "$work/winrun"
-  cp "$work/run/"* "$work/winrun/"
+  # The shipped files only: the runs before have made RESULTS there.
+  find "$work/run" -maxdepth 1 -type f -exec cp {} "$work/winrun/" \;
   # The wine process of khosob.exe is the one started (wine execs it).
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     cd "$1/winrun" && { wine "$2" >"$1/winout" 2>&1 & echo $! >"$1/winpid"; }
@@ -293,7 +294,11 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
 )
 win_rest=$(cat "$work/winrest" 2>/dev/null || true)
 win_headless=$(tail -1 "$work/winheadless" 2>/dev/null || true)
-zip_kb=$(du -k "$win"/khosob-*-windows.zip 2>/dev/null | tail -1 | cut -f1)
+# Made only by scripts/package.sh: without it the row says so.
+zip_kb=""
+for zip in "$win"/khosob-*-windows.zip; do
+  [ -f "$zip" ] && zip_kb=$(du -k "$zip" | cut -f1)
+done
 
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn

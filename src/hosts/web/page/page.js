@@ -228,6 +228,12 @@ const khosobPage = (() => {
   function keep(path) {
     const store = storage();
     if (!store) return;
+    // A file the program took away (a pending file once delivered) is
+    // forgotten here too.
+    if (!Module.FS.analyzePath(path).exists) {
+      store.removeItem(keptPrefix + path);
+      return;
+    }
     try {
       const bytes = Module.FS.readFile(path);
       let text = "";
