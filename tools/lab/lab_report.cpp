@@ -6,10 +6,13 @@
 
 #include "classroom/sha256.h"
 #include "lab_text.h"
+#include "platform/files.h"
 #include "teacher/i18n.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
 #include "teacher/report/versions.h"
+#include "testengine/questionbank.h"
+#include "testengine/testfile.h"
 
 namespace lab {
 namespace fs = std::filesystem;
@@ -100,6 +103,49 @@ void ReadFolderRoster(const fs::path& folder, tst::Roster& roster, std::string& 
 }
 
 }  // namespace
+
+std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test) {
+  static std::mutex known;
+  static std::map<std::string, std::string> keysOf;  // by the test's hash
+  {
+    std::lock_guard lock(known);
+    const auto found = keysOf.find(test.sha256);
+    if (found != keysOf.end()) return found->second;
+  }
+  const std::string path = (folder.Path() / test.name).string();
+  std::string keys;
+  {
+    std::lock_guard lock(reading);
+    // Every record of the file, as a bank is read: a record's keys are the
+    // file's own, whether its session drew from them or not.
+    TextFile f;
+    Assign(f, path);
+    const bool checking = IOChecking;
+    IOChecking = false;
+    testEmpty = false;
+    testBankSize = 0;
+    ReadBank(f, nullptr);
+    const int io = IOResult();
+    IOChecking = checking;
+    if (io != 0 || testEmpty) return std::nullopt;
+    for (int r = 1; r <= testBankSize && r <= kMaxBank; ++r)
+      keys += bankKeys[r] >= 1 && bankKeys[r] <= kMaxAnswers ? static_cast<char>('0' + bankKeys[r])
+                                                             : '-';
+  }
+  // What was read must be the content served: the teacher may have changed
+  // the file meanwhile.
+  if (Sha256Hex(ReadBytes(path)) != test.sha256) return std::nullopt;
+  std::lock_guard lock(known);
+  if (keysOf.size() > 1000) keysOf.clear();
+  keysOf[test.sha256] = keys;
+  return keys;
+}
+
+bool KeysOfTest(const std::string& recordKeys, const std::string& testKeys) {
+  // A session without a draw reads the first questions only.
+  return recordKeys == testKeys ||
+         (testKeys.size() > kMaxQuestions && recordKeys == testKeys.substr(0, kMaxQuestions));
+}
 
 std::string ReportKey(const std::string& name, const std::string& sha) {
   return Sha256Hex(tst::UpperAscii(name) + "\n" + sha).substr(0, 16);

@@ -159,15 +159,32 @@ TEST(LabStartedNote, TakesTheNoteAndRefusesABadSeat) {
 
 TEST(LabGuard, TokensOfThisServerOnly) {
   const lab::PageTokens tokens, other;
-  const std::string t = tokens.Issue();
-  EXPECT_TRUE(tokens.Valid(t));
-  EXPECT_FALSE(other.Valid(t));
-  EXPECT_NE(tokens.Issue(), t);
+  const std::string t = tokens.Issue("PC01");
+  EXPECT_TRUE(tokens.Valid(t, "PC01"));
+  EXPECT_FALSE(other.Valid(t, "PC01"));
+  EXPECT_NE(tokens.Issue("PC01"), t);
   std::string changed = t;
   changed[0] = changed[0] == '0' ? '1' : '0';
-  EXPECT_FALSE(tokens.Valid(changed));
-  EXPECT_FALSE(tokens.Valid(""));
-  EXPECT_FALSE(tokens.Valid(t + "0"));
+  EXPECT_FALSE(tokens.Valid(changed, "PC01"));
+  EXPECT_FALSE(tokens.Valid("", "PC01"));
+  EXPECT_FALSE(tokens.Valid(t + "0", "PC01"));
+}
+
+TEST(LabGuard, ATokenIsGoodForItsOwnSeatOnly) {
+  const lab::PageTokens tokens;
+  const std::string t = tokens.Issue("PC01");
+  for (const char* seat : {"PC02", "PC010", "PC0", "", "PC01 "})
+    EXPECT_FALSE(tokens.Valid(t, seat)) << seat;
+  // The seat's results file is the same in any case: so is its token.
+  EXPECT_TRUE(tokens.Valid(t, "pc01"));
+}
+
+TEST(LabGuard, TheTableOfKeysIsBounded) {
+  lab::RateLimit limit(1, 3, 100);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(limit.Take("token:" + std::to_string(i)));
+  // Full: a new key waits until the old ones are forgotten; the known go on.
+  EXPECT_FALSE(limit.Take("token:new"));
+  EXPECT_TRUE(limit.Take("token:7"));
 }
 
 TEST(LabScore, PercentAndBandAsTheResultsScreen) {
