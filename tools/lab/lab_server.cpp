@@ -173,10 +173,13 @@ void RefuseCounted(Lab& lab, const httplib::Request& req, httplib::Response& res
   Answer(res, status, reason);
 }
 
-// A hand-in refused once its page token was good: the board lists it.
+// A hand-in refused once its page token was good: the board lists it, and
+// the page hears the kind of refusal (X-Khosob-Refusal: test, keys,
+// recording, student or full) to tell the candidate why in Thai.
 void RefuseHandIn(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
-                  const HandIn& h, const std::string& reason) {
+                  const HandIn& h, const char* kind, const std::string& reason) {
   lab.board.Refused(h.seat, h.studentId, h.testFile, reason, LocalTimeText("%H:%M:%S"));
+  res.set_header("X-Khosob-Refusal", kind);
   Refuse(lab, req, res, status, Tr("a record"), h.seat, reason);
 }
 
@@ -324,12 +327,12 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   if (!Admitted(lab, req, res, Tr("a record"), h.seat, h.token)) return;
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
-    RefuseHandIn(lab, req, res, 422, h,
+    RefuseHandIn(lab, req, res, 422, h, "test",
                  Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
     return;
   }
   if (test->sha256 != h.testSha256) {
-    RefuseHandIn(lab, req, res, 422, h,
+    RefuseHandIn(lab, req, res, 422, h, "test",
                  Format(Tr("a record of another version of %s"), {test->name}));
     return;
   }
@@ -338,13 +341,14 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   // band, which the reading checked).
   const std::optional<std::string> keys = TestKeys(lab.folder, *test);
   if (!keys || !KeysOfTest(h.record.keys, *keys)) {
-    RefuseHandIn(lab, req, res, 422, h,
+    RefuseHandIn(lab, req, res, 422, h, "keys",
                  Format(Tr("a record whose keys are not those of %s"), {test->name}));
     return;
   }
   const std::optional<fs::path> results = lab.folder.ResultsFolder();
   if (!results) {
-    RefuseHandIn(lab, req, res, 409, h, Tr("KHOSOB.INI turns recording off (results =)"));
+    RefuseHandIn(lab, req, res, 409, h, "recording",
+                 Tr("KHOSOB.INI turns recording off (results =)"));
     return;
   }
   // A student number is the seat's that began the test with it.
@@ -354,12 +358,12 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
     case Board::Claim::kTaken:
       break;
     case Board::Claim::kOtherSeat:
-      RefuseHandIn(lab, req, res, 409, h,
+      RefuseHandIn(lab, req, res, 409, h, "student",
                    Format(Tr("student number %s began on seat %s: the teacher settles it"),
                           {h.studentId, owner}));
       return;
     case Board::Claim::kFull:
-      RefuseHandIn(lab, req, res, 409, h,
+      RefuseHandIn(lab, req, res, 409, h, "full",
                    Tr("the server takes no more seats or student numbers from this seat"));
       return;
   }
@@ -375,7 +379,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
     std::lock_guard seats(lab.seatsMutex);
     uintmax_t& written = lab.seatBytes[Upper(h.seat)];
     if (written + h.line.size() > kMaxSeatBytes) {
-      RefuseHandIn(lab, req, res, 409, h,
+      RefuseHandIn(lab, req, res, 409, h, "full",
                    Tr("this seat has handed in more than 1 MB since the server started"));
       return;
     }
