@@ -10,6 +10,7 @@
 #include "teacher/i18n.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
+#include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "testengine/questionbank.h"
 #include "testengine/testfile.h"
@@ -116,22 +117,9 @@ std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test) {
   std::string keys;
   {
     std::lock_guard lock(reading);
-    // Every record of the file, as a bank is read: a record's keys are the
-    // file's own, whether its session drew from them or not.
-    TextFile f;
-    Assign(f, path);
-    const bool checking = IOChecking;
-    IOChecking = false;
-    testEmpty = false;
-    testBankSize = 0;
-    ReadBank(f, nullptr);
-    const int io = IOResult();
-    IOChecking = checking;
-    if (io != 0 || testEmpty) return std::nullopt;
-    for (int r = 1; r <= testBankSize && r <= kMaxBank; ++r)
-      keys += bankKeys[r] >= 1 && bankKeys[r] <= kMaxAnswers ? static_cast<char>('0' + bankKeys[r])
-                                                             : '-';
+    keys = tst::KeysOfTestFile(path);
   }
+  if (keys.empty()) return std::nullopt;
   // What was read must be the content served: the teacher may have changed
   // the file meanwhile.
   if (Sha256Hex(ReadBytes(path)) != test.sha256) return std::nullopt;
@@ -142,9 +130,7 @@ std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test) {
 }
 
 bool KeysOfTest(const std::string& recordKeys, const std::string& testKeys) {
-  // A session without a draw reads the first questions only.
-  return recordKeys == testKeys ||
-         (testKeys.size() > kMaxQuestions && recordKeys == testKeys.substr(0, kMaxQuestions));
+  return !recordKeys.empty() && tst::KeysForRecord(testKeys, recordKeys.size()) == recordKeys;
 }
 
 std::string ReportKey(const std::string& name, const std::string& sha) {
@@ -175,23 +161,30 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   std::lock_guard lock(reading);
 
   Records r = ReadRecords(resultsFiles);
-  const tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
-  const ReportEntry* chosen = nullptr;
-  const std::vector<ReportEntry> entries = Entries(tests, folder);
-  for (const ReportEntry& e : entries)
-    if (e.key == key) chosen = &e;
+  tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
+  std::optional<ReportEntry> chosen;
+  for (const ReportEntry& e : Entries(tests, folder))
+    if (e.key == key) chosen = e;
   if (!chosen) return std::nullopt;
 
   const std::string name = tst::UpperAscii(chosen->name);
-  const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
   tst::CurrentTest test;
   tst::ReportFacts facts;
-  if (const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha)) {
+  const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha);
+  if (served) {
     test = tst::DescribeCurrentTest((folder.Path() / served->name).string(), served->bytes);
     facts.testUsed = served->name;
   }
   tst::Roster roster;
   ReadFolderRoster(folder.Path(), roster, facts.rosterName, r.notes);
+  // With the test at hand, its records are scored by its own keys, as
+  // khosob-tst report --test scores them.
+  if (served) {
+    tst::ScoreByTestKeys(r.batches, chosen->sha,
+                         tst::KeysOfTestFile((folder.Path() / served->name).string()), r.notes);
+    tests = tst::GroupByTestFile(r.batches);
+  }
+  const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
 
   const ClassroomSettings settings = folder.Settings();
   facts.school = settings.school;
