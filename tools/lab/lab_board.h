@@ -48,7 +48,7 @@ struct Clash {
   std::string studentId;
   std::string ownerSeat;  // where the number began
   std::string otherSeat;  // where it came from again
-  std::string what;       // "a note" or "a record"
+  std::string what;       // "note" or "record"
   std::string time;       // HH:MM:SS
 };
 

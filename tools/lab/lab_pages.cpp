@@ -60,32 +60,6 @@ const char* kOtherLink = "%s (another version, sha256 %s…): %s records";
 
 }  // namespace
 
-bool ThaiWanted(const std::string& acceptLanguage) {
-  // The first of Thai and English by the browser's weights; Thai when it
-  // asks for neither.
-  double thai = -1, english = -1;
-  size_t at = 0;
-  while (at <= acceptLanguage.size()) {
-    size_t end = acceptLanguage.find(',', at);
-    if (end == std::string::npos) end = acceptLanguage.size();
-    std::string item = acceptLanguage.substr(at, end - at);
-    at = end + 1;
-    double weight = 1;
-    if (const size_t semi = item.find(';'); semi != std::string::npos) {
-      const size_t q = item.find("q=", semi);
-      if (q != std::string::npos) weight = std::atof(item.c_str() + q + 2);
-      item.resize(semi);
-    }
-    std::string tag;
-    for (char c : item)
-      if (c != ' ' && c != '\t') tag += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    const std::string primary = tag.substr(0, tag.find('-'));
-    if (primary == "th" && weight > thai) thai = weight;
-    if (primary == "en" && weight > english) english = weight;
-  }
-  return !(english > 0 && english > thai);
-}
-
 std::string PageStart(bool thai) {
   return std::string("<!DOCTYPE html><html lang=\"") + (thai ? "th" : "en") + "\"><head>";
 }
@@ -150,6 +124,7 @@ std::string BoardPage(bool thai) {
       ",\"otherLink\":" + JsonString(Tr(kOtherLink)) +
       ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + ",\"clash\":" +
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
+      ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
       ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) + "}";
   return PageStart(thai) + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
          "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
@@ -177,7 +152,7 @@ function draw(b){
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
     cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
-  list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,c.what));
+  list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what));
   list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
   const reports=$("reports");reports.textContent="";
   if(!b.reports.length){const li=document.createElement("li");li.textContent=T.noReport;reports.appendChild(li);}

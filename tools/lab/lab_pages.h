@@ -8,10 +8,6 @@
 
 namespace lab {
 
-// Whether a teacher's page is in Thai, by the browser's Accept-Language:
-// English only when the browser puts it before Thai.
-bool ThaiWanted(const std::string& acceptLanguage);
-
 // The start of a teacher's page up to its <head>, with the language its
 // texts are in ("th" or "en"), so that the browser breaks and reads them as
 // such.

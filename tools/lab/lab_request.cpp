@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
 #include "classroom/records.h"
 #include "teacher/i18n.h"
@@ -373,6 +374,32 @@ Parsed<StartedNote> ParseStartedNote(std::string_view body) {
   }
   out.value = std::move(n);
   return out;
+}
+
+bool ThaiWanted(const std::string& acceptLanguage) {
+  // The first of Thai and English by the browser's weights; Thai when it
+  // asks for neither.
+  double thai = -1, english = -1;
+  size_t at = 0;
+  while (at <= acceptLanguage.size()) {
+    size_t end = acceptLanguage.find(',', at);
+    if (end == std::string::npos) end = acceptLanguage.size();
+    std::string item = acceptLanguage.substr(at, end - at);
+    at = end + 1;
+    double weight = 1;
+    if (const size_t semi = item.find(';'); semi != std::string::npos) {
+      const size_t q = item.find("q=", semi);
+      if (q != std::string::npos) weight = std::strtod(item.c_str() + q + 2, nullptr);
+      item.resize(semi);
+    }
+    std::string tag;
+    for (char c : item)
+      if (c != ' ' && c != '\t') tag += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string primary = tag.substr(0, tag.find('-'));
+    if (primary == "th" && weight > thai) thai = weight;
+    if (primary == "en" && weight > english) english = weight;
+  }
+  return !(english > 0 && english > thai);
 }
 
 }  // namespace lab

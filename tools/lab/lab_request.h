@@ -89,6 +89,10 @@ struct Parsed {
 };
 
 Parsed<HandIn> ParseHandIn(std::string_view body);
+
+// Whether a teacher's page is in Thai, by the browser's Accept-Language:
+// English only when the browser puts it before Thai.
+bool ThaiWanted(const std::string& acceptLanguage);
 Parsed<StartedNote> ParseStartedNote(std::string_view body);
 
 }  // namespace lab

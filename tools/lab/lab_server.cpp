@@ -353,8 +353,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   }
   // A student number is the seat's that began the test with it.
   std::string owner;
-  switch (lab.board.ClaimStudent(h.seat, h.studentId, Tr("a record"), LocalTimeText("%H:%M:%S"),
-                                 owner)) {
+  switch (lab.board.ClaimStudent(h.seat, h.studentId, "record", LocalTimeText("%H:%M:%S"), owner)) {
     case Board::Claim::kTaken:
       break;
     case Board::Claim::kOtherSeat:
@@ -415,7 +414,7 @@ void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& r
   if (!Admitted(lab, req, res, Tr("a note"), n.seat, n.token)) return;
   std::string owner;
   const std::string now = LocalTimeText("%H:%M:%S");
-  switch (lab.board.ClaimStudent(n.seat, n.studentId, Tr("a note"), now, owner)) {
+  switch (lab.board.ClaimStudent(n.seat, n.studentId, "note", now, owner)) {
     case Board::Claim::kTaken:
       break;
     case Board::Claim::kOtherSeat:
@@ -578,8 +577,8 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
       // Today's records keep their student numbers on the seats that wrote
       // them.
       std::string owner;
-      if (lab.board.ClaimStudent(h.seat, StudentIdIsClean(h.studentId) ? h.studentId : "",
-                                 Tr("a record"), TimeOfDay(h.ended), owner) == Board::Claim::kFull)
+      if (lab.board.ClaimStudent(h.seat, StudentIdIsClean(h.studentId) ? h.studentId : "", "record",
+                                 TimeOfDay(h.ended), owner) == Board::Claim::kFull)
         continue;
       lab.board.HandedIn(h);
     }

@@ -187,6 +187,26 @@ TEST(LabGuard, TheTableOfKeysIsBounded) {
   EXPECT_TRUE(limit.Take("token:7"));
 }
 
+TEST(LabLanguage, TheTeachersPagesInThaiFirst) {
+  const struct {
+    const char* header;
+    bool thai;
+  } cases[] = {
+      {"", true},
+      {"th", true},
+      {"th-TH,th;q=0.9,en;q=0.8", true},
+      {"en-US,en;q=0.9", false},
+      {"EN-gb", false},
+      {"en;q=0.4, th;q=0.8", true},
+      {"en, th", true},  // the same weight: Thai
+      {"de-DE,de;q=0.9", true},
+      {"en;q=0", true},  // English not wanted at all
+      {"en;q=0.5,de", false},
+      {";;,,q=;en;q=x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lab::ThaiWanted(c.header), c.thai) << c.header;
+}
+
 TEST(LabScore, PercentAndBandAsTheResultsScreen) {
   // The server works the figures out as the program's results screen does.
   for (int questions = 1; questions <= 1000; ++questions)
