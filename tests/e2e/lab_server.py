@@ -96,8 +96,9 @@ class Lab:
             self.login()
         return self.get(path, dict(headers or {}, Cookie=self.cookie))
 
-    def request(self, method, path, body=None, headers=None):
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+    def request(self, method, path, body=None, headers=None, source="127.0.0.1"):
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10,
+                                       source_address=(source, 0))
         c.request(method, path, body=body, headers=headers or {})
         r = c.getresponse()
         data = r.read()
@@ -107,10 +108,11 @@ class Lab:
     def get(self, path, headers=None):
         return self.request("GET", path, headers=headers)
 
-    def post(self, path, fields):
+    def post(self, path, fields, source="127.0.0.1"):
         body = "&".join(urllib.parse.quote(k, safe="") + "=" + urllib.parse.quote(v, safe="")
                         for k, v in fields.items())
-        return self.request("POST", path, body.encode(), {"Content-Type": "text/plain;charset=UTF-8"})
+        return self.request("POST", path, body.encode(), {"Content-Type": "text/plain;charset=UTF-8"},
+                            source)
 
     def hand_in(self, seat, record, token=None):
         return self.post("/lab/record", {"token": token or self.token(seat), "seat": seat,
@@ -431,6 +433,13 @@ try:
     check(any(r["seat"] == "PC06" for r in state["refused"]) and
           any(r["seat"] == "PC07" for r in state["refused"]),
           f"the board does not list the refused hand-ins: {state['refused']}")
+    # A script elsewhere with a real token of a seat spends nothing of that
+    # seat's pace here.
+    flood = [lab.post("/lab/started", {"token": lab.token("PC04"), "seat": "PC04",
+                                       "test": "MAIN.TST"}, source="127.0.0.2")[0]
+             for _ in range(30)]
+    check(429 in flood, f"no limit for a seat from one address: {flood}")
+    check(note("PC04", "5005")[0] == 200, "another address's flood blocks the seat")
     # A pipe, or a link to a device, where a seat's results file would be:
     # refused at once, the server answering on.
     os.mkfifo(os.path.join(room_results, "PC08.csv"))

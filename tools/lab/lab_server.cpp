@@ -30,12 +30,13 @@ using teacher::Tr;
 
 namespace {
 
-// Requests of one page token: a few a second, a short burst more (a page
-// that comes back online sends what it kept at once).
+// Requests of one seat from one address: a few a second, a short burst more
+// (a page that comes back online sends what it kept at once). Another
+// address's requests under the same seat spend nothing of them.
 constexpr double kSeatRate = 3, kSeatBurst = 12;
-// Page tokens given to one address: a room's pages load once each, and
-// reload now and then.
-constexpr double kSessionRate = 2, kSessionBurst = 20;
+// Page tokens given to one address: a room of pages at once (a room behind
+// one address too), then a few a second.
+constexpr double kSessionRate = 5, kSessionBurst = 300;
 // Wrong PINs tried on the board, for each address apart: one a second, five
 // at once. A guesser slows only itself; the teacher's computer stays free.
 constexpr double kPinRate = 1, kPinBurst = 5;
@@ -277,8 +278,8 @@ std::string BoardState(Lab& lab) {
 
 // A request of a page: only with a token this server gave for its seat
 // (checked first, so that a made-up token spends nothing of anyone's), then
-// at most a few a second for that token. False when it was refused (and
-// answered).
+// at most a few a second for that seat from that address. False when it
+// was refused (and answered).
 bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
               const std::string& what, const std::string& seat, const std::string& token) {
   if (!lab.tokens.Valid(token, seat)) {
@@ -287,7 +288,7 @@ bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
               "one)"));
     return false;
   }
-  if (!lab.perKey.Take("token:" + token)) {
+  if (!lab.perKey.Take("seat:" + Upper(seat) + "@" + req.remote_addr)) {
     RefuseCounted(lab, req, res, 429, what,
                   Tr("too many requests from one seat: sent again later"));
     return false;
