@@ -27,3 +27,7 @@ Host::HandIn HandInRecord(std::string_view line) {
 std::string HandInRefusal() {
   return HostAttached() ? CurrentHost().HandInRefusal() : std::string();
 }
+
+std::string StartTestName() {
+  return HostAttached() ? CurrentHost().StartTestName() : std::string();
+}

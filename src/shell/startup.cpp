@@ -7,6 +7,7 @@
 #include "help/help.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "platform/machine.h"
 #include "screen/graphics.h"
 #include "shell/exitscreens.h"
 #include "shell/imagebuffers.h"
@@ -44,9 +45,12 @@ void StartUp() {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  testFileName = LenString<120>("MAIN.TST");
+  // The test the host names (a lab's folder without MAIN.TST), else
+  // MAIN.TST, made empty when it is missing.
+  const std::string named = StartTestName();
+  testFileName = named.empty() ? LenString<120>("MAIN.TST") : LenString<120>(named);
   Assign(testFile, testFileName.view());
-  EnsureDefaultTestFile();
+  if (named.empty()) EnsureDefaultTestFile();
   ClrScr();
   StartGraphics();
   SetLayoutViewPort();

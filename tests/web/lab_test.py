@@ -229,6 +229,33 @@ try:
     finally:
         shutil.rmtree(other, ignore_errors=True)
 
+    # A lab whose folder has no MAIN.TST: the page starts on the folder's
+    # first test and offers only the folder's tests, no empty MAIN.TST.
+    bare = tempfile.mkdtemp(prefix="khosob-lab-bare-")
+    other = tempfile.mkdtemp(prefix="khosob-profile-")
+    bare_port = free_port()
+    for name in ("SCIENCE.TST", "ENGLISH.TST"):
+        shutil.copy(os.path.join(source, "data", name), bare)
+    bare_lab = subprocess.Popen(
+        [lab_program, "--listen", f"127.0.0.1:{bare_port}", "--pin", PIN, bare],
+        stdout=subprocess.PIPE, text=True,
+        env=dict(os.environ, KHOSOB_LAB_SITE=os.path.join(site, "index.html")))
+    try:
+        bare_lab.stdout.readline()
+        with cdp.Browser(other) as b:
+            b.navigate(f"http://127.0.0.1:{bare_port}/?seat=PC12&trace=1")
+            b.wait_for("document.body.dataset.firstFrameMs")
+            names = sorted(b.evaluate("Module.FS.readdir('/khosob').filter((n) => /\\.tst$/i.test(n))"))
+            check(names == ["ENGLISH.TST", "SCIENCE.TST"], f"the tests of a folder without MAIN.TST: {names}")
+            press_words(b, "Space")
+            b.wait_for("document.getElementById('trace').textContent.includes('ENGLISH.TST')")
+            check(not trace_has(b, "MAIN.TST"), "the menu names a MAIN.TST the folder does not have")
+    finally:
+        bare_lab.send_signal(signal.SIGTERM)
+        bare_lab.communicate(timeout=10)
+        shutil.rmtree(other, ignore_errors=True)
+        shutil.rmtree(bare, ignore_errors=True)
+
     # A new browser without ?seat= asks for its seat once.
     other = tempfile.mkdtemp(prefix="khosob-profile-")
     try:

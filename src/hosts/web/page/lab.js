@@ -24,6 +24,9 @@ const khosobLab = (() => {
   const refusedNow = new Map();
   let lastRefusal = "";
   let waited = false;
+  // The test the program starts on: MAIN.TST when the folder has one, else
+  // the folder's first test ("" for MAIN.TST).
+  let startTest = "";
 
   // The lab's page shows what a class site shows: the program, full screen
   // and the download of the results, no teacher's buttons.
@@ -122,6 +125,10 @@ const khosobLab = (() => {
       }
     }
     for (const [name, bytes] of files) FS.writeFile(folder + "/" + name, bytes);
+    // Only the folder's tests: without a MAIN.TST there, the program starts
+    // on the first of them and makes no empty MAIN.TST.
+    const names = tests.map((t) => t.name);
+    startTest = names.some((n) => /^main\.tst$/i.test(n)) || !names.length ? "" : names[0];
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
   }
 
@@ -300,6 +307,7 @@ const khosobLab = (() => {
       return none ? 1 : 2;
     },
     refusal: () => lastRefusal,
+    startTest: () => startTest,
     pending,
     refused: refusedList,
   };
