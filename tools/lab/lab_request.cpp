@@ -299,6 +299,11 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
     out.refusal = why;
     return out;
   }
+  // The page names no login: any text there did not come from it.
+  if (!c[4].empty()) {
+    out.refusal = Tr("a record with a login name, which the page never sends");
+    return out;
+  }
   if (!StudentIdIsClean(c[5])) {
     out.refusal = Tr("a student number may hold only letters and digits (at most 10)");
     return out;

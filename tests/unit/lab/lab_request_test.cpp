@@ -133,6 +133,7 @@ TEST(LabHandIn, RefusesWhatIsNotOneRecordOfItsSeat) {
       {Form("PC07", Replaced(line, ",12345,", ",=HYPERLINK(1),")), "student number"},
       {Form("PC07", Replaced(line, ",12345,", ",12345678901,")), "student number"},
       {Form("PC07", Replaced(line, ",12345,", ",+1,")), "student number"},
+      {Form("PC07", Replaced(line, ",PC07,,", ",PC07,=cmd,")), "login name"},
       {std::string(lab::kMaxBodyBytes + 1, 'x'), "too large"},
   };
   for (const Case& c : cases) {
