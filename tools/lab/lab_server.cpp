@@ -392,6 +392,11 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const RecordOutcome outcome = WriteRecord(h.record, lab.Found(*results), how);
   const std::string& saved = outcome.path;
   if (outcome.fate != RecordFate::kSaved) {
+    {
+      // Not written: the page's next try counts once again.
+      std::lock_guard seats(lab.seatsMutex);
+      lab.seatBytes[Upper(h.seat)] -= h.line.size();
+    }
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
            Format(Tr("the record could not be written into %s (the page sends it again)"),
                   {results->string()}));
