@@ -433,6 +433,22 @@ try:
     check(any(r["seat"] == "PC06" for r in state["refused"]) and
           any(r["seat"] == "PC07" for r in state["refused"]),
           f"the board does not list the refused hand-ins: {state['refused']}")
+    # The teacher settles a clash from the board (the candidate of 5011 moved
+    # from PC05 to PC10): only with the board's cookie.
+    check(note("PC05", "5011")[0] == 200 and note("PC10", "5011")[0] == 409, "a second clash")
+    settle = {"Content-Type": "application/x-www-form-urlencoded"}
+    check(lab.request("POST", "/board/settle", b"student=5011&seat=PC10", settle)[0] == 401,
+          "a clash settled without the board's cookie")
+    if not lab.cookie:
+        lab.login()
+    check(lab.request("POST", "/board/settle", b"student=5011&seat=PC10",
+                      dict(settle, Cookie=lab.cookie))[0] == 200, "the teacher cannot settle")
+    check(note("PC10", "5011")[0] == 200 and note("PC05", "5011")[0] == 409,
+          "the number is not the seat's the teacher gave it to")
+    state = json.loads(lab.board("/board/state")[1])
+    check([r["seat"] for r in state["seats"] if r["student"] == "5011"] == ["PC10"] and
+          [c["seat"] for c in state["clashes"] if c["student"] == "5011"] == ["PC05"],
+          f"the board after the teacher settled: {state}")
     # A script elsewhere with a real token of a seat spends nothing of that
     # seat's pace here.
     flood = [lab.post("/lab/started", {"token": lab.token("PC04"), "seat": "PC04",

@@ -76,6 +76,27 @@ Board::Claim Board::ClaimStudent(const std::string& seat, const std::string& stu
   return Claim::kTaken;
 }
 
+bool Board::Settle(const std::string& studentId, const std::string& seat) {
+  std::lock_guard lock(mutex_);
+  Seat* s = SeatOf(seat);
+  if (s == nullptr ||
+      (s->students.count(studentId) == 0 && s->students.size() >= kMaxStudentsPerSeat))
+    return false;
+  const auto owner = owners_.find(studentId);
+  if (owner != owners_.end() && owner->second != seat) {
+    // The candidate left that seat: its test there is no longer at work.
+    Seat& left = seats_[owner->second];
+    left.students.erase(studentId);
+    std::erase_if(left.working,
+                  [&studentId](const WorkingRow& w) { return w.studentId == studentId; });
+  }
+  s->students.insert(studentId);
+  owners_[studentId] = seat;
+  std::erase_if(clashes_, [&studentId](const Clash& c) { return c.studentId == studentId; });
+  ++version_;
+  return true;
+}
+
 void Board::Started(const StartedNote& note, const std::string& now) {
   std::lock_guard lock(mutex_);
   Seat* s = SeatOf(note.seat);

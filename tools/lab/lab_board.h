@@ -71,6 +71,10 @@ class Board {
   // yet becomes this seat's. `ownerSeat` gets the seat that holds it.
   Claim ClaimStudent(const std::string& seat, const std::string& studentId, const std::string& what,
                      const std::string& now, std::string& ownerSeat);
+  // The teacher settles a clash: `studentId` is `seat`'s from now on (the
+  // candidate moved to another computer), its clashes leave the list.
+  // False when the server takes no more seats or numbers of that seat.
+  bool Settle(const std::string& studentId, const std::string& seat);
   // True when `seat` is known or there is room for one more.
   bool HasRoomFor(const std::string& seat);
 

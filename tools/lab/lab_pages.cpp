@@ -125,6 +125,7 @@ std::string BoardPage(bool thai) {
       ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + ",\"clash\":" +
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
       ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
+      ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
       ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) + "}";
   return PageStart(thai) + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
          "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
@@ -140,8 +141,15 @@ const $=(id)=>document.getElementById(id);
 function cell(row,text,cls){const td=document.createElement(row.parentNode&&row.parentNode.tagName==="THEAD"?"th":"td");td.textContent=text;if(cls)td.className=cls;row.appendChild(td);}
 function fmt(t,...v){let i=0;return t.replace(/%s/g,()=>v[i++]);}
 function duration(s){const m=Math.floor(s/60),r=s%60;return m+":"+String(r).padStart(2,"0");}
-function list(id,items,text){const ul=$(id);ul.textContent="";$(id+"-part").hidden=!items.length;
-  for(const x of items){const li=document.createElement("li");li.textContent=text(x);ul.appendChild(li);}}
+function list(id,items,text,more){const ul=$(id);ul.textContent="";$(id+"-part").hidden=!items.length;
+  for(const x of items){const li=document.createElement("li");li.textContent=text(x);if(more)more(li,x);ul.appendChild(li);}}
+// The teacher settles a clash: the number goes to the seat it came from.
+function settle(li,c){const b=document.createElement("button");b.textContent=fmt(T.settle,c.seat);
+  b.onclick=async()=>{b.disabled=true;
+    await fetch("/board/settle",{method:"POST",headers:{"Content-Type":"application/x-www-form-urlencoded"},
+      body:"student="+encodeURIComponent(c.student)+"&seat="+encodeURIComponent(c.seat)}).catch(()=>{});
+    version=-1;};
+  li.appendChild(document.createTextNode(" "));li.appendChild(b);}
 let version=-1;
 function draw(b){
   $("counts").textContent=fmt(T.counts,b.handedIn,b.working);
@@ -152,7 +160,7 @@ function draw(b){
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
     cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
-  list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what));
+  list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what),settle);
   list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
   const reports=$("reports");reports.textContent="";
   if(!b.reports.length){const li=document.createElement("li");li.textContent=T.noReport;reports.appendChild(li);}

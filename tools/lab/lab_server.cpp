@@ -236,6 +236,30 @@ void TakePin(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   res.set_content(PinPage(thai, true), "text/html; charset=utf-8");
 }
 
+// The teacher gives a student number to another seat (POST /board/settle,
+// student=NUMBER&seat=NAME, from the board with its cookie).
+void SettleClash(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  if (!BoardAllowed(lab, req, res)) return;
+  const std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const auto field = [&form](const char* name) {
+    const auto it = form ? form->find(name) : std::map<std::string, std::string>::const_iterator{};
+    return form && it != form->end() ? it->second : std::string();
+  };
+  const std::string student = field("student"), seat = field("seat");
+  if (student.empty() || !StudentIdIsClean(student) || !SeatIsClean(seat)) {
+    Answer(res, 400, Tr("not a form the page sends"));
+    return;
+  }
+  if (!lab.board.Settle(student, seat)) {
+    Answer(res, 409, Tr("the server takes no more seats or student numbers from this seat"));
+    return;
+  }
+  lab.log(LocalTimeText("%H:%M:%S") + " " +
+          Format(Tr("the teacher gave student number %s to seat %s"), {student, seat}));
+  Answer(res, 200, "settled");
+}
+
 std::string FilesJson(Lab& lab) {
   std::string out = "[";
   for (const std::string& name : ResultsFiles(lab.folder.ResultsFolder()))
@@ -506,6 +530,9 @@ void Routes(httplib::Server& server, Lab& lab) {
   });
   server.Post("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
     TakePin(lab, req, res);
+  });
+  server.Post("/board/settle", [&lab](const httplib::Request& req, httplib::Response& res) {
+    SettleClash(lab, req, res);
   });
   server.Get("/board/state", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;

@@ -53,6 +53,24 @@ TEST(LabBoard, AStudentNumberStaysOnItsSeat) {
       << json;
 }
 
+TEST(LabBoard, TheTeacherSettlesAClash) {
+  lab::Board board;
+  std::string owner;
+  board.ClaimStudent("PC01", "5001", "note", "09:00:00", owner);
+  board.ClaimStudent("PC06", "5001", "note", "09:05:00", owner);
+  board.Started(Note("PC01", "5001"), "09:00:00");
+  // The candidate moved to PC06: the number is PC06's, PC01's is refused.
+  EXPECT_TRUE(board.Settle("5001", "PC06"));
+  EXPECT_EQ(board.ClaimStudent("PC06", "5001", "note", "09:06:00", owner),
+            lab::Board::Claim::kTaken);
+  // Its test on the seat it left is no longer at work.
+  EXPECT_NE(board.Json("[]", "[]").find("\"working\":0,"), std::string::npos);
+  EXPECT_NE(board.Json("[]", "[]").find("\"clashes\":[]"), std::string::npos);
+  EXPECT_EQ(board.ClaimStudent("PC01", "5001", "record", "09:07:00", owner),
+            lab::Board::Claim::kOtherSeat);
+  EXPECT_EQ(owner, "PC06");
+}
+
 TEST(LabBoard, OneRowPerRecordAndCountsOfTheRecords) {
   lab::Board board;
   board.Started(Note("PC03", "5003"), "09:00:00");
