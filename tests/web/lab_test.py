@@ -206,7 +206,17 @@ try:
         state = board()
         check([r["student"] for r in state["refused"]] == ["24680"],
               f"the board does not list the refused hand-in: {state['refused']}")
+        check(state["working"] == 0, f"a refused hand-in is still at work: {state}")
         check(len(records()) == 2, "a refused record was written")
+        # The board in the browser: the PIN typed into its form, never in the
+        # address; the rows and the refused hand-in drawn.
+        b.navigate(f"{base}/board")
+        b.evaluate(f"document.querySelector('input[name=pin]').value = '{PIN}';"
+                   "document.querySelector('form').submit()")
+        b.wait_for("!!document.getElementById('seats') && "
+                   "document.getElementById('seats').textContent.includes('67890')", timeout=15)
+        b.wait_for("document.getElementById('refused').textContent.includes('24680')", timeout=10)
+        check(b.evaluate("location.href") == f"{base}/board", "the board's address after the PIN")
 
     # The lab's page whose first asks for a token fail waits, says so, and
     # then takes the folder's tests: it never becomes the plain site.

@@ -140,6 +140,12 @@ void Board::Refused(const std::string& seat, const std::string& studentId,
                     const std::string& now) {
   std::lock_guard lock(mutex_);
   Keep(refused_, RefusedHandIn{seat, studentId, testFile, reason, now});
+  // The candidate has ended that test: refused, it is no longer at work.
+  const auto known = seats_.find(seat);
+  if (known != seats_.end())
+    std::erase_if(known->second.working, [&](const WorkingRow& w) {
+      return w.studentId == studentId && w.testFile == testFile;
+    });
   ++version_;
 }
 
