@@ -491,6 +491,21 @@ try:
     pins = [l for l in log.splitlines() if "PIN" in l]
     check(1 <= len(pins) <= 3, f"wrong PINs logged one by one: {len(pins)} lines")
 
+    # Started as the menu entry starts it, the server speaks Thai; its first
+    # line stays as scripts read it.
+    thai = subprocess.Popen([lab_program, "--listen", "127.0.0.1:0", "--pin", PIN, folder],
+                            stdout=subprocess.PIPE, text=True,
+                            env=dict(os.environ, KHOSOB_LAB_SITE=site, LANGUAGE="th"))
+    started.append(thai)
+    first, second = thai.stdout.readline(), thai.stdout.readline()
+    thai.send_signal(signal.SIGTERM)
+    thai.communicate(timeout=10)
+    check(first.startswith("khosob-lab: serving on ") and "เครื่องครูพร้อมให้บริการที่" in second,
+          f"the server's lines in Thai: {first!r} {second!r}")
+    starter = open(os.path.join(source, "packaging", "khosob-lab-start"), encoding="utf-8").read()
+    check("LANGUAGE=th " in starter and "board?pin" not in starter,
+          "the menu entry's starter: not Thai, or the PIN in the board's address")
+
     # Mistakes in the command.
     for args in (["--listen", "nowhere"], ["--pin", "12"], [os.path.join(work, "missing")]):
         p = subprocess.run([lab_program] + args, capture_output=True, text=True,
