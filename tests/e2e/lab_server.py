@@ -273,7 +273,13 @@ try:
     log = lab.stop()
     if os.environ.get("SHOW_LOG"): print(log)
     refused = [l for l in log.splitlines() if "refused" in l]
-    check(len(refused) >= len(refusals) + 3, f"{len(refused)} refusal lines in the log:\n{log}")
+    # Each kind of refusal has its line with its reason; the same refusal
+    # again is counted, not logged once more.
+    for what, (status, text), wanted in refusals:
+        check(any(text.strip() in l for l in refused), f"{what}: no line in the log:\n{log}")
+    check(len(refused) == len(set(l.split(" ", 1)[1] for l in refused)) and
+          sum("too many requests" in l for l in refused) == 1,
+          f"a refusal logged twice:\n{log}")
     check(all(l.count("\n") == 0 and len(l) < 300 for l in refused), "a refusal is not one line")
     lab = Lab(folder, lab.port)
     state = json.loads(lab.board("/board/state")[1])

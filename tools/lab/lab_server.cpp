@@ -165,8 +165,10 @@ void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int s
   Answer(res, status, reason);
 }
 
-// A refusal that a script may repeat thousands of times (a wrong PIN, a
-// request over its pace): counted, and in the log one line a minute at most.
+// A refusal that a script may repeat thousands of times before anything
+// lets it in (a request the server cannot read, a made-up token, a wrong
+// PIN, a request over its pace): counted, and in the log one line a minute
+// at most for each kind.
 void RefuseCounted(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
                    const std::string& what, const std::string& reason) {
   if (const std::optional<std::string> line = lab.counted.Count(what, reason, req.remote_addr))
@@ -307,9 +309,9 @@ std::string BoardState(Lab& lab) {
 bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
               const std::string& what, const std::string& seat, const std::string& token) {
   if (!lab.tokens.Valid(token, seat)) {
-    Refuse(lab, req, res, 403, what, seat,
-           Tr("a page token this server did not give for this seat (the page asks for a new "
-              "one)"));
+    RefuseCounted(lab, req, res, 403, what,
+                  Tr("a page token this server did not give for this seat (the page asks for a "
+                     "new one)"));
     return false;
   }
   if (!lab.perKey.Take("seat:" + Upper(seat) + "@" + req.remote_addr)) {
@@ -324,8 +326,8 @@ bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
 void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const std::string seat = req.has_param("seat") ? req.get_param_value("seat") : "";
   if (!SeatIsClean(seat)) {
-    Refuse(lab, req, res, 400, Tr("a page token"), "",
-           Tr("a seat name may hold only letters, digits, '-' and '_' (at most 32)"));
+    RefuseCounted(lab, req, res, 400, Tr("a page token"),
+                  Tr("a seat name may hold only letters, digits, '-' and '_' (at most 32)"));
     return;
   }
   if (!lab.sessions.Take("session:" + req.remote_addr)) {
@@ -345,7 +347,7 @@ void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) 
 void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const Parsed<HandIn> parsed = ParseHandIn(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a record"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a record"), parsed.refusal);
     return;
   }
   const HandIn& h = *parsed.value;
@@ -437,7 +439,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
 void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const Parsed<StartedNote> parsed = ParseStartedNote(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a note"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a note"), parsed.refusal);
     return;
   }
   const StartedNote& n = *parsed.value;
