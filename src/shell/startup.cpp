@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/machine.h"
 #include "platform/utf8_path.h"
 #include "screen/graphics.h"
 #include "shell/exitscreens.h"
@@ -59,9 +60,14 @@ void StartUp(const StartOptions& options) {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  testFileName = LenString<120>(options.firstTest.empty() ? "MAIN.TST" : options.firstTest);
+  // The test named on the command line, else the one the host names (a
+  // lab's folder without MAIN.TST), else MAIN.TST, made empty when it is
+  // missing.
+  std::string named = options.firstTest;
+  if (named.empty()) named = StartTestName();
+  testFileName = named.empty() ? LenString<120>("MAIN.TST") : LenString<120>(named);
   Assign(testFile, testFileName.view());
-  if (options.firstTest.empty()) madeDefaultTest = EnsureDefaultTestFile();
+  if (named.empty()) madeDefaultTest = EnsureDefaultTestFile();
   ClrScr();
   StartGraphics();
   SetLayoutViewPort();

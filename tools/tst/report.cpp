@@ -23,6 +23,7 @@
 #include "streams.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
+#include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
 
@@ -430,7 +431,7 @@ int RunReport(const std::vector<std::string>& args) {
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
-  const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+  std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
 
   Roster roster;
   std::string rosterBytes, testBytes;
@@ -442,6 +443,8 @@ int RunReport(const std::vector<std::string>& args) {
   if (!o.test.empty()) {
     if (!ReadNamed(o.test, testBytes, notes)) return 1;
     current = DescribeCurrentTest(o.test, testBytes);
+    // The records of this test are scored by its own keys, never by theirs.
+    ScoreByTestKeys(batches, current.sha, KeysOfTestFile(o.test), notes);
   }
   const TestFileGroups tests = GroupByTestFile(batches);
   PrintNotes(notes);

@@ -463,6 +463,8 @@ const khosobPage = (() => {
     computerName: () => khosobLab.seat() || "browser",
     testBegun: (test, student) => khosobLab.testBegun(test, student),
     handIn: (line) => khosobLab.handIn(line),
+    handInRefusal: () => khosobLab.refusal(),
+    startTest: () => khosobLab.startTest(),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
     // The name a kept file downloads as: a class site names it by the seat
