@@ -71,7 +71,9 @@ cp "$source/data/MAIN.TST" "$work/MAIN.TST"
 sha_main=$(sha256sum "$work/MAIN.TST" | cut -c1-64)
 {
   printf '%s\n' "$header"
-  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST
+  # A record of all 18 questions: the report scores it by the file's keys.
+  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST |
+    sed 's/,4,4,100,1,60,1234,1234$/,18,18,100,1,60,123412341234123412,123412341234123412/'
 } >"$work/RESULTS/LAB-05.csv"
 run 0 --test "$work/MAIN.TST" "$work/RESULTS"
 for left in "OTHER.TST, another test, is left out (its records: 1)" "T.TST, another test, is left out (its records: 7)"; do
