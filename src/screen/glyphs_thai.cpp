@@ -18,14 +18,17 @@
 //   row 5; the plain letters round the top of the stem off, so that the two
 //   differ by the whole stroke.
 // - ำ is the stroke of า in its own cell; its routine adds the ring of ํ
-//   over the letter before it, where an upper vowel stands.
+//   over the right stem of the letter before it, a row above where the upper
+//   vowels stand and clear of the flags, as Thai fonts put it: a ring further
+//   left reads as a stray mark, and the word as one with า.
 //
 // The marks are nine columns wide from the x of the previous cell: columns 0
 // to 7 are that cell, column 8 the first column of the cell in hand (left
 // empty here). Marks above keep to rows 0 to 3 and columns 1 to 5, clear of
 // the body (row 4 stays empty), of the gap column and of the tall strokes in
 // column 7; column 5 only on rows 0 to 2, over the bend of a flag, and
-// column 6 only on row 0, where the tip of ั rises. Upper
+// column 6 only on row 0, where the tips of ั and ้ rise. The ring of ํ
+// alone stands over the right stem (columns 4 to 7, rows 0 to 2). Upper
 // vowels stand on row 3; tone marks sit on rows 0 to 2, over the right half
 // of the letter. After an upper vowel the renderer draws a tone 5 rows
 // higher, above the vowel, and after ำ one cell further left as well, just
@@ -148,11 +151,11 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            "..#####.",
-            ".#....##",
-            "......##",
-            ".##...##",
-            ".#.#..##",
+            "..####..",
+            ".#...##.",
+            ".....##.",
+            ".##..##.",
+            ".#.#.##.",
             "..##.###",
             "...##.##",
             "........",
@@ -1447,9 +1450,9 @@ const GlyphArt kOverlayArt[] = {
             "........."}},
     // ◌ั ไม้หันอากาศ
     {0xD9, {"......#..",
-            ".#...#...",
-            "..#.#....",
-            "..##.....",
+            "..##.#...",
+            "..##.#...",
+            "..###....",
             ".........",
             ".........",
             ".........",
@@ -1582,9 +1585,9 @@ const GlyphArt kOverlayArt[] = {
             ".........",
             "........."}},
     // ◌้ ไม้โท
-    {0xE1, {".....#...",
-            "..#..#...",
-            "...##....",
+    {0xE1, {"......#..",
+            "...#.#...",
+            "....#....",
             ".........",
             ".........",
             ".........",
@@ -1650,10 +1653,10 @@ const GlyphArt kOverlayArt[] = {
             ".........",
             "........."}},
     // ◌ํ นิคหิต
-    {0xEB, {".........",
-            "...##....",
-            "..#..#...",
-            "...##....",
+    {0xEB, {".....##..",
+            "....#..#.",
+            ".....##..",
+            ".........",
             ".........",
             ".........",
             ".........",
