@@ -8,10 +8,11 @@
 //   their x-height. Column 0 stays clear as the gap between letters.
 // - The tall strokes of ป ฝ ฟ rise to row 2 in column 7 alone, so that upper
 //   vowels beside them keep a clear column; ฬ's hook and the heads of โ ใ ไ
-//   also reach row 2. The flags of ช ซ ศ ส ฮ stand on row 4, just above the
-//   body, and bend left over column 6. The tails of ฎ ฏ ฐ ญ hang on rows 12
-//   and 13 in columns 1 and 2, clear of a lower vowel; ฤ ฦ, ๅ and ๆ reach
-//   row 13 too.
+//   also reach row 2. The flags of ศ ส ฮ stand on row 4, just above the
+//   body, and bend left over column 6; the stem of ช ซ rises past the head
+//   and leans right to its tip on row 4, apart from the plain top of ข. The
+//   tails of ฎ ฏ ฐ ญ hang on rows 12 and 13 in columns 1 and 2, clear of a
+//   lower vowel; ฤ ฦ, ๅ and ๆ reach row 13 too.
 // - Vertical strokes are two pixels wide, as in the Latin letters; loops are
 //   rings one pixel wide.
 // - Where a letter has a tall stroke (ป ฝ ฟ) its stem runs straight up from
