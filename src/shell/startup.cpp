@@ -7,6 +7,7 @@
 #include "help/help.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "platform/system.h"
 #include "screen/graphics.h"
 #include "shell/exitscreens.h"
 #include "shell/imagebuffers.h"
@@ -37,6 +38,8 @@ void CaptureTitlePicture() {
 }
 
 void StartUp() {
+  // Once for the whole run: every shuffle and draw follows from this seed.
+  RandomizeForSession();
   LoadClassroomSettings();
   PrepareResultRecords();
   InstallCritErrorHandler();

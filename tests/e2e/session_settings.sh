@@ -109,8 +109,10 @@ right=$(echo "$expected" | tr -cd 2 | wc -c)
 [ "$expected" != "11111" ] || fail "shuffle: no answer moved in five questions"
 
 # --- 20 drawn from a bank of 200, over many sessions ---------------------------
+# (Each question is left out of a session 9 times in 10: over 130 sessions the
+# chance that some question never comes up is one in 5000.)
 new_folder 200 <<<"questions = 20"
-sessions=80
+sessions=130
 keys=""
 for ((s = 1; s <= sessions; s++)); do
   keys+="Enter"

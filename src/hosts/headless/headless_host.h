@@ -67,6 +67,9 @@ class HeadlessHost : public Host {
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteText(std::string_view text) override;
+  // Nothing: the run's draws follow from --clock and the computer's name
+  // alone, so that a run can be made again.
+  uint64_t StartNoise() override { return 0; }
   void NoteText(int x, int y, int colour, std::string_view bytes) override;
   void NoteShowPage(int page) override;
   void Shutdown(int code) override;
