@@ -22,6 +22,8 @@
 
 namespace {
 
+LenString<120> startTest("MAIN.TST");
+
 // The title picture is drawn once, over the menu screen, on the page that is
 // not shown, and captured into titleImage; the user never sees this.
 void CaptureTitlePicture() {
@@ -47,7 +49,7 @@ void StartUp() {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  testFileName = LenString<120>("MAIN.TST");
+  testFileName = startTest;
   Assign(testFile, testFileName.view());
   EnsureDefaultTestFile();
   ClrScr();
@@ -87,6 +89,10 @@ void RunMainLoop() {
 }
 
 }  // namespace
+
+void StartOnTest(std::string_view name) {
+  startTest = LenString<120>(name);
+}
 
 void EnsureDefaultTestFile() {
   if (FileExists(testFile)) return;

@@ -3,8 +3,15 @@
 // end in shell/exitscreens.h; both come with this header.
 #pragma once
 
+#include <string_view>
+
 #include "shell/exitscreens.h"
 #include "shell/sharedstate.h"
+
+// The test the program starts on in place of MAIN.TST, a plain file name of
+// the current folder (a class site's own test, as the teacher named it).
+// Called before RunProgram; a name longer than a test's name may be is cut.
+void StartOnTest(std::string_view name);
 
 // The whole program, from start-up to the exit code (after a host has been
 // attached and the command line set). Does not return: it ends with Halt.
