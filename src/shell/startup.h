@@ -10,7 +10,7 @@
 
 // The test the program starts on in place of MAIN.TST, a plain file name of
 // the current folder (a class site's own test, as the teacher named it).
-// Called before RunProgram; a name longer than a test's name may be is cut.
+// Called before RunProgram; a name of more than 120 bytes is cut there.
 void StartOnTest(std::string_view name);
 
 // The whole program, from start-up to the exit code (after a host has been

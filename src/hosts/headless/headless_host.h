@@ -7,7 +7,8 @@
 // was used when the program next waits for a key, and hands the next one over
 // only then: a script key never lands in the middle of a delay, a beep or the
 // opening tune, unless a wait: before it times it to fall due there (a key or
-// a click during the tune). A shot is taken when the program next waits for a key.
+// a click during the tune). A shot is taken when the program next waits for
+// a key.
 //
 // When the script is used up and the program blocks in a key read (or has
 // idled 10 virtual seconds waiting for a key), the host writes final.png,

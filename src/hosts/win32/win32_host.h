@@ -7,9 +7,9 @@
 // toggle full screen; a click is the key of the region drawn there. Closing
 // the window (its close button, Alt+F4) ends the program at once with exit
 // code 0, but in the middle of a test, where it asks first whether to end
-// the test, as Ctrl-C does. Every wait sleeps in
-// MsgWaitForMultipleObjectsEx until a message, the speaker's next block or the deadline, so a
-// program at rest costs no CPU.
+// the test, as Ctrl-C does. Every wait sleeps in MsgWaitForMultipleObjectsEx
+// until a message, the speaker's next block or the deadline, so a program at
+// rest costs no CPU.
 #pragma once
 
 #include <windows.h>
