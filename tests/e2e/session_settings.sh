@@ -31,6 +31,15 @@ run() {
   code=$?
   [ "$code" -ne 124 ] || echo "the program was still running after a minute" >>"$work/err"
 }
+# The same with the script in a file: a long one is more than a Windows
+# command line holds.
+run_file() {
+  printf '%s\n' "$1" >"$work/keys"
+  timeout 60 "$runner" --dir "$work/d" --trace "$work/trace" --keys-file "$work/keys" \
+    >"$work/out" 2>"$work/err"
+  code=$?
+  [ "$code" -ne 124 ] || echo "the program was still running after a minute" >>"$work/err"
+}
 
 # The trace's events without the time: "text X Y COLOUR TEXT", "sound HZ", ...
 events() {
@@ -119,7 +128,7 @@ for ((s = 1; s <= sessions; s++)); do
   for ((q = 1; q <= 20; q++)); do keys+=" Right Right Enter"; done
   keys+=" Ctrl-C y Enter wait:1357 "
 done
-run "$keys Esc Esc"
+run_file "$keys Esc Esc"
 [ "$code" -eq 0 ] || fail "draw: exit code $code ($(cat "$work/err"))"
 [ "$(records | wc -l)" -eq "$sessions" ] || fail "draw: $(records | wc -l) records"
 # Each record: 20 questions, one place per question of the bank, the answer
