@@ -61,7 +61,7 @@ PY
   xdotool key y
   sleep 1
   alive || { echo "the program ended with the test"; exit 1; }
-  ls RESULTS/*.csv >/dev/null 2>&1 || { echo "the test ended by a close left no record"; exit 1; }
+  ls "$1"/RESULTS/*.csv >/dev/null 2>&1 || { echo "the test ended by a close left no record"; exit 1; }
   # The results, then the menu: there a close ends the program at once.
   xdotool key Return
   sleep 1
