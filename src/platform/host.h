@@ -141,6 +141,15 @@ class Host {
   virtual std::string ComputerName();
   virtual std::string LoginName();
 
+  // --- What sets this start apart (the random generator's seed) ----------------
+
+  // A number that differs between two starts of the program on one
+  // computer, even in the same hundredth of a second: the default asks the
+  // system (its process id, a high-resolution clock and its random source).
+  // The headless host gives 0: a run with the same --clock on the same
+  // computer draws the same numbers.
+  virtual uint64_t StartNoise();
+
   // --- Observation (the headless host's trace; others ignore it) ---------------
 
   // A text drawn by DrawText at viewport coordinates in a colour index.

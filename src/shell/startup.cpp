@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/system.h"
 #include "platform/utf8_path.h"
 #include "screen/graphics.h"
 #include "shell/exitscreens.h"
@@ -25,6 +26,9 @@
 #include "testengine/testfile.h"
 
 namespace {
+
+// The test a host asked to start on (StartOnTest); empty: none.
+std::string startTest;
 
 // The title picture is drawn once, over the menu screen, on the page that is
 // not shown, and captured into titleImage; the user never sees this.
@@ -53,6 +57,8 @@ void RemoveMadeDefaultTest() {
 }
 
 void StartUp(const StartOptions& options) {
+  // Once for the whole run: every shuffle and draw follows from this seed.
+  RandomizeForSession();
   LoadClassroomSettings();
   PrepareResultRecords();
   InstallCritErrorHandler();
@@ -60,10 +66,11 @@ void StartUp(const StartOptions& options) {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  // The test named on the command line, else the one the host names (a
+  // The test named on the command line or by StartOnTest, else the one the host names (a
   // lab's folder without MAIN.TST), else MAIN.TST, made empty when it is
   // missing.
   std::string named = options.firstTest;
+  if (named.empty()) named = startTest;
   if (named.empty()) named = StartTestName();
   testFileName = named.empty() ? LenString<120>("MAIN.TST") : LenString<120>(named);
   Assign(testFile, testFileName.view());
@@ -105,6 +112,10 @@ void RunMainLoop() {
 }
 
 }  // namespace
+
+void StartOnTest(std::string_view name) {
+  startTest = std::string(name.substr(0, 120));
+}
 
 bool EnsureDefaultTestFile() {
   if (FileExists(testFile)) return false;
