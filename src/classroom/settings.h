@@ -11,6 +11,12 @@
 
 #include <string>
 
+// integrity = note: the program notes each time the candidate leaves the
+// test (another window, a minimised window, a hidden tab) and for how long;
+// full-screen: it also takes the full screen before the first question and
+// notes each exit from it.
+enum class Integrity { kOff, kNote, kFullScreen };
+
 struct ClassroomSettings {
   // student-id = yes: ask for the student number before the intro.
   bool askStudentId = false;
@@ -28,6 +34,7 @@ struct ClassroomSettings {
   // questions = N (1 to 50): each session draws N questions from a bank of
   // up to 1,000; 0: the file is read as a test of at most 50 questions.
   int drawQuestions = 0;
+  Integrity integrity = Integrity::kOff;
   // For the teacher's report alone (khosob-tst report); the program itself
   // shows none of them. school, subject, class, teacher = TEXT: the
   // report's header.

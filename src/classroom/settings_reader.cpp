@@ -186,6 +186,18 @@ struct Reader {
                                "draws, a whole number from 1 to 50 (\"questions = 20\"), or leave "
                                "the line out to use the test as it is"),
                 value);
+    } else if (SameTextNoCase(key, "integrity")) {
+      if (SameTextNoCase(value, "note"))
+        s.integrity = Integrity::kNote;
+      else if (SameTextNoCase(value, "full-screen"))
+        s.integrity = Integrity::kFullScreen;
+      else if (SameTextNoCase(value, "off"))
+        s.integrity = Integrity::kOff;
+      else
+        Problem(TeacherMessage("integrity = %s is left out: write \"integrity = note\" to note "
+                               "each time a candidate leaves the test, \"integrity = full-screen\" "
+                               "to take the full screen as well, or \"integrity = off\""),
+                value);
     } else if (std::string* text = ReportText(key)) {
       if (value.size() > kLongestReportText)
         Problem(TeacherMessage("%s = ... is longer than 200 bytes and is left out: write a shorter "
@@ -203,10 +215,11 @@ struct Reader {
                            "(\"grades = 80 75 70 65 60 55 50\"); below the last the grade is 0"),
             value);
     } else {
-      Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
-                             "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
-                             "questions, and for the report school, subject, class, teacher and "
-                             "grades"),
+      Problem(TeacherMessage(
+                  "the key %s is unknown and the line is left out: the keys are "
+                  "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
+                  "questions, integrity, and for the report school, subject, class, teacher and "
+                  "grades"),
               key);
     }
   }

@@ -93,6 +93,13 @@ class Host {
   // without a key of its own.
   virtual void TextEntry(bool /*open*/) {}
 
+  // The teacher wants the test in the full screen (integrity = full-screen):
+  // a window host takes it now, the browser asks the candidate with a button
+  // (a page may not take it by itself). From now on the host reports leaving
+  // the full screen as leaving the test (platform/focus.h), as it reports a
+  // lost focus or a minimised window.
+  virtual void WantFullScreen() {}
+
   // --- Sound ----------------------------------------------------------------
 
   // Starts a speaker tone of `hz` hertz (a square wave), replacing any tone;
@@ -117,6 +124,10 @@ class Host {
   // A test has begun: the host may tell the teacher's board. Nothing else is
   // sent while the test runs.
   virtual void SessionStarted(std::string_view /*testFile*/, std::string_view /*studentId*/) {}
+  // The candidate left the test (`away` true) or came back; `count` times
+  // so far, `seconds` away in all before this absence (integrity = note).
+  // A lab's page tells the board.
+  virtual void LeavingChanged(int /*count*/, long /*seconds*/, bool /*away*/) {}
   // The record just written (one line, its line end included) is handed in
   // to the lab server. The host keeps it until the server says it is
   // written, and sends it again at its next chance.

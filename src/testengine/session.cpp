@@ -4,6 +4,7 @@
 #include "console/tunes.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/system.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
@@ -13,6 +14,7 @@
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
+#include "testengine/leaving.h"
 #include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
@@ -173,6 +175,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   double start, end;
   ReadClockSeconds(start);
   StartCountdown(timeLimit);
+  StartNotingLeaving(CurrentHost().NowMs());
   // Closing the window now asks first, as Ctrl-C does, until the test ends.
   SetClosingAsks(true);
   do {
@@ -203,6 +206,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
     }
   } while (action != kActionEnd);
   SetClosingAsks(false);
+  StopNotingLeaving(CurrentHost().NowMs());
   StopCountdown();
   const bool timeUp = TimeIsUp();
   if (timeUp) ShowTimeUpPanel();

@@ -7,6 +7,7 @@
 #include "hosts/headless/shot_png.h"
 #include "hosts/headless/virtual_clock.h"
 #include "platform/crt.h"
+#include "platform/focus.h"
 #include "platform/utf8_path.h"
 #include "screen/displaycode.h"
 
@@ -150,6 +151,21 @@ std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadl
         script_.pop_front();
         break;
       }
+      case ScriptItem::kAway: {
+        // The focus goes now; the absence is a wait that ends in its return.
+        AddTrace("away\t" + std::to_string(item.waitMs));
+        HostAttentionChanged(false, now_);
+        item.kind = ScriptItem::kWait;
+        ScriptItem back;
+        back.kind = ScriptItem::kBack;
+        script_.insert(script_.begin() + 1, back);
+        break;
+      }
+      case ScriptItem::kBack:
+        AddTrace("back");
+        HostAttentionChanged(true, now_);
+        script_.pop_front();
+        break;
       case ScriptItem::kKey: {
         BiosKey key = item.key;
         script_.pop_front();

@@ -104,6 +104,18 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
+  if (word.starts_with("away:")) {
+    uint64_t ms = 0;
+    if (!WholeNumber(word.substr(5), kMaxWaitMs, ms)) {
+      why = "away: needs a whole number of milliseconds up to 4294967295";
+      return false;
+    }
+    ScriptItem item;
+    item.kind = ScriptItem::kAway;
+    item.waitMs = ms;
+    items.push_back(item);
+    return true;
+  }
   if (word.starts_with("shot:")) {
     std::string_view name = word.substr(5);
     // The name becomes a file in the shots folder and nowhere else.
@@ -135,7 +147,7 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
-  why = "not a key name, type:, wait:, shot: or click:";
+  why = "not a key name, type:, wait:, shot:, click: or away:";
   return false;
 }
 

@@ -9,6 +9,8 @@
 //               waits for a key
 //   click:X,Y   a click (or a tap) at page coordinates X,Y, as the next key:
 //               it becomes the keys of the region drawn there, or nothing
+//   away:MS     the window loses the focus for MS milliseconds of the clock,
+//               then gets it back, as Alt+Tab there and back would
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,11 @@
 #include "platform/host.h"
 
 struct ScriptItem {
-  enum Kind { kKey, kWait, kShot, kClick } kind = kKey;
+  // kBack is no word of a script: away: becomes a wait ended by it.
+  enum Kind { kKey, kWait, kShot, kClick, kAway, kBack } kind = kKey;
   BiosKey key;          // kKey
   int x = 0, y = 0;     // kClick
-  uint64_t waitMs = 0;  // kWait
+  uint64_t waitMs = 0;  // kWait, kAway
   std::string name;     // kShot
 };
 

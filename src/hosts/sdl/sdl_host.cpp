@@ -11,6 +11,7 @@
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "platform/crt.h"
+#include "platform/focus.h"
 
 namespace {
 
@@ -172,6 +173,23 @@ void SdlHost::ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Redraw();
+  ReportAttention();
+}
+
+void SdlHost::WantFullScreen() {
+  fullScreenWanted_ = true;
+  if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Redraw();
+  }
+  ReportAttention();
+}
+
+void SdlHost::ReportAttention() {
+  bool present = focused_ && !hidden_;
+  if (present && fullScreenWanted_ && window_)
+    present = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  HostAttentionChanged(present, NowMs());
 }
 
 // --- Events and time --------------------------------------------------------
@@ -268,9 +286,28 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           if (WindowClosed()) pressed_ = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          Redraw();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden_ = false;
           Redraw();
+          ReportAttention();
+          break;
+        // Leaving the window is noted (integrity = note), never stopped.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          ReportAttention();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          ReportAttention();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          ReportAttention();
           break;
         default:
           break;

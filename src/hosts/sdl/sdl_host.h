@@ -44,6 +44,7 @@ class SdlHost : public Host {
   void StopTone() override;
   void WriteText(std::string_view text) override;
   void Shutdown(int code) override;
+  void WantFullScreen() override;
 
  private:
   void OpenWindow();
@@ -57,6 +58,9 @@ class SdlHost : public Host {
   // Draws the texture into the window, letterboxed.
   void Redraw();
   void ToggleFullScreen();
+  // Tells the program whether the candidate is with the window: focused,
+  // not minimised or hidden, and in the full screen if it was asked for.
+  void ReportAttention();
   [[noreturn]] void Fail(const char* what);
 
   std::chrono::steady_clock::time_point start_;
@@ -79,4 +83,8 @@ class SdlHost : public Host {
   KeyboardState keyboard_;  // between the key-down and the text of one press
 
   SdlSpeaker speaker_;
+
+  bool focused_ = true;
+  bool hidden_ = false;  // minimised or unmapped
+  bool fullScreenWanted_ = false;
 };

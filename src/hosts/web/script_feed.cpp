@@ -1,5 +1,7 @@
 #include "hosts/web/script_feed.h"
 
+#include "platform/focus.h"
+
 void ScriptFeed::Add(const std::vector<ScriptItem>& items) {
   items_.insert(items_.end(), items.begin(), items.end());
 }
@@ -8,6 +10,22 @@ void ScriptFeed::Settle(uint64_t nowMs) {
   while (!items_.empty()) {
     ScriptItem& head = items_.front();
     if (head.kind == ScriptItem::kShot) {
+      items_.pop_front();
+      continue;
+    }
+    if (head.kind == ScriptItem::kAway) {
+      // The page loses the focus now; the absence is a wait ended by its
+      // return.
+      HostAttentionChanged(false, nowMs);
+      head.kind = ScriptItem::kWait;
+      ScriptItem back;
+      back.kind = ScriptItem::kBack;
+      items_.insert(items_.begin() + 1, back);
+      continue;
+    }
+    if (head.kind == ScriptItem::kBack) {
+      HostAttentionChanged(true, backAt_.value_or(nowMs));
+      backAt_.reset();
       items_.pop_front();
       continue;
     }
@@ -20,6 +38,7 @@ void ScriptFeed::Settle(uint64_t nowMs) {
     items_.pop_front();
     waitEndsAt_.reset();
     afterWait_ = true;
+    backAt_ = endedAt;
     if (!items_.empty() && items_.front().kind == ScriptItem::kWait) {
       waitEndsAt_ = endedAt + items_.front().waitMs;
     }

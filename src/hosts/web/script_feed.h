@@ -5,7 +5,8 @@
 // was used; `wait:MS` lets MS milliseconds of the page's clock pass first,
 // and the key right after a wait comes at its time even in the middle of a
 // delay or a tune. `click:X,Y` comes as a key does, when the program waits
-// for one. `shot:` words are skipped: screenshots are the browser's
+// for one. `away:MS` tells the program that the page lost the focus, and
+// MS milliseconds later that it came back. `shot:` words are skipped: screenshots are the browser's
 // business. When the script is used up the keyboard alone drives the program.
 #pragma once
 
@@ -41,4 +42,5 @@ class ScriptFeed {
   std::deque<ScriptItem> items_;
   std::optional<uint64_t> waitEndsAt_;  // of the wait: item at the head
   bool afterWait_ = false;              // the key at the head followed a wait:
+  std::optional<uint64_t> backAt_;      // when the wait of an away: ended
 };

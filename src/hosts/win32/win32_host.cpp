@@ -9,6 +9,7 @@
 #include "hosts/common/picture.h"
 #include "hosts/win32/win32_keys.h"
 #include "platform/crt.h"
+#include "platform/focus.h"
 #include "platform/utf16_win32.h"
 
 namespace {
@@ -187,6 +188,17 @@ void Win32Host::ToggleFullScreen() {
     fullScreen_ = false;
   }
   ::InvalidateRect(window_, nullptr, FALSE);
+  ReportAttention();
+}
+
+void Win32Host::WantFullScreen() {
+  fullScreenWanted_ = true;
+  if (!fullScreen_) ToggleFullScreen();
+  ReportAttention();
+}
+
+void Win32Host::ReportAttention() {
+  HostAttentionChanged(active_ && !minimised_ && (!fullScreenWanted_ || fullScreen_), NowMs());
 }
 
 // --- Events and time --------------------------------------------------------
@@ -334,8 +346,15 @@ LRESULT Win32Host::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // Paint covers every pixel
     case WM_SIZE:
+      minimised_ = wParam == SIZE_MINIMIZED;
       ::InvalidateRect(window_, nullptr, FALSE);
+      ReportAttention();
       return 0;
+    case WM_ACTIVATE:
+      // Alt+Tab and the like: noted (integrity = note), never stopped.
+      active_ = LOWORD(wParam) != WA_INACTIVE;
+      ReportAttention();
+      break;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       limits->ptMinTrackSize.x = kBaseWidth / 2;

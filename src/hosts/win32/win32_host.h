@@ -45,6 +45,7 @@ class Win32Host : public Host {
   void StopTone() override;
   void WriteText(std::string_view text) override;
   void Shutdown(int code) override;
+  void WantFullScreen() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,6 +57,9 @@ class Win32Host : public Host {
   void TakeKey(const MSG& down);
   void Paint();
   void ToggleFullScreen();
+  // Tells the program whether the candidate is with the window: active, not
+  // minimised, and in the full screen if it was asked for.
+  void ReportAttention();
 
   std::chrono::steady_clock::time_point start_;
   HINSTANCE instance_ = nullptr;
@@ -63,6 +67,9 @@ class Win32Host : public Host {
   HWND window_ = nullptr;
   bool closeRequested_ = false;
   bool fullScreen_ = false;
+  bool fullScreenWanted_ = false;
+  bool active_ = true;
+  bool minimised_ = false;
   WINDOWPLACEMENT placement_{sizeof(WINDOWPLACEMENT)};
 
   ScreenView view_;

@@ -34,8 +34,8 @@ bool Same(const ClassroomSettings& a, const ClassroomSettings& b) {
   return a.askStudentId == b.askStudentId && a.recordResults == b.recordResults &&
          a.resultsFolder == b.resultsFolder && a.timeLimitMinutes == b.timeLimitMinutes &&
          a.shuffleAnswers == b.shuffleAnswers && a.shuffleQuestions == b.shuffleQuestions &&
-         a.drawQuestions == b.drawQuestions && a.school == b.school && a.subject == b.subject &&
-         a.className == b.className && a.teacher == b.teacher &&
+         a.drawQuestions == b.drawQuestions && a.integrity == b.integrity && a.school == b.school &&
+         a.subject == b.subject && a.className == b.className && a.teacher == b.teacher &&
          std::equal(a.gradeBounds, a.gradeBounds + 7, b.gradeBounds);
 }
 
@@ -111,6 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
              "shuffle-questions = no\nshuffle-questions = yes\n",
              {},
              {}},
+        Case{"integrity: note, full-screen, off; anything else left out",
+             "integrity = note\nintegrity = FULL-SCREEN\nintegrity = watch\n",
+             With([](ClassroomSettings& s) { s.integrity = Integrity::kFullScreen; }),
+             {3}},
+        Case{"integrity = off after note", "integrity = note\nintegrity = off\n", {}, {}},
         Case{"the ends of the ranges",
              "time-limit = 1\nquestions = 50\ntime-limit = 600\n",
              With([](ClassroomSettings& s) {

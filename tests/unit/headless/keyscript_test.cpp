@@ -62,6 +62,15 @@ TEST(KeyScript, AClickIsItsPageCoordinates) {
   EXPECT_EQ(items[2].y, 12);
 }
 
+TEST(KeyScript, AnAbsenceIsItsMilliseconds) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("away:41000 Enter", items, error)) << error;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].kind, ScriptItem::kAway);
+  EXPECT_EQ(items[0].waitMs, 41000u);
+}
+
 TEST(KeyScript, KeysAreNamedAsTheScriptNamesThem) {
   for (const char* name : {"Enter", "Esc", "Right", "PgDn", "Ctrl-C", "F1", "F10", "y", "M", "7"}) {
     BiosKey key;
@@ -108,6 +117,8 @@ TEST(KeyScript, ABadWordIsNamedWithItsPositionAndNothingIsAdded) {
       {"click:-1,5", "\"click:-1,5\"", 1},
       {"click:1,2,3", "\"click:1,2,3\"", 1},
       {"click:99999,1", "\"click:99999,1\"", 1},
+      {"away:", "\"away:\"", 1},
+      {"Enter away:1.5", "\"away:1.5\"", 2},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.script);
