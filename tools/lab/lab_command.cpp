@@ -20,7 +20,7 @@ namespace {
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "khosob-lab: %s\n%s\n", problem.c_str(),
-               Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [FOLDER]"));
+               Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [FOLDER]"));
   return 2;
 }
 
@@ -70,7 +70,8 @@ int RunLabCommand(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
-      std::printf("%s\n", Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [FOLDER]"));
+      std::printf("%s\n",
+                  Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [FOLDER]"));
       return 0;
     }
     if (a == "--listen" || a == "--pin") {
@@ -83,6 +84,10 @@ int RunLabCommand(const std::vector<std::string>& args) {
           return Usage(Tr("the PIN is 4 to 12 digits"));
         o.pin = v;
       }
+      continue;
+    }
+    if (a == "--hold") {
+      o.hold = true;
       continue;
     }
     if (!a.empty() && a[0] == '-') return Usage(Format(Tr("unknown option: %s"), {a}));
@@ -141,6 +146,9 @@ int RunLabCommand(const std::vector<std::string>& args) {
     log(std::string("khosob-lab: ") +
         Format(Tr("the board: %s, PIN %s"),
                {"http://" + first + ":" + std::to_string(port) + "/board", o.pin}));
+    if (o.hold)
+      log(std::string("khosob-lab: ") +
+          Tr("the tests are held: the pages wait until Start the test on the board"));
     log(std::string("khosob-lab: ") +
         Tr("on each candidate's computer, open the first address in the browser; Ctrl-C ends"));
   };

@@ -37,6 +37,7 @@ const char* kStyle = R"(<style>
 body{font-family:sans-serif;margin:1.5em;color:#111}
 table{border-collapse:collapse;margin-top:1em}
 th,td{border:1px solid #999;padding:.3em .7em;text-align:left}
+tr.left td:first-child{color:#b00;font-weight:bold}
 th{background:#eee}
 td.n{text-align:right}
 tr.working td{color:#555}
@@ -126,10 +127,17 @@ std::string BoardPage(bool thai) {
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
       ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
       ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
-      ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) + "}";
+      ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) +
+      ",\"start\":" + JsonString(Tr("Start the test")) +
+      ",\"waiting\":" + JsonString(Tr("Waiting for the start: %s seats")) +
+      ",\"waitingSeat\":" + JsonString(Tr("seat %s, student number %s")) +
+      ",\"left\":" + JsonString(Tr("left the test %s times %s")) +
+      ",\"awayNow\":" + JsonString(Tr("away now")) + "}";
   return PageStart(thai) + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
          "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
-         "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
+         "</h1><div id=\"hold-part\" hidden><p><button id=\"start\"></button> "
+         "<span id=\"hold-count\"></span></p><ul id=\"hold\"></ul></div>"
+         "<p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
          "<table id=\"seats\"></table><div id=\"clashes-part\" hidden><h2 class=\"bad\">" +
          Html(Tr("Student numbers sent from two seats: the teacher settles them")) +
          "</h2><ul id=\"clashes\"></ul></div><div id=\"refused-part\" hidden><h2 class=\"bad\">" +
@@ -151,14 +159,27 @@ function settle(li,c){const b=document.createElement("button");b.textContent=fmt
     version=-1;};
   li.appendChild(document.createTextNode(" "));li.appendChild(b);}
 let version=-1;
+// The hold: who waits, and the teacher's start for every seat at once.
+$("start").onclick=async()=>{$("start").disabled=true;
+  await fetch("/board/start",{method:"POST"}).catch(()=>{});version=-1;};
+function drawHold(b){const h=b.hold||{held:false,waiting:[]};$("hold-part").hidden=!h.held;
+  $("start").textContent=T.start;$("start").disabled=false;
+  $("hold-count").textContent=fmt(T.waiting,String(h.waiting.length));
+  const ul=$("hold");ul.textContent="";
+  for(const w of h.waiting){const li=document.createElement("li");li.textContent=fmt(T.waitingSeat,w.seat,w.student||"-");ul.appendChild(li);}}
+// A seat whose candidate left the test: how often and how long, live.
+function leftOf(b,seat){const m=(b.left||[]).find((x)=>x.seat===seat.toUpperCase());
+  return m?fmt(T.left,String(m.count),duration(m.seconds))+(m.away?" ("+T.awayNow+")":""):"";}
 function draw(b){
+  drawHold(b);
   $("counts").textContent=fmt(T.counts,b.handedIn,b.working);
   const table=$("seats");table.textContent="";
   if(!b.seats.length){const r=table.insertRow();cell(r,T.none);}
   else{const h=table.createTHead().insertRow();for(const k of ["seat","student","test","started","handedIn","score","time"])cell(h,T[k]);
   const body=table.createTBody();
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
-    cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
+    const away=leftOf(b,s.seat);if(away)r.classList.add("left");
+    cell(r,s.seat+(away?" \u2014 "+away:""));cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
     cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
   list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what),settle);
   list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
@@ -176,7 +197,7 @@ function draw(b){
 async function look(){
   if(!document.hidden){
     try{const r=await fetch("/board/state",{cache:"no-store"});
-      if(r.ok){$("problem").textContent="";const b=await r.json();if(b.version!==version){version=b.version;draw(b);}}
+      if(r.ok){$("problem").textContent="";const b=await r.json();const v=JSON.stringify([b.version,b.hold,b.left]);if(v!==version){version=v;draw(b);}}
       else $("problem").textContent=T.lost;}
     catch(e){$("problem").textContent=T.lost;}
   }

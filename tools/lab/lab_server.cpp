@@ -18,6 +18,7 @@
 #include "lab_board.h"
 #include "lab_folder.h"
 #include "lab_guard.h"
+#include "lab_hold.h"
 #include "lab_pages.h"
 #include "lab_report.h"
 #include "lab_request.h"
@@ -105,6 +106,8 @@ struct Lab {
   CountedRefusals counted;
   Board board;
   Reports reports;
+  Hold hold{options.hold};
+  LeftMarks left;
   std::string boardKey = RandomHex(16);
   std::function<void(const std::string&)> log;
   // One writer at a time per seat file: the check that a line is there and
@@ -299,7 +302,10 @@ std::string BoardState(Lab& lab) {
     lab.stateVersion = version;
     lab.stateMade = now;
   }
-  return lab.stateJson;
+  // The hold and the marks of leaving change apart from the seats' table.
+  std::string json = lab.stateJson;
+  json.pop_back();
+  return json + ",\"hold\":" + lab.hold.Json() + ",\"left\":" + lab.left.Json() + "}";
 }
 
 // A request of a page: only with a token this server gave for its seat
@@ -342,6 +348,61 @@ void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) 
   }
   res.set_header("Cache-Control", "no-store");
   res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + "}", "application/json");
+}
+
+// The fields of a page's small form, "" for one not sent.
+std::string Field(const std::optional<std::map<std::string, std::string>>& form, const char* name) {
+  if (!form) return {};
+  const auto it = form->find(name);
+  return it != form->end() ? it->second : std::string();
+}
+
+// A page waits for the teacher's start (POST /lab/hold: token, seat,
+// student): the board lists it; the answer says whether the hold still holds.
+void PageWaits(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  const auto form = req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const std::string seat = Field(form, "seat"), student = Field(form, "student");
+  if (!form || !SeatIsClean(seat) || (!student.empty() && !StudentIdIsClean(student))) {
+    RefuseCounted(lab, req, res, 400, Tr("a wait"), Tr("not a form the page sends"));
+    return;
+  }
+  if (!Admitted(lab, req, res, Tr("a wait"), seat, Field(form, "token"))) return;
+  lab.hold.Waiting(seat, student);
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(std::string("{\"held\":") + (lab.hold.Held() ? "true" : "false") + "}",
+                  "application/json");
+}
+
+// The board's start (POST /board/start with its cookie): every seat gets the
+// test now, and a late one at once on arrival.
+void TeacherStarts(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  if (!BoardAllowed(lab, req, res)) return;
+  if (lab.hold.Release())
+    lab.log(LocalTimeText("%H:%M:%S") + " " + Tr("the teacher started the test"));
+  Answer(res, 200, "started");
+}
+
+// A page says that its candidate left the test or came back (POST /lab/left:
+// token, seat, count, seconds, away).
+void SeatLeft(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  const auto form = req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const std::string seat = Field(form, "seat");
+  const std::string count = Field(form, "count"), seconds = Field(form, "seconds");
+  const auto number = [](const std::string& digits, long max, long& value) {
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    value = std::stol(digits);
+    return value <= max;
+  };
+  long c = 0, s = 0;
+  if (!form || !SeatIsClean(seat) || !number(count, 100000, c) || !number(seconds, 100000000, s)) {
+    RefuseCounted(lab, req, res, 400, Tr("a note of leaving"), Tr("not a form the page sends"));
+    return;
+  }
+  if (!Admitted(lab, req, res, Tr("a note of leaving"), seat, Field(form, "token"))) return;
+  lab.left.Note(seat, static_cast<int>(c), s, Field(form, "away") == "1");
+  Answer(res, 200, "noted");
 }
 
 void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
@@ -460,6 +521,7 @@ void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& r
       return;
   }
   lab.board.Started(n, now);
+  lab.left.Clear(n.seat);
   Answer(res, 200, "noted");
 }
 
@@ -486,6 +548,10 @@ void Routes(httplib::Server& server, Lab& lab) {
   // A test by its name in the folder's list: the name is looked up there,
   // it never becomes a path.
   server.Get(R"(/lab/tests/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
+    if (lab.hold.Held()) {
+      Answer(res, 423, Tr("the test is held until the teacher starts it"));
+      return;
+    }
     const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
     if (!t) {
       Refuse(lab, req, res, 404, Tr("a test"), "",
@@ -505,6 +571,10 @@ void Routes(httplib::Server& server, Lab& lab) {
   });
   server.Get(
       R"(/lab/pictures/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
+        if (lab.hold.Held()) {
+          Answer(res, 423, Tr("the test is held until the teacher starts it"));
+          return;
+        }
         const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
         if (!bytes) {
           Refuse(lab, req, res, 404, Tr("a picture"), "",
@@ -532,6 +602,15 @@ void Routes(httplib::Server& server, Lab& lab) {
   });
   server.Post("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
     TakePin(lab, req, res);
+  });
+  server.Post("/lab/hold", [&lab](const httplib::Request& req, httplib::Response& res) {
+    PageWaits(lab, req, res);
+  });
+  server.Post("/lab/left", [&lab](const httplib::Request& req, httplib::Response& res) {
+    SeatLeft(lab, req, res);
+  });
+  server.Post("/board/start", [&lab](const httplib::Request& req, httplib::Response& res) {
+    TeacherStarts(lab, req, res);
   });
   server.Post("/board/settle", [&lab](const httplib::Request& req, httplib::Response& res) {
     SettleClash(lab, req, res);

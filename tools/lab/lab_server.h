@@ -16,6 +16,7 @@ struct LabOptions {
   std::string pin;  // "" draws one
   std::filesystem::path folder = ".";
   std::string site;  // the bytes of index.html
+  bool hold = false;  // --hold: no test is served until the board's start
 };
 
 // Serves until `stop` is called from any thread (or the listening fails).

@@ -9,6 +9,7 @@
 #include "hosts/web/opened_file.h"
 #include "hosts/web/web_keys.h"
 #include "platform/crt.h"
+#include "platform/focus.h"
 #include "screen/displaycode.h"
 
 // The page's side (page.js defines the object khosobPage before the program
@@ -30,7 +31,8 @@ EM_JS(void, kp_local_time, (int* fields), {
 EM_ASYNC_JS(void, kp_sleep, (double ms), { await khosobPage.sleep(ms); });
 // The next event: 0 none, 1 a key (code and key into the buffers, the
 // modifiers as bits into *mods), 2 a file opened (take it with kp_open_*),
-// 3 a click or a tap at page coordinates (*x, *y).
+// 3 a click or a tap at page coordinates (*x, *y), 4 the candidate left the
+// page or came back (*x 0 or 1).
 EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods, int* x, int* y), {
   const e = khosobPage.nextEvent();
   if (!e) return 0;
@@ -44,6 +46,10 @@ EM_JS(int, kp_next_event, (char* code, char* key, int capacity, int* mods, int* 
     HEAP32[x >> 2] = e.x;
     HEAP32[y >> 2] = e.y;
     return 3;
+  }
+  if (e.kind === "attention") {
+    HEAP32[x >> 2] = e.present ? 1 : 0;
+    return 4;
   }
   khosobPage.opening = e;
   return 2;
@@ -65,6 +71,10 @@ EM_JS(void, kp_open_result, (int status, const char* savedAs, const char* headli
 });
 EM_JS(void, kp_full_screen, (), { khosobPage.toggleFullScreen(); });
 EM_JS(void, kp_text_entry, (int open), { khosobPage.textEntry(open !== 0); });
+EM_JS(void, kp_want_full_screen, (), { khosobPage.wantFullScreen(); });
+EM_JS(void, kp_left, (int count, double seconds, int away), {
+  khosobPage.left(count, seconds, away !== 0);
+});
 EM_JS(void, kp_tone, (int hz), { khosobPage.tone(hz); });
 EM_JS(void, kp_quiet, (), { khosobPage.quiet(); });
 EM_JS(void, kp_trace, (const char* line), { khosobPage.trace(UTF8ToString(line)); });
@@ -173,6 +183,10 @@ void WebHost::TakePageEvents() {
       Press(x, y);
       continue;
     }
+    if (kind == 4) {
+      HostAttentionChanged(x != 0, NowMs());
+      continue;
+    }
     WebKey k = TranslateWebKey(code, key, ModifiersOf(mods));
     if (k.kind == WebKey::kKey) pending_.push_back(k.key);
     if (k.kind == WebKey::kToggleFullScreen) kp_full_screen();
@@ -268,6 +282,14 @@ std::string WebHost::ComputerName() {
   std::string name = raw;
   std::free(raw);
   return name;
+}
+
+void WebHost::WantFullScreen() {
+  kp_want_full_screen();
+}
+
+void WebHost::LeavingChanged(int count, long seconds, bool away) {
+  kp_left(count, static_cast<double>(seconds), away ? 1 : 0);
 }
 
 void WebHost::SessionStarted(std::string_view testFile, std::string_view studentId) {

@@ -40,6 +40,8 @@ class WebHost : public Host {
   // A field that takes typing: on a touch screen the page brings up the
   // device's own keyboard.
   void TextEntry(bool open) override;
+  void WantFullScreen() override;
+  void LeavingChanged(int count, long seconds, bool away) override;
   void FileSaved(std::string_view path) override;
   // The record's computer is "browser" and its user empty: a page knows
   // neither the machine's name nor who logged in. Served by a lab server, or

@@ -132,6 +132,35 @@ const khosobLab = (() => {
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
   }
 
+  // A server that holds the test (khosob-lab --hold) serves none of it until
+  // the teacher starts: the page waits on its own screen, with the seat and
+  // the student number the candidate types there shown on the board, and
+  // asks twice a second, so that every seat starts within a second of the
+  // start (and a late one at once).
+  async function waitForStart() {
+    const screen = document.getElementById("lab-hold");
+    const field = document.getElementById("lab-hold-student");
+    for (let first = true; ; first = false) {
+      const token = await tokenOf(seat);
+      const student = (field && /^[0-9A-Za-z-]{1,20}$/.test(field.value.trim())) ? field.value.trim() : "";
+      const r = await ask("/lab/hold", {
+        method: "POST",
+        headers: { "Content-Type": "text/plain;charset=UTF-8" },
+        body: form({ token, seat, student }),
+      }, 5000);
+      if (r.status === 403) await renewToken(seat);
+      else if (!r.ok && r.status !== 429) throw new Error("hold " + r.status);
+      else if (r.ok && !(await r.json()).held) break;
+      if (first && screen) {
+        document.getElementById("lab-hold-seat").textContent = "เครื่องที่ " + seat;
+        screen.hidden = false;
+        if (field) field.focus();
+      }
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+    if (screen) screen.hidden = true;
+  }
+
   // Before the program starts: the page of a lab server takes its seat, its
   // token and the teacher's folder, however long the server takes.
   async function prepare(folder) {
@@ -141,6 +170,7 @@ const khosobLab = (() => {
     // names it.
     seat = await new Promise((resolve) => khosobSeat.get(resolve));
     await untilDone(() => renewToken(seat), "ขอเข้าสอบ");
+    await untilDone(() => waitForStart(), "รอครูเริ่มการสอบ");
     await untilDone(() => takeFolder(folder), "รับข้อสอบ");
     if (waited) say("ติดต่อเครื่องครูได้แล้ว", "good");
     window.addEventListener("online", () => sendPending());
@@ -276,7 +306,7 @@ const khosobLab = (() => {
     prepare,
     active: () => active,
     seat: () => (active ? seat : ""),
-    // A short note; nothing else is sent while the test runs.
+    // A short note as the test begins.
     testBegun(test, student) {
       if (!active) return;
       tokenOf(seat).then((token) => ask("/lab/started", {
@@ -305,6 +335,16 @@ const khosobLab = (() => {
       if (lastRefusal) return 3;
       if (none) say("ส่งผลสอบถึงเครื่องครูแล้ว", "good");
       return none ? 1 : 2;
+    },
+    // The candidate left the test or came back (integrity = note): the
+    // board marks the seat. A lost note is no loss: the record has the count.
+    left(count, seconds, away) {
+      if (!active) return;
+      tokenOf(seat).then((token) => ask("/lab/left", {
+        method: "POST",
+        headers: { "Content-Type": "text/plain;charset=UTF-8" },
+        body: form({ token, seat, count, seconds, away: away ? 1 : 0 }),
+      }, 4000)).catch(() => {});
     },
     refusal: () => lastRefusal,
     startTest: () => startTest,

@@ -175,6 +175,37 @@ const khosobPage = (() => {
   }
   $("fullscreen-button").addEventListener("click", toggleFullScreen);
 
+  // --- Leaving the test (integrity = note / full-screen) ------------------------
+  // The tab hidden, the window blurred, the full screen left once taken:
+  // the program hears each change and counts it; nothing is stopped.
+  let fullWanted = false, fullTaken = false, present = true;
+  function noteAttention() {
+    if (document.fullscreenElement) fullTaken = true;
+    const now = !document.hidden && document.hasFocus() &&
+      (!fullWanted || !fullTaken || !!document.fullscreenElement);
+    if (now === present) return;
+    present = now;
+    post({ kind: "attention", present: now });
+  }
+  document.addEventListener("visibilitychange", noteAttention);
+  window.addEventListener("blur", noteAttention);
+  window.addEventListener("focus", noteAttention);
+  document.addEventListener("fullscreenchange", () => {
+    noteAttention();
+    $("full-ask").hidden = !fullWanted || !!document.fullscreenElement;
+  });
+  // The teacher wants the full screen: a page may take it only from a
+  // candidate's click, so a button asks (and asks again after each exit).
+  function wantFullScreen() {
+    fullWanted = true;
+    $("full-ask").hidden = !!document.fullscreenElement;
+  }
+  $("full-ask-button").addEventListener("click", () => {
+    const screen = $("screen");
+    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+
   // --- The speaker ------------------------------------------------------------
   // A square wave at a modest volume. Browsers let a page sound only after a
   // key or a click; the audio device is let go while the speaker is silent.
@@ -454,6 +485,8 @@ const khosobPage = (() => {
     nextEvent: () => events.shift(),
     opening: null,
     show, tone, quiet, keep, trace, ended, openResult, toggleFullScreen, restoreKept, textEntry,
+    wantFullScreen,
+    left: (count, seconds, away) => khosobLab.left(count, seconds, away),
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,
