@@ -1,5 +1,8 @@
 #include "testengine/session.h"
 
+#include <optional>
+
+#include "classroom/extra_time.h"
 #include "classroom/settings.h"
 #include "console/tunes.h"
 #include "platform/crt.h"
@@ -43,6 +46,9 @@ static_assert(kMissingLine1.length() == 23 && kMissingLine2.length() == 36 &&
               kEndQuestion.length() == 34 && kHintN.length() == 19 && kHintY.length() == 20 &&
               kMinutesWord.length() == 5 && kSecondsWord.length() == 7);
 
+// The longest limit a candidate's extra time may give (ten hours, as the
+// longest time-limit).
+constexpr int kMostLimitMinutes = 600;
 constexpr long kSecondsPerDay = 24L * 60 * 60;
 
 const KeyButtonPlace kUpperButton = {230, 171, 190, 195};
@@ -91,6 +97,16 @@ bool ConfirmEnd() {
     if (c == 'Y' || c == 'y') return true;
     if (c == 'N' || c == 'n') return false;
   }
+}
+
+// The limit of KHOSOB.INI, or the candidate's own when the roster gives
+// that student number extra time.
+int CandidateTimeLimit() {
+  const ClassroomSettings& settings = CurrentSettings();
+  if (settings.timeLimitMinutes <= 0 || !settings.askStudentId) return settings.timeLimitMinutes;
+  const std::optional<ExtraTime> extra = ExtraTimeInRoster(ReadRosterFile(), CurrentStudentId());
+  if (!extra) return settings.timeLimitMinutes;
+  return OwnLimitMinutes(settings.timeLimitMinutes, *extra, kMostLimitMinutes);
 }
 
 LenString<160> Number(long n) {
@@ -161,7 +177,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   LoadQuestionPictures(name, count);
   NoteTestBegun(name);
 
-  const int timeLimit = CurrentSettings().timeLimitMinutes;
+  const int timeLimit = CandidateTimeLimit();
   // With a time limit the panel is one line taller and says it.
   DrawPanel(10, 5, 190, timeLimit > 0 ? 105 : 80, 5, 13, 0, 7);
   DrawText(30, 25, kIntroHeading);

@@ -244,3 +244,55 @@ TEST_F(SettingsFile, AFolderOfThatNameIsNoSettingsFile) {
 }
 
 }  // namespace
+
+// --- The roster's extra_time ---------------------------------------------------
+
+#include "classroom/extra_time.h"
+
+TEST(ExtraTime, CellsAndTheLimitsTheyGive) {
+  struct Case {
+    const char* cell;
+    bool read;
+    int limit45;  // the own limit of a 45-minute test
+  } cases[] = {
+      {"1.5", true, 68}, {"1,5", true, 68},   {"2", true, 90},     {"1.25", true, 57},
+      {"+15", true, 60}, {" +5 ", true, 50},  {"+600", true, 600}, {"1", true, 45},
+      {"", false, 45},   {"0.5", false, 45},  {"4.01", false, 45}, {"1.255", false, 45},
+      {"+0", false, 45}, {"+601", false, 45}, {"-5", false, 45},   {"1.5x", false, 45},
+      {"+", false, 45},  {".5", false, 45},   {"15", false, 45},   {"+1e3", false, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const std::optional<ExtraTime> extra = ParseExtraTime(c.cell);
+    EXPECT_EQ(extra.has_value(), c.read);
+    EXPECT_EQ(extra ? OwnLimitMinutes(45, *extra, 600) : 45, c.limit45);
+  }
+  // Ten hours at most, and no limit stays no limit.
+  EXPECT_EQ(OwnLimitMinutes(500, *ParseExtraTime("2"), 600), 600);
+  EXPECT_EQ(OwnLimitMinutes(0, *ParseExtraTime("+15"), 600), 0);
+}
+
+TEST(ExtraTime, TheRowOfTheStudentNumberByTheHeader) {
+  const std::string roster =
+      "\xEF\xBB\xBF"
+      "name,Student_ID,class,extra_time\r\n"
+      "\"Somchai, J.\",60012,M.1/1,1.5\r\n"
+      "Mali,0042,M.1/1,+15\r\n"
+      "Nid,60013,M.1/1,\r\n"
+      "\"Two\nlines\",77,M.1/2,2\r\n"
+      "Short,88\r\n";
+  struct Case {
+    const char* id;
+    int limit;  // of 30 minutes; 0 for none
+  } cases[] = {{"60012", 45}, {"42", 45}, {"0042", 45}, {"60013", 0}, {"77", 60},
+               {"88", 0},     {"99", 0},  {"", 0},      {"6001", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::optional<ExtraTime> extra = ExtraTimeInRoster(roster, c.id);
+    EXPECT_EQ(extra ? OwnLimitMinutes(30, *extra, 600) : 0, c.limit);
+  }
+  // "42" is found as 0042 only among numbers; a roster without the column
+  // or without student_id gives nobody extra time.
+  EXPECT_FALSE(ExtraTimeInRoster("student_id,name\n60012,A\n", "60012"));
+  EXPECT_FALSE(ExtraTimeInRoster("id,extra_time\n60012,2\n", "60012"));
+}

@@ -1,0 +1,5 @@
+#include "extra_time_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzsupport::FuzzExtraTime(data, size);
+}
