@@ -24,8 +24,9 @@ EM_JS(char*, kp_param, (const char* name), {
 });
 EM_JS(void, kp_problem, (const char* text), { khosobPage.problem(UTF8ToString(text)); });
 // The test a class site starts on (its own name), "" for MAIN.TST; malloc'd.
-EM_JS(char*, kp_start_test, (), {
-  const value = khosobPage.startTest || "";
+EM_JS(char*, kp_site_start_test, (), {
+  const given = khosobPage.startTest;
+  const value = (typeof given === "function" ? given() : given) || "";
   const size = lengthBytesUTF8(value) + 1;
   const p = _malloc(size);
   stringToUTF8(value, p, size);
@@ -64,7 +65,7 @@ int main() {
   AttachHost(&host);
   static const char* args[] = {"khosob"};
   SetCommandLine(1, args);
-  char* startTest = kp_start_test();
+  char* startTest = kp_site_start_test();
   if (startTest[0] != '\0') StartOnTest(startTest);
   std::free(startTest);
   RunProgram();

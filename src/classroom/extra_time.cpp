@@ -93,8 +93,11 @@ std::optional<ExtraTime> ParseExtraTime(std::string_view cell) {
   return extra;
 }
 
-std::optional<ExtraTime> ExtraTimeInRoster(std::string_view bytes, std::string_view studentId) {
-  if (studentId.empty()) return std::nullopt;
+namespace {
+
+// Calls `row(id, cell)` for each row of the roster until it returns true.
+template <typename Row>
+void EachRow(std::string_view bytes, Row row) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   size_t at = 0;
   const std::vector<std::string> header = NextRecord(bytes, at);
@@ -103,16 +106,35 @@ std::optional<ExtraTime> ExtraTimeInRoster(std::string_view bytes, std::string_v
     if (SameTextNoCase(header[i], "student_id")) idColumn = static_cast<int>(i);
     if (SameTextNoCase(header[i], "extra_time")) extraColumn = static_cast<int>(i);
   }
-  if (idColumn < 0 || extraColumn < 0) return std::nullopt;
+  if (idColumn < 0 || extraColumn < 0) return;
+  const size_t idAt = static_cast<size_t>(idColumn), extraAt = static_cast<size_t>(extraColumn);
   while (at < bytes.size()) {
-    const std::vector<std::string> row = NextRecord(bytes, at);
-    if (static_cast<size_t>(idColumn) >= row.size() ||
-        !SameStudent(row[static_cast<size_t>(idColumn)], studentId))
-      continue;
-    if (static_cast<size_t>(extraColumn) >= row.size()) return std::nullopt;
-    return ParseExtraTime(row[static_cast<size_t>(extraColumn)]);
+    const std::vector<std::string> fields = NextRecord(bytes, at);
+    if (idAt >= fields.size() || fields[idAt].empty()) continue;
+    if (row(fields[idAt], extraAt < fields.size() ? fields[extraAt] : std::string())) return;
   }
-  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ExtraTime> ExtraTimeInRoster(std::string_view bytes, std::string_view studentId) {
+  std::optional<ExtraTime> found;
+  if (studentId.empty()) return found;
+  EachRow(bytes, [&](const std::string& id, const std::string& cell) {
+    if (!SameStudent(id, studentId)) return false;
+    found = ParseExtraTime(cell);
+    return true;
+  });
+  return found;
+}
+
+std::vector<std::pair<std::string, std::string>> ExtraTimesOfRoster(std::string_view bytes) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  EachRow(bytes, [&](const std::string& id, const std::string& cell) {
+    if (ParseExtraTime(cell)) rows.emplace_back(id, std::string(Trim(cell)));
+    return false;
+  });
+  return rows;
 }
 
 int OwnLimitMinutes(int limitMinutes, const ExtraTime& extra, int mostMinutes) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct ExtraTime {
   int factorHundredths = 100;  // 150 for 1.5
@@ -25,6 +27,12 @@ std::optional<ExtraTime> ParseExtraTime(std::string_view cell);
 // names student_id and extra_time, without the row, or with an empty cell.
 std::optional<ExtraTime> ExtraTimeInRoster(std::string_view rosterBytes,
                                            std::string_view studentId);
+
+// Every row of the roster with a readable extra_time: its student number
+// and the cell as written, in the roster's order (empty without the header's
+// two columns). A lab server sends its pages these two columns alone: the
+// names of the class stay on the teacher's computer.
+std::vector<std::pair<std::string, std::string>> ExtraTimesOfRoster(std::string_view rosterBytes);
 
 // The candidate's own limit in minutes: the limit stretched by a factor
 // (rounded up to a whole minute) or with the minutes added, at most

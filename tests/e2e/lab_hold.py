@@ -2,7 +2,7 @@
 none gets a test or a picture before the teacher's start (423), the board
 lists them, a start without the board's cookie does nothing, and after the
 start every page gets the test within a second; a seat that comes late gets
-it at once. The seats' notes of leaving the test show on the board.
+it at once. The pages get the roster's extra time without the names. The seats' notes of leaving the test show on the board.
 
     python3 lab_hold.py BUILD_DIR SOURCE_DIR"""
 
@@ -48,6 +48,9 @@ os.makedirs(folder)
 shutil.copy(os.path.join(source, "data", "MAIN.TST"), folder)
 with open(os.path.join(folder, "PIC.VUD"), "wb") as f:
     f.write(b"not read")
+with open(os.path.join(folder, "roster.csv"), "w") as f:
+    f.write("student_id,name,class,extra_time\n60012,Somchai Jaidee,M.1/1,1.5\n"
+            "60013,Mali Srisuk,M.1/1,\n60014,Nid,M.1/1,+15\n60015,Odd,M.1/1,lots\n")
 
 port = free_port()
 server = subprocess.Popen(
@@ -117,6 +120,11 @@ try:
     check(request("GET", "/lab/pictures/PIC.VUD")[0] == 423, "a picture is served while held")
     status, body, _ = request("GET", "/lab/tests")
     check(status == 200 and b"MAIN.TST" in body, "the list of tests names them while held")
+
+    # The pages get the roster's extra time, and nothing else of it.
+    status, body, _ = request("GET", "/lab/roster")
+    check(status == 200 and body == b"student_id,extra_time\r\n60012,1.5\r\n60014,+15\r\n",
+          f"the roster the pages get: {status} {body!r}")
 
     pages = [Page(n) for n in range(PAGES)]
     for p in pages:

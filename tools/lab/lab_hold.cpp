@@ -1,5 +1,10 @@
 #include "lab_hold.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "classroom/extra_time.h"
+#include "classroom/records.h"
 #include "lab_board.h"
 
 namespace lab {
@@ -62,6 +67,25 @@ std::string LeftMarks::Json() const {
            ",\"away\":" + (m.away ? "true" : "false") + "}";
   }
   return out + "]";
+}
+
+std::string ExtraTimesForPage(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  constexpr uintmax_t kMostRosterBytes = 4u << 20;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::error_code fileEc;
+    if (Upper(e.path().filename().string()) != "ROSTER.CSV" || !e.is_regular_file(fileEc) ||
+        e.file_size(fileEc) > kMostRosterBytes)
+      continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string out;
+    for (const auto& [id, cell] : ExtraTimesOfRoster(bytes))
+      out += CsvField(id) + "," + CsvField(cell) + "\r\n";
+    return out.empty() ? out : "student_id,extra_time\r\n" + out;
+  }
+  return {};
 }
 
 }  // namespace lab

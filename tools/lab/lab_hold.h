@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,5 +53,11 @@ class LeftMarks {
   mutable std::mutex mutex_;
   std::map<std::string, Mark> marks_;
 };
+
+// The extra time of the folder's roster (ROSTER.CSV in any case) as the
+// pages take it: student_id,extra_time and the rows that give some, CSV
+// with CR LF; "" without a roster or without such rows. The names and
+// classes of the roster are never sent.
+std::string ExtraTimesForPage(const std::filesystem::path& folder);
 
 }  // namespace lab

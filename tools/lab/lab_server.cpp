@@ -588,6 +588,10 @@ void Routes(httplib::Server& server, Lab& lab) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
   });
+  server.Get("/lab/roster", [&lab](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(ExtraTimesForPage(lab.folder.Path()), "text/csv; charset=utf-8");
+  });
   server.Post("/lab/record", [&lab](const httplib::Request& req, httplib::Response& res) {
     TakeRecord(lab, req, res);
   });

@@ -100,7 +100,9 @@ EM_ASYNC_JS(int, kp_hand_in, (const char* line), {
   return await khosobPage.handIn(UTF8ToString(line));
 });
 EM_JS(char*, kp_start_test, (), {
-  const name = khosobPage.startTest();
+  // A class site names its test in place of the lab's function.
+  const given = khosobPage.startTest;
+  const name = (typeof given === "function" ? given() : given) || "";
   const size = lengthBytesUTF8(name) + 1;
   const p = _malloc(size);
   stringToUTF8(name, p, size);

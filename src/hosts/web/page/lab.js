@@ -117,9 +117,11 @@ const khosobLab = (() => {
       }
     }
     const settings = await bytesOf("/lab/settings");
+    // The extra time of the class roster: student numbers and times alone.
+    const roster = await bytesOf("/lab/roster");
     const FS = Module.FS;
     for (const name of FS.readdir(folder)) {
-      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name) ||
+      if (/\.tst$/i.test(name) || /^khosob\.ini$/i.test(name) || /^roster\.csv$/i.test(name) ||
           (/\.vud$/i.test(name) && !/^title\.vud$/i.test(name))) {
         FS.unlink(folder + "/" + name);
       }
@@ -130,6 +132,7 @@ const khosobLab = (() => {
     const names = tests.map((t) => t.name);
     startTest = names.some((n) => /^main\.tst$/i.test(n)) || !names.length ? "" : names[0];
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
+    if (roster.length) FS.writeFile(folder + "/ROSTER.CSV", roster);
   }
 
   // A server that holds the test (khosob-lab --hold) serves none of it until
