@@ -83,3 +83,24 @@ TEST(ScriptFeed, ATrailingWaitEndsTheScriptQuietly) {
 }
 
 }  // namespace
+
+#include "platform/focus.h"
+
+TEST(ScriptFeed, AwayTellsThePageLeftAndCameBackOnTheClock) {
+  std::vector<std::pair<bool, uint64_t>> heard;
+  SetAttentionListener([&heard](bool present, uint64_t at) { heard.emplace_back(present, at); });
+  ScriptFeed feed = FeedOf("a away:1500 b");
+  ASSERT_TRUE(feed.Take(100, true));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], std::make_pair(false, uint64_t{100})) << "gone as the key before was used";
+  EXPECT_FALSE(feed.Take(200, true)) << "b waits for the return";
+  EXPECT_EQ(feed.NextDueMs(1000), 1600u);
+  EXPECT_FALSE(feed.Take(1599, true));
+  std::optional<BiosKey> b = feed.Take(1750, true);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->ch, 'b');
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], std::make_pair(true, uint64_t{1600})) << "back when the time was over";
+  SetAttentionListener({});
+  EXPECT_TRUE(AttentionPresent());
+}
