@@ -523,17 +523,27 @@ const khosobTeacher = (() => {
     $("site-summary").textContent = parts.join(" · ") + (ini ? "" : " · ไม่มีค่าที่ตั้ง");
     $("make-site").disabled = !(lastCheck && lastCheck.encoded && !lastCheck.empty);
   }
-  $("make-site").addEventListener("click", () => {
+  // The seal: the code only in the teacher's field, never in the site.
+  $("site-seal").addEventListener("change", () => {
+    $("site-code").disabled = !$("site-seal").checked;
+    if ($("site-seal").checked) $("site-code").focus();
+  });
+  $("make-site").addEventListener("click", async () => {
     if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
+    const code = $("site-seal").checked ? $("site-code").value : "";
+    if ($("site-seal").checked && code.length < 6) {
+      say("รหัสปิดข้อสอบต้องมีอย่างน้อย 6 ตัวอักษร", "bad");
+      return;
+    }
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
     // The pictures the test names, of those opened.
     const named = picturesNamed();
     const embedded = new Map([...pictures].filter(([name]) => named.has(name)));
-    const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText(),
-      embedded);
+    const html = await khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size),
+      settingsText(), embedded, code);
     download("index.html", new TextEncoder().encode(html), "text/html;charset=utf-8");
-    say("ดาวน์โหลดเว็บสำหรับห้องสอบแล้ว: index.html (" + Math.round(html.length / 1024) + " KB)",
-      "good");
+    say("ดาวน์โหลดเว็บสำหรับห้องสอบแล้ว: index.html (" + Math.round(html.length / 1024) + " KB)" +
+      (code ? " ข้อสอบปิดด้วยรหัส" : ""), "good");
   });
 
 
