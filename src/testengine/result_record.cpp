@@ -14,6 +14,7 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "testengine/leaving.h"
 #include "testengine/result_columns.h"
 #include "testengine/results.h"
 #include "testengine/student_id.h"
@@ -86,6 +87,10 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
   const ResultColumns columns = BuildResultColumns(questions);
   r.answers = columns.answers;
   r.keys = columns.keys;
+  // How often and how long the candidate left the test (integrity = note).
+  const LeavingTally left = LastLeaving();
+  r.left = left.count;
+  r.leftSeconds = left.seconds;
   return r;
 }
 

@@ -10,6 +10,10 @@
 #include "testengine/countdown.h"
 #include "testengine/session.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 // Remembers what the engine asked of the host and told it.
@@ -129,4 +133,27 @@ TEST(LeavingTally, RepeatedReportsAndAnOpenAbsence) {
   HostAttentionChanged(true, 11000);
   EXPECT_EQ(LastLeaving().seconds, 3) << "nothing after the hand-in";
   UseSettings(ClassroomSettings{});
+}
+
+TEST_F(LeavingTest, TheRecordCarriesTheCountAndTheSeconds) {
+  namespace fs = std::filesystem;
+  // Without the setting, and with it: the last two columns of each record.
+  Use(Integrity::kOff);
+  Run("Right away:5000 Ctrl-C y Enter");
+  Use(Integrity::kNote);
+  Run("Right away:5000 Down away:36000 Ctrl-C y Enter");
+  std::string bytes;
+  for (const auto& e : fs::directory_iterator(dir_ / "RESULTS")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> ends;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+    const size_t from = bytes.rfind(',', bytes.rfind(',', at - 1) - 1);
+    ends.push_back(bytes.substr(from + 1, at - from - 1));
+  }
+  ASSERT_EQ(ends.size(), 3u) << bytes;  // the header, then the two records
+  EXPECT_EQ(ends[0], "left,left_seconds");
+  EXPECT_EQ(ends[1], "0,0");
+  EXPECT_EQ(ends[2], "2,41");
 }
