@@ -271,6 +271,17 @@ std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) 
   return rows;
 }
 
+std::string LeftText(const ResultRecord& r) {
+  if (r.left <= 0) return {};
+  return std::to_string(r.left) + " ครั้ง " + Duration(r.leftSeconds);
+}
+
+bool AnyLeft(const std::vector<ClassRow>& list) {
+  for (const ClassRow& row : list)
+    if (row.record->left > 0) return true;
+  return false;
+}
+
 std::vector<const ResultRecord*> ClassOrder(const std::vector<const ResultRecord*>& records) {
   std::vector<const ResultRecord*> order;
   order.reserve(records.size());

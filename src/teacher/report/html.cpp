@@ -454,10 +454,13 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
                                "</b> ข้างหน้านี้ เปิดได้ด้วยโปรแกรมตารางคำนวณ";
     h += "</p>\n";
   } else {
+    const std::vector<ClassRow> list = ClassList(t, roster);
+    const bool anyLeft = AnyLeft(list);
     h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัวนักเรียน</th><th>ชื่อ</th><th>ชั้น</th><th>คะแนน</th>"
-         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
+         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th>" +
+         std::string(anyLeft ? "<th>ออกจากหน้าสอบ</th>" : "") + "</tr></thead><tbody>\n";
     int place = 0;
-    for (const ClassRow& row : ClassList(t, roster)) {
+    for (const ClassRow& row : list) {
       const ResultRecord& r = *row.record;
       h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
            Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
@@ -466,7 +469,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
-           "</td><td class=\"n\">" + Duration(r.seconds) + "</td></tr>\n";
+           "</td><td class=\"n\">" + Duration(r.seconds) + "</td>" +
+           (anyLeft ? "<td class=\"n\">" + LeftText(r) + "</td>" : std::string()) + "</tr>\n";
     }
     h += "</tbody></table>\n";
   }

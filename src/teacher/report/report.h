@@ -104,6 +104,12 @@ struct ClassRow {
 // then the records without one by the time they started.
 std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster);
 
+// Leaving the test, as the class list shows it: "2 ครั้ง 0:41", "" for a
+// candidate who never left; and whether any record of the list left, the
+// column being there only then.
+std::string LeftText(const ResultRecord& record);
+bool AnyLeft(const std::vector<ClassRow>& list);
+
 // A figure with two decimals, a half rounded away from zero ("0.13" for
 // 0.125, never "-0.00").
 std::string Fixed2(double value);

@@ -193,13 +193,14 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   const int classColumn = ColumnFor(classes, 8);
   Line(out, Left("เลขประจำตัวนักเรียน", kIdColumn) + Left("ชื่อ", nameColumn) + Left("ชั้น", classColumn) +
                 Right("คะแนน", 7) + Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) +
-                Right("เกรด", 5) + Right("เวลาที่ใช้", 10));
+                Right("เกรด", 5) + Right("เวลาที่ใช้", 10) + (AnyLeft(list) ? "  ออกจากหน้าสอบ" : ""));
+  const bool anyLeft = AnyLeft(list);
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
   const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
   const GradeScale& scale = facts.grades;
-  auto write = [&list, &texts, parts, &scale, nameColumn, classColumn](size_t part) {
+  auto write = [&list, &texts, parts, &scale, nameColumn, classColumn, anyLeft](size_t part) {
     std::string& rows = texts[part];
     const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
     rows.reserve((to - from) * 80);
@@ -225,6 +226,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += bandCells[r.band];
       rows += gradeCells[scale.Of(r.percent)];
       PutRight(rows, Duration(r.seconds), 10);
+      if (anyLeft && r.left > 0) rows += "  " + LeftText(r);
       rows += '\n';
     }
   };

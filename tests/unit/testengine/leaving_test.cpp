@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "classroom/settings.h"
 #include "engine_fixture.h"
 #include "platform/focus.h"
 #include "testengine/countdown.h"
 #include "testengine/session.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 

@@ -265,3 +265,33 @@ TEST(ReportVerdicts, TheClassListAndTheItemTableStayInLine) {
 }
 
 }  // namespace
+
+// Leaving the test (format 2's left and left_seconds): a column of the class
+// list only when some candidate left, with how often and how long.
+TEST(ReportClassList, LeavingTheTestHasItsColumnOnlyWhenSomeoneLeft) {
+  const std::string header =
+      "format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,"
+      "percent,band,seconds,answers,keys,resumed,lost_seconds,left,left_seconds\n";
+  const auto line = [](const char* id, const char* left) {
+    return std::string("2,2026-01-05T09:00:00+07:00,2026-01-05T09:05:00+07:00,LAB-01,student,") +
+           id + ",T.TST," + std::string(64, 'a') + ",2,1,50,5,300,12,11,0,0," + left + "\n";
+  };
+  struct Case {
+    std::string file;
+    bool column;
+  } cases[] = {
+      {header + line("101", "0,0") + line("102", "2,41"), true},
+      {header + line("101", "0,0") + line("102", "0,0"), false},
+  };
+  for (const Case& c : cases) {
+    const Read read(c.file);
+    ASSERT_EQ(read.records.size(), 2u) << c.file;
+    const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+    const std::string text = TextOf(t);
+    const std::string html = tst::HtmlReport(t, tst::Roster{}, tst::ReportFacts{}, {});
+    EXPECT_EQ(text.find("ออกจากหน้าสอบ") != std::string::npos, c.column);
+    EXPECT_EQ(html.find("<th>ออกจากหน้าสอบ</th>") != std::string::npos, c.column);
+    EXPECT_EQ(text.find("2 ครั้ง 0:41") != std::string::npos, c.column);
+    EXPECT_EQ(html.find("<td class=\"n\">2 ครั้ง 0:41</td>") != std::string::npos, c.column);
+  }
+}
