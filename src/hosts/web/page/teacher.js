@@ -489,6 +489,109 @@ const khosobTeacher = (() => {
   $("ini-save").addEventListener("click", () =>
     download("KHOSOB.INI", new TextEncoder().encode(settingsText()), "text/plain;charset=utf-8"));
 
+  // --- The roster's extra time --------------------------------------------------
+  // The class roster (student_id, name, class, ...) with its extra_time
+  // column edited here: the other columns and rows stay as they were. The
+  // values are those the program reads: a factor from 1 to 4 with at most
+  // two decimals, or +MINUTES from 1 to 600, or empty.
+  let roster = null; // {header: [...], rows: [[...]], id: n, extra: n}
+  const extraTimeOk = (v) => v === "" || /^\+([1-9][0-9]{0,2})$/.test(v) && Number(v.slice(1)) <= 600 ||
+    /^[1-4]([.,][0-9]{1,2})?$/.test(v) && Number(v.replace(",", ".")) >= 1 &&
+    Number(v.replace(",", ".")) <= 4;
+  function csvRows(textIn) {
+    const rows = [];
+    let row = [""], quoted = false;
+    const t = textIn.replace(/^\uFEFF/, "");
+    for (let i = 0; i < t.length; i++) {
+      const c = t[i];
+      if (quoted) {
+        if (c !== '"') row[row.length - 1] += c;
+        else if (t[i + 1] === '"') { row[row.length - 1] += '"'; i++; }
+        else quoted = false;
+      } else if (c === '"') quoted = true;
+      else if (c === ",") row.push("");
+      else if (c === "\n") { rows.push(row); row = [""]; }
+      else if (c !== "\r") row[row.length - 1] += c;
+    }
+    if (row.length > 1 || row[0] !== "") rows.push(row);
+    return rows;
+  }
+  const csvField = (v) => (/[",\r\n]/.test(v) ? '"' + v.replace(/"/g, '""') + '"' : v);
+  function drawRoster() {
+    const table = $("roster-table");
+    table.textContent = "";
+    if (!roster) return;
+    const nameAt = roster.header.findIndex((h) => h.trim().toLowerCase() === "name");
+    const head = table.createTHead().insertRow();
+    for (const h of ["เลขประจำตัว", "ชื่อ", "extra_time"]) {
+      const th = document.createElement("th");
+      th.textContent = h;
+      head.appendChild(th);
+    }
+    const body = table.createTBody();
+    roster.rows.forEach((row) => {
+      if ((row[roster.id] || "").trim() === "") return;
+      const r = body.insertRow();
+      r.insertCell().textContent = row[roster.id] || "";
+      r.insertCell().textContent = nameAt >= 0 ? row[nameAt] || "" : "";
+      const input = document.createElement("input");
+      input.value = row[roster.extra] || "";
+      input.size = 6;
+      input.addEventListener("input", () => {
+        const v = input.value.trim();
+        input.classList.toggle("bad", !extraTimeOk(v));
+        row[roster.extra] = v;
+        rosterSummary();
+      });
+      r.insertCell().appendChild(input);
+    });
+    rosterSummary();
+  }
+  function rosterSummary() {
+    const bad = roster.rows.filter((row) => !extraTimeOk((row[roster.extra] || "").trim())).length;
+    const more = roster.rows.filter((row) => (row[roster.extra] || "").trim() !== "").length - bad;
+    $("roster-summary").textContent = roster.rows.length + " คน เวลาเพิ่ม " + more + " คน" +
+      (bad ? " ค่าไม่ถูกต้อง " + bad + " ช่อง (ใส่ 1.5 หรือ +15)" : "");
+    $("roster-save").disabled = bad > 0;
+  }
+  function readRoster(bytes) {
+    let textIn;
+    try {
+      textIn = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch (e) {
+      textIn = new TextDecoder("windows-874").decode(bytes); // a Thai spreadsheet's "CSV"
+    }
+    const rows = csvRows(textIn);
+    const header = rows.shift() || [];
+    const id = header.findIndex((h) => h.trim().toLowerCase() === "student_id");
+    if (id < 0) {
+      say("ROSTER.CSV ต้องมีบรรทัดหัวตารางที่มีคอลัมน์ student_id", "bad");
+      return;
+    }
+    let extra = header.findIndex((h) => h.trim().toLowerCase() === "extra_time");
+    if (extra < 0) {
+      header.push("extra_time");
+      extra = header.length - 1;
+    }
+    // Every row stays (a blank line of the file is dropped); those with a
+    // student number are shown.
+    roster = { header, rows: rows.filter((r) => r.some((f) => f.trim() !== "")), id, extra };
+    drawRoster();
+  }
+  $("roster-open").addEventListener("click", () => $("roster-file").click());
+  $("roster-file").addEventListener("change", () => {
+    const file = $("roster-file").files[0];
+    $("roster-file").value = "";
+    if (file) file.arrayBuffer().then((b) => readRoster(new Uint8Array(b)));
+  });
+  $("roster-save").addEventListener("click", () => {
+    if (!roster) return;
+    const width = roster.header.length;
+    const line = (r) => Array.from({ length: width }, (_, i) => csvField(r[i] || "")).join(",");
+    const out = "\uFEFF" + [roster.header, ...roster.rows].map(line).join("\r\n") + "\r\n";
+    download("ROSTER.CSV", new TextEncoder().encode(out), "text/csv;charset=utf-8");
+  });
+
   // --- The class site ----------------------------------------------------------
   // The pictures the test names ("@NAME" and "@>NAME" lines), as NAME.VUD.
   function picturesNamed() {
