@@ -109,6 +109,8 @@ try:
     with cdp.Browser(profile) as b:
         b.navigate(f"{base}/?seat=PC07&trace=1")
         b.wait_for("!document.getElementById('lab-hold').hidden")
+        check(b.evaluate("document.getElementById('full-ask').hidden"),
+              "integrity = note asks for the full screen")
         check("รอครูเริ่มการสอบ" in b.evaluate("document.getElementById('lab-hold').textContent"),
               "the waiting screen has no Thai heading")
         check(b.evaluate("document.getElementById('lab-hold-seat').textContent") == "เครื่องที่ PC07",
@@ -156,7 +158,10 @@ try:
     stop_lab(lab)
 
     # The same from the page's own script, and a lab that holds nothing: the
-    # page goes straight to the program.
+    # page goes straight to the program. With full-screen the page asks for
+    # the full screen with its button as the test begins.
+    with open(os.path.join(folder, "KHOSOB.INI"), "w") as f:
+        f.write("student-id = yes\ntime-limit = 10\nintegrity = full-screen\n")
     lab = start_lab()
     with cdp.Browser() as b:
         keys = "wait:200 Space wait:300 Enter wait:300 type:67890 Enter wait:2500 Right away:1200 Down"
@@ -175,6 +180,8 @@ try:
         check(len(marks) == 1 and marks[0]["count"] == 1 and marks[0]["seconds"] == 1,
               f"away:1200 on the board: {marks}")
         check(trace_has(b, "เหลือเวลา 10:00"), "without extra time the limit is KHOSOB.INI's")
+        check(not b.evaluate("document.getElementById('full-ask').hidden"),
+              "integrity = full-screen: the page does not ask for the full screen")
 finally:
     if lab:
         stop_lab(lab)
