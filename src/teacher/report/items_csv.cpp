@@ -48,6 +48,8 @@ namespace tst {
 
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
   const std::vector<ClassRow> list = ClassList(test, roster);
+  // Leaving the test has its two columns only when someone left.
+  const bool anyLeft = AnyLeft(list);
   // A district's list is written in slices on several cores, then joined.
   const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> parts(slices);
@@ -68,15 +70,17 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
             csv += TextCell(row.entry ? row.entry->className : "");
             csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
                    std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
-                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +
-                   "\r\n";
+                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds);
+            if (anyLeft) csv += ',' + std::to_string(r.left) + ',' + std::to_string(r.leftSeconds);
+            csv += "\r\n";
           }
         }
       },
       2);
   std::string csv =
       "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
+      "student_id,name,class,right,questions,percent,band,grade,seconds";
+  csv += anyLeft ? ",left,left_seconds\r\n" : "\r\n";
   size_t size = csv.size();
   for (const std::string& part : parts) size += part.size();
   csv.reserve(size);

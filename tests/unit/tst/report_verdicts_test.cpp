@@ -293,5 +293,8 @@ TEST(ReportClassList, LeavingTheTestHasItsColumnOnlyWhenSomeoneLeft) {
     EXPECT_EQ(html.find("<th>ออกจากหน้าสอบ</th>") != std::string::npos, c.column);
     EXPECT_EQ(text.find("2 ครั้ง 0:41") != std::string::npos, c.column);
     EXPECT_EQ(html.find("<td class=\"n\">2 ครั้ง 0:41</td>") != std::string::npos, c.column);
+    const std::string csv = tst::ClassListCsv(t, tst::Roster{}, tst::ReportFacts{});
+    EXPECT_EQ(csv.find("seconds,left,left_seconds\r\n") != std::string::npos, c.column);
+    EXPECT_EQ(csv.find(",300,2,41\r\n") != std::string::npos, c.column);
   }
 }
