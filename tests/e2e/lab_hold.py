@@ -80,8 +80,8 @@ def login():
 
 
 class Page(threading.Thread):
-    """A candidate's page: a token, then waits as the page does (twice a
-    second) until the hold ends, then takes the test."""
+    """A candidate's page: a token, then waits as the page does (asking every
+    400 ms) until the hold ends, then takes the test."""
 
     def __init__(self, n):
         super().__init__(daemon=True)
@@ -102,7 +102,7 @@ class Page(threading.Thread):
                 break
             self.waits += 1
             self.early.append(request("GET", "/lab/tests/MAIN.TST", src=self.src)[0])
-            time.sleep(0.5)
+            time.sleep(0.4)
         status, body, _ = request("GET", "/lab/tests/MAIN.TST", src=self.src)
         if status == 200:
             self.got_at = time.monotonic()

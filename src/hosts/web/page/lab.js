@@ -138,8 +138,8 @@ const khosobLab = (() => {
   // A server that holds the test (khosob-lab --hold) serves none of it until
   // the teacher starts: the page waits on its own screen, with the seat and
   // the student number the candidate types there shown on the board, and
-  // asks twice a second, so that every seat starts within a second of the
-  // start (and a late one at once).
+  // asks every 400 ms (within the server's pace for a seat), so that every
+  // seat starts within a second of the start (and a late one at once).
   async function waitForStart() {
     const screen = document.getElementById("lab-hold");
     const field = document.getElementById("lab-hold-student");
@@ -159,7 +159,7 @@ const khosobLab = (() => {
         screen.hidden = false;
         if (field) field.focus();
       }
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      await new Promise((resolve) => setTimeout(resolve, 400));
     }
     if (screen) screen.hidden = true;
   }
