@@ -68,4 +68,14 @@ std::string ProgramPath() {
   return std::filesystem::path(std::wstring(buffer, n)).string();
 }
 
+std::string HostName() {
+  // Winsock is started by the server before this is asked.
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+// Windows limits sockets by memory alone.
+void AllowManyConnections() {}
+
 }  // namespace lab
