@@ -1,13 +1,16 @@
 # khosob-lab, the lab server, for the native and the Windows build alike:
 # its HTTP side is Boost.Beast on Boost.Asio, header-only (Debian's
-# libboost-dev), so that one code serves on both. Its request reading
-# (lab_request.cpp) and the check of the names it is asked by
-# (lab_origin.cpp) need no library and are fuzzed and tested on their own.
+# libboost-dev), so that one code serves on both. What needs no library is
+# a library of its own, fuzzed and tested alone: the reading of requests
+# (lab_request.cpp) and of queries (lab_query.cpp), the check of the names
+# the server is asked by (lab_origin.cpp), the log's queue (lab_log.cpp).
 set(lab_dir ${CMAKE_SOURCE_DIR}/tools/lab)
 add_library(kh_lab_request STATIC ${lab_dir}/lab_request.cpp ${lab_dir}/lab_guard.cpp
-            ${lab_dir}/lab_text.cpp ${lab_dir}/lab_origin.cpp)
+            ${lab_dir}/lab_text.cpp ${lab_dir}/lab_origin.cpp ${lab_dir}/lab_query.cpp
+            ${lab_dir}/lab_log.cpp)
 target_include_directories(kh_lab_request PUBLIC ${lab_dir})
-target_link_libraries(kh_lab_request PUBLIC kh_classroom)
+find_package(Threads REQUIRED)
+target_link_libraries(kh_lab_request PUBLIC kh_classroom Threads::Threads)
 
 # What the server needs of the system, one file per system.
 if(WIN32)
@@ -16,7 +19,7 @@ else()
   set(lab_system ${lab_dir}/lab_system_posix.cpp)
 endif()
 add_library(kh_lab STATIC ${lab_dir}/lab_command.cpp ${lab_dir}/lab_server.cpp
-            ${lab_dir}/lab_http.cpp ${lab_dir}/lab_log.cpp ${lab_dir}/lab_folder.cpp
+            ${lab_dir}/lab_http.cpp ${lab_dir}/lab_folder.cpp
             ${lab_dir}/lab_board.cpp ${lab_dir}/lab_pages.cpp ${lab_dir}/lab_report.cpp
             ${lab_system})
 find_package(Threads REQUIRED)

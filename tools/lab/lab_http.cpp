@@ -18,6 +18,8 @@
 #include <regex>
 #include <thread>
 
+#include "lab_query.h"
+
 #ifdef _WIN32
 #include <winsock2.h>
 #endif
@@ -61,50 +63,7 @@ void Response::set_header(const std::string& name, const std::string& value) {
   headers.emplace_back(name, value);
 }
 
-bool PercentDecode(const std::string& text, bool plusIsSpace, std::string& out) {
-  out.clear();
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+' && plusIsSpace) {
-      out += ' ';
-    } else if (c == '%') {
-      if (i + 2 >= text.size()) return false;
-      const auto hex = [](char h) {
-        return std::isxdigit(static_cast<unsigned char>(h))
-                   ? (h <= '9' ? h - '0' : (std::tolower(static_cast<unsigned char>(h)) - 'a' + 10))
-                   : -1;
-      };
-      const int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
-      if (hi < 0 || lo < 0) return false;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return true;
-}
-
 namespace {
-
-// The fields of a query or a form body, leniently: a field without '=' has
-// an empty value, one with a bad escape is left out.
-void AddFields(const std::string& text, std::multimap<std::string, std::string>& into) {
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t end = text.find('&', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string piece = text.substr(at, end - at);
-    at = end + 1;
-    if (piece.empty()) continue;
-    const size_t eq = piece.find('=');
-    std::string name, value;
-    if (PercentDecode(piece.substr(0, eq), true, name) &&
-        PercentDecode(eq == std::string::npos ? "" : piece.substr(eq + 1), true, value))
-      into.emplace(std::move(name), std::move(value));
-  }
-}
 
 struct CompiledRoute {
   std::string method;
@@ -204,7 +163,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         req->path[0] != '/') {
       return Refuse(400, server_.Refused(Refusal::kUnreadable, "", address_));
     }
-    if (query != std::string::npos) AddFields(target.substr(query + 1), req->params);
+    if (query != std::string::npos) AddQueryFields(target.substr(query + 1), req->params);
     for (const auto& field : message) {
       std::string name(field.name_string());
       std::transform(name.begin(), name.end(), name.begin(),
@@ -213,7 +172,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     req->body = std::move(message.body());
     if (req->get_header_value("content-type").rfind("application/x-www-form-urlencoded", 0) == 0)
-      AddFields(req->body, req->params);
+      AddQueryFields(req->body, req->params);
     req->remote_addr = address_;
     // While a handler works, the connection waits without a deadline of its
     // own: the handler's time is the server's, not the client's.

@@ -114,7 +114,4 @@ class HttpServer {
   std::unique_ptr<State> state_;
 };
 
-// "%41b+c" -> "Ab c" when `plusIsSpace`; false for a bad escape.
-bool PercentDecode(const std::string& text, bool plusIsSpace, std::string& out);
-
 }  // namespace lab

@@ -21,7 +21,7 @@ class LogQueue {
   // thread; it may block as long as it likes. `dropped` makes the line that
   // tells how many were left out.
   LogQueue(std::function<void(const std::string&)> write,
-           std::function<std::string(size_t count)> dropped, size_t capacity = 4096);
+           std::function<std::string(size_t count)> dropped, size_t capacity = 1024);
   // Writes what is still queued, then ends the thread.
   ~LogQueue();
   LogQueue(const LogQueue&) = delete;

@@ -520,10 +520,8 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
   };
   HttpServer server(Routes(lab), limits, std::move(hooks));
   std::string error;
-  if (!server.Listen(options.host, options.port, error)) {
-    log(std::string("khosob-lab: ") + Printable(error));
-    return 1;
-  }
+  // The command says that it cannot listen, and why most often.
+  if (!server.Listen(options.host, options.port, error)) return 1;
   {
     std::lock_guard lock(lab.namesMutex);
     lab.names = Names(options.host);
