@@ -455,7 +455,9 @@ try:
     # Bodies whose length is a lie: two lengths, or one far too large,
     # refused as soon as the head is read.
     head = f"POST /lab/record HTTP/1.1\r\nHost: {here}\r\nContent-Type: text/plain\r\n"
-    answer, _ = raw(port, (head + "Content-Length: 5\r\nContent-Length: 7\r\n\r\nabcde").encode())
+    # (The list of tests, which reads no body: only the lengths can refuse it.)
+    answer, _ = raw(port, (f"GET /lab/tests HTTP/1.1\r\nHost: {here}\r\nContent-Length: 5\r\n"
+                           "Content-Length: 7\r\n\r\nabcdefg").encode())
     check(status_of(answer) == 400, f"two Content-Length headers: {answer[:60]!r}")
     answer, first = raw(port, (head + "Content-Length: 1000000000000\r\n\r\nabc").encode())
     check(status_of(answer) == 413 and first is not None and first < 1,
