@@ -34,6 +34,8 @@ std::string FindSite(std::string& bytes) {
     const fs::path self = ProgramPath();
     if (!self.empty()) {
       places.push_back(self.parent_path() / "site" / "index.html");
+      // The Windows zip: web\index.html beside khosob-lab.exe.
+      places.push_back(self.parent_path() / "web" / "index.html");
       places.push_back(self.parent_path().parent_path() / "build-web" / "site" / "index.html");
       places.push_back(self.parent_path().parent_path() / "share" / "khosob" / "web" /
                        "index.html");
