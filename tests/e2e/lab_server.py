@@ -463,6 +463,21 @@ try:
     check(status_of(answer) == 413 and first is not None and first < 1,
           f"Content-Length 10^12: {answer[:60]!r} after {first}")
 
+    # A client that waits to be asked for its body is asked, then answered.
+    s = socket.create_connection(("127.0.0.1", port), timeout=5)
+    body = b"token=x&seat=PC01"
+    s.sendall((f"POST /lab/started HTTP/1.1\r\nHost: {here}\r\nContent-Type: text/plain\r\n"
+               f"Expect: 100-continue\r\nContent-Length: {len(body)}\r\n\r\n").encode())
+    try:
+        asked = s.recv(4096)
+        s.sendall(body)
+        answered = s.recv(4096)
+    except OSError as e:
+        asked, answered = str(e).encode(), b""
+    s.close()
+    check(status_of(asked) == 100 and status_of(answered) == 400,
+          f"Expect: 100-continue: {asked[:40]!r}, then {answered[:40]!r}")
+
     # A terminal that takes no more of the log (Ctrl-S; here nobody reads
     # the pipe): a flood of refusals fills it, and hand-ins are still
     # answered at once; what the log could not hold is counted.

@@ -156,6 +156,11 @@ int RunLabCommand(const std::vector<std::string>& args) {
         Tr("on each candidate's computer, open the first address in the browser; Ctrl-C ends"));
   };
   const int code = RunLab(o, ready, &serverStop, log);
+  {
+    // The server is gone: a late Ctrl-C has nothing left to stop.
+    std::lock_guard lock(stopMutex);
+    stop = [] {};
+  }
   if (code != 0) {
     std::fprintf(stderr, "khosob-lab: %s\n",
                  Format(Tr("cannot listen on %s (another program may use the port)"),

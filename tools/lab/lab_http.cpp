@@ -120,6 +120,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnHead(error_code ec, size_t) {
     if (ec) return Failed(ec);
+    // A client that waits to be asked for its body (curl, for one) is asked.
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+      auto asked = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                      parser_->get().version());
+      http::async_write(stream_, *asked, [self = shared_from_this(), asked](error_code ec, size_t) {
+        if (ec) return self->Close();
+        self->ReadBody();
+      });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
     stream_.expires_after(std::chrono::seconds(Limits().bodySeconds));
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&Connection::OnRequest, shared_from_this()));

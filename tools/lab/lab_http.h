@@ -67,7 +67,7 @@ struct HttpLimits {
   int bodySeconds = 10;        // from the head to the whole body
   int writeSeconds = 10;       // an answer on its way out
   int handlerThreads = 16;     // handlers at once (a record written holds one)
-  int networkThreads = 2;      // connections read and written
+  int networkThreads = 4;      // connections read and written
   int backlog = 1024;          // connections the system holds before they are taken
 };
 

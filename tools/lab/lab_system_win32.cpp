@@ -22,8 +22,14 @@ std::function<void()>& StopCall() {
 
 // Windows calls this on a thread of its own for Ctrl-C, Ctrl-Break and the
 // console window being closed.
-BOOL WINAPI OnConsoleEvent(DWORD) {
+BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (StopCall()) StopCall()();
+  // A closed window (or the end of the session) ends the process as soon as
+  // this returns: it waits instead, so that a record being written is
+  // written whole and the server stops as after Ctrl-C. The program's end
+  // cuts the wait short; Windows allows five seconds.
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+    Sleep(4500);
   return TRUE;
 }
 
