@@ -244,6 +244,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     if (ec) return Close();
     stream_.expires_after(std::chrono::seconds(2));
+    scratch_.resize(16 * 1024);
     Drain();
   }
 
@@ -271,7 +272,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool keepAlive_ = false;
   bool closing_ = false;
   size_t drained_ = 0;
-  char scratch_[16 * 1024];
+  std::vector<char> scratch_;  // what is read to be dropped, only then
 };
 
 }  // namespace
