@@ -449,6 +449,9 @@ try:
     ]:
         status, text = lab.request(method, path, b"token=x" if method == "POST" else None, headers)
         check(status == wanted, f"{what}: {status} {text.strip()[:80]!r}, not {wanted}")
+    answer, _ = raw(port, f"HEAD / HTTP/1.1\r\nHost: {here}\r\nConnection: close\r\n\r\n".encode())
+    check(status_of(answer) == 200 and answer.endswith(b"\r\n\r\n") and
+          f"Content-Length: {os.path.getsize(site)}".encode() in answer, f"HEAD /: {answer!r}")
     answer, _ = raw(port, b"GET / HTTP/1.0\r\n\r\n")
     check(status_of(answer) == 403, f"a request without Host: {answer[:60]!r}")
 

@@ -109,6 +109,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const HttpLimits& Limits() const { return server_.limits; }
 
   void ReadHead() {
+    head_ = false;
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(Limits().maxHead));
     parser_->body_limit(Limits().maxBody);
@@ -171,6 +172,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     version_ = message.version();
     auto req = std::make_shared<Request>();
     req->method = std::string(message.method_string());
+    head_ = req->method == "HEAD";
     const std::string target(message.target());
     const size_t query = target.find('?');
     if (!PercentDecode(target.substr(0, query), false, req->path) || req->path.empty() ||
@@ -211,8 +213,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     answer_.result(static_cast<unsigned>(res.status));
     for (const auto& [name, value] : res.headers) answer_.insert(name, value);
     answer_.keep_alive(keepAlive_);
-    answer_.body() = res.body;
-    answer_.prepare_payload();
+    if (head_) {
+      // The head of the answer to a GET, without its body.
+      answer_.content_length(res.body.size());
+    } else {
+      answer_.body() = res.body;
+      answer_.prepare_payload();
+    }
     stream_.expires_after(std::chrono::seconds(Limits().writeSeconds));
     http::async_write(stream_, answer_,
                       beast::bind_front_handler(&Connection::OnWrite, shared_from_this()));
@@ -271,6 +278,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned version_ = 11;
   bool keepAlive_ = false;
   bool closing_ = false;
+  bool head_ = false;  // a HEAD request: the answer's head only
   size_t drained_ = 0;
   std::vector<char> scratch_;  // what is read to be dropped, only then
 };
@@ -299,7 +307,7 @@ void HttpServer::State::Answer(Request& req, Response& res) {
     std::smatch m;
     if (!std::regex_match(req.path, m, route.pattern)) continue;
     pathKnown = true;
-    if (route.method != req.method) continue;
+    if (route.method != (req.method == "HEAD" ? "GET" : req.method)) continue;
     req.matches.assign(m.begin(), m.end());
     route.handler(req, res);
     return;
