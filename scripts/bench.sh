@@ -56,6 +56,9 @@
 #                      beside the median answer to one candidate at a time
 #   lab: slow heads    a page asked while 200 connections send their heads a
 #                      byte a second, the slowest answer  goal < 100 ms
+#   lab: a flood       one script sends fresh seats' tokens and notes for
+#                      three seconds; an honest hand-in beside it, the
+#                      slowest                             goal < 1 s
 #   lab: 40 boards     the server at rest with 40 open boards, each looking
 #                      every three seconds: CPU            goal < 1% of a core
 #                      and resident memory                 goal < 30 MB
@@ -404,7 +407,7 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   }
   row("Windows: zip size", zipkb == "" ? "skipped (scripts/package.sh makes it)" : sprintf("%d KB", zipkb), "-")
   split(lab, b, " ")
-  if (winlab == "") { for (i = 1; i <= 8; i++) c[i] = "-"; wine = 0 } else { split(winlab, c, " "); wine = 1 }
+  if (winlab == "") { for (i = 1; i <= 10; i++) c[i] = "-"; wine = 0 } else { split(winlab, c, " "); wine = 1 }
   row("lab: 1,000 hand-ins in 0.5 s", sprintf("%d whole, %d doubled", b[1], b[2]), "1000, 0")
   if (b[1] != 1000 || b[2] != 0) missed = 1
   if (wine) row("  khosob-lab.exe under wine", sprintf("%d whole, %d doubled", c[1], c[2]), "-")
@@ -414,6 +417,9 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("lab: a page beside 200 slow heads", sprintf("%.1f ms", b[6]), "< 100 ms")
   if (b[6] >= 100) missed = 1
   if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f ms", c[6]), "-")
+  row("lab: hand-in beside a flood", b[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", b[9], b[10]), "< 1000 ms")
+  if (b[9] < 0 || b[9] >= 1000) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", c[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", c[9], c[10]), "-")
   row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[7]), "< 1%")
   if (b[7] >= 1) missed = 1
   if (wine) row("  khosob-lab.exe under wine", sprintf("%.2f%% of a core", c[7]), "-")

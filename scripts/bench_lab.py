@@ -6,7 +6,10 @@
   200 slow connections that send their heads a byte a second, and beside
   them a page asked for twenty times;
   40 boards open, each looking every three seconds as the board page does,
-  while the server's CPU time and memory are read from /proc.
+  while the server's CPU time and memory are read from /proc;
+  one script's flood of fresh seats for three seconds (four connections
+  asking page tokens and sending "started" notes for seats never seen),
+  and beside it an honest candidate handing in every fifth of a second.
 
 Bounded in time: every wait has its end, the whole run gives up after two
 minutes.
@@ -17,9 +20,12 @@ KHOSOB_LAB may be a khosob-lab.exe: it runs under wine, given the Windows
 form of each path (drive Z: is /), and ends by Ctrl-C.
 
 Prints one line: records_written doubled slowest_ms median_ms yardstick_ms
-slow_page_ms idle_cpu_percent rss_kb, where the yardstick is the median
-answer of the same server to one candidate at a time, and slow_page_ms the
-slowest of the pages asked beside the slow connections."""
+slow_page_ms idle_cpu_percent rss_kb flood_hand_in_ms flood_requests, where
+the yardstick is the median answer of the same server to one candidate at
+a time, slow_page_ms the slowest of the pages asked beside the slow
+connections, flood_hand_in_ms the slowest honest hand-in beside the flood
+(or -1 when one was not written) and flood_requests how many requests the
+flood sent."""
 
 import asyncio
 import csv
@@ -192,11 +198,49 @@ try:
     hz = os.sysconf("SC_CLK_TCK")
     cpu = (after - before) / hz / (t1 - t0) * 100
     rss = next(int(l.split()[1]) for l in open(f"/proc/{lab.pid}/status") if l.startswith("VmRSS:"))
+    # (After the boards: the seats it makes are not the room at rest.)
+    # One script's flood of fresh seats, and an honest hand-in beside it.
+    flood_end = time.monotonic() + 3
+    flood_sent = [0] * 4
+
+    def flood(k):
+        c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        n = 0
+        while time.monotonic() < flood_end:
+            seat = f"F{k}X{n:06d}"
+            n += 1
+            try:
+                c.request("GET", f"/lab/session?seat={seat}")
+                r = c.getresponse()
+                data = r.read()
+                t = json.loads(data)["token"] if r.status == 200 else "x"
+                c.request("POST", "/lab/started", form({"token": t, "seat": seat, "test": "MAIN.TST",
+                                                        "student": str(n)}), plain)
+                c.getresponse().read()
+                flood_sent[k] += 2
+            except (OSError, ValueError, KeyError, http.client.HTTPException):
+                c.close()
+                c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+
+    flooders = [threading.Thread(target=flood, args=(k,), daemon=True) for k in range(4)]
+    for t in flooders:
+        t.start()
+    honest = []
+    for i in range(12):
+        time.sleep(0.2)
+        seat = f"H{i:02d}"
+        body = form({"token": token(seat), "seat": seat, "record": record(seat, 500 + i)})
+        status, _, took = ask("POST", "/lab/record", body, plain)
+        honest.append(took if status == 200 else float("inf"))
+    for t in flooders:
+        t.join(15)
+    flood_ms = max(honest) * 1000 if max(honest) != float("inf") else -1
+
     wanted = SEATS * PER_SEAT
     print(len(ok) if len(whole) == wanted else -len(whole), doubled,
           f"{max(times) * 1000:.1f}", f"{statistics.median(times) * 1000:.1f}",
           f"{statistics.median(yard) * 1000:.1f}", f"{max(page_times) * 1000:.1f}",
-          f"{cpu:.2f}", rss)
+          f"{cpu:.2f}", rss, f"{flood_ms:.1f}", sum(flood_sent))
 finally:
     lab.send_signal(signal.SIGINT if windows else signal.SIGTERM)
     try:
