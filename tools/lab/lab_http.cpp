@@ -147,8 +147,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Failed(error_code ec) {
-    if (ec == http::error::end_of_stream || ec == asio::error::eof ||
-        ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
+    // The client went away (a page closed mid-request among them): nobody
+    // to answer, nothing to log.
+    if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
+        ec == asio::error::eof || ec == asio::error::operation_aborted ||
+        ec == asio::error::connection_reset) {
       return Close();
     }
     if (ec == beast::error::timeout) {
