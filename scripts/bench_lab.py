@@ -9,7 +9,8 @@
   while the server's CPU time and memory are read from /proc;
   one script's flood of fresh seats for three seconds (four connections
   asking page tokens and sending "started" notes for seats never seen),
-  and beside it an honest candidate handing in every fifth of a second.
+  and beside it an honest candidate of the room handing in every fifth of
+  a second.
 
 Bounded in time: every wait has its end, the whole run gives up after two
 minutes.
@@ -66,9 +67,38 @@ def served(path):
     return "Z:" + path.replace("/", "\\") if windows else path
 
 
-def record(seat, n):
-    return (f"1,2026-01-05T09:00:00+07:00,2026-01-05T09:40:00+07:00,{seat},,{10000 + n},MAIN.TST,"
-            f"{sha},10,{n % 11},{n % 11 * 10},3,2400,1234512345,1111122222\r\n")
+def test_keys(path):
+    """The keys as the test's records write them (the server scores by
+    them): the first byte of every tenth line, at most 50."""
+    skipped = set(range(0x01, 0x13)) | set(range(0x14, 0x1B)) | {0x8D}
+    lines = [bytes(b for b in line if b not in skipped)
+             for line in open(path, "rb").read().split(b"\n")]
+    if lines and lines[-1] == b"":
+        lines.pop()
+    labels = {0xA1: "1", 0xA2: "2", 0xA3: "3", 0xA5: "4", 0xA6: "5"}
+    keys = ""
+    for i in range(0, len(lines), 10):
+        b = lines[i + 9][0] if i + 9 < len(lines) and lines[i + 9] else 0
+        keys += (chr(b) if 0x31 <= b <= 0x35 else str(b - 0x40) if 0x41 <= b <= 0x45
+                 else str(b - 0x60) if 0x61 <= b <= 0x65 else labels.get(b, "-"))
+    return keys[:50]
+
+
+keys = test_keys(test_file)
+
+
+def record(seat, n, student=None):
+    """A record that holds together: n % (questions + 1) of the answers
+    right, its percent and band from them, 40 minutes taken; each record a
+    student of its own."""
+    q = len(keys)
+    right = n % (q + 1)
+    answers = "".join(k if i < right else ("2" if k == "1" else "1") for i, k in enumerate(keys))
+    right = sum(1 for a, k in zip(answers, keys) if a == k and a != "-")
+    percent = (200 * right + q) // (2 * q)
+    band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
+    return (f"1,2026-01-05T09:00:00+07:00,2026-01-05T09:40:00+07:00,{seat},,{student or 10000 + n},MAIN.TST,"
+            f"{sha},{q},{right},{percent},{band},2400,{answers},{keys}\r\n")
 
 
 def form(fields):
@@ -108,7 +138,8 @@ try:
     # The yardstick: one candidate at a time, each a seat of its own.
     yard = []
     for i in range(20):
-        body = form({"token": token(f"Y{i:02d}"), "seat": f"Y{i:02d}", "record": record(f"Y{i:02d}", i)})
+        body = form({"token": token(f"Y{i:02d}"), "seat": f"Y{i:02d}",
+                     "record": record(f"Y{i:02d}", i, 20000 + i)})
         yard.append(ask("POST", "/lab/record", body, plain)[2])
 
     # The burst: each hand-in on a connection of its own, as browsers do,
@@ -169,15 +200,21 @@ try:
     for s in slow:
         s.close()
 
-    # 40 open boards at rest.
-    status, _, _ = ask("GET", f"/board?pin={PIN}")
+    # 40 open boards at rest, each with the cookie the PIN form gives.
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    c.request("POST", "/board", body=f"pin={PIN}".encode(),
+              headers={"Content-Type": "application/x-www-form-urlencoded"})
+    r = c.getresponse()
+    r.read()
+    cookie = {"Cookie": (r.getheader("Set-Cookie") or "").split(";")[0]}
+    c.close()
     stop = threading.Event()
 
     def board(i):
         stop.wait(i * 3 / BOARDS)
         while not stop.is_set() and time.monotonic() < deadline:
             try:
-                ask("GET", f"/board/state?pin={PIN}")
+                ask("GET", "/board/state", headers=cookie)
             except OSError:
                 pass
             stop.wait(3)
@@ -228,8 +265,8 @@ try:
     honest = []
     for i in range(12):
         time.sleep(0.2)
-        seat = f"H{i:02d}"
-        body = form({"token": token(seat), "seat": seat, "record": record(seat, 500 + i)})
+        seat = seats[i]
+        body = form({"token": tokens[seat], "seat": seat, "record": record(seat, i, 30000 + i)})
         status, _, took = ask("POST", "/lab/record", body, plain)
         honest.append(took if status == 200 else float("inf"))
     for t in flooders:

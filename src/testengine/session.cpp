@@ -173,6 +173,8 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   double start, end;
   ReadClockSeconds(start);
   StartCountdown(timeLimit);
+  // Closing the window now asks first, as Ctrl-C does, until the test ends.
+  SetClosingAsks(true);
   do {
     QuestionRecord record = testQuestions[position];
     DrawQuestionFrame(name, position);
@@ -200,6 +202,7 @@ void RunTestSession(TextFile& f, LenString<120> name) {
         break;
     }
   } while (action != kActionEnd);
+  SetClosingAsks(false);
   StopCountdown();
   const bool timeUp = TimeIsUp();
   if (timeUp) ShowTimeUpPanel();
