@@ -67,7 +67,14 @@ struct HttpLimits {
   int bodySeconds = 10;        // from the head to the whole body
   int writeSeconds = 10;       // an answer on its way out
   int handlerThreads = 16;     // handlers at once (a record written holds one)
-  int networkThreads = 4;      // connections read and written
+  // Connections read and written: one thread does it on Linux, where a
+  // second one only costs the wake-ups between them; wine's one server
+  // process answers Windows' calls faster to a few at once.
+#ifdef _WIN32
+  int networkThreads = 4;
+#else
+  int networkThreads = 1;
+#endif
   int backlog = 1024;          // connections the system holds before they are taken
 };
 
