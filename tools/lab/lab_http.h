@@ -75,7 +75,7 @@ struct HttpLimits {
 #else
   int networkThreads = 1;
 #endif
-  int backlog = 1024;          // connections the system holds before they are taken
+  int backlog = 1024;  // connections the system holds before they are taken
 };
 
 // Why a request was refused before any handler saw it.
