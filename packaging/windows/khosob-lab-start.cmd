@@ -11,6 +11,9 @@ if not "%KHOSOB_LAB_PORT%"=="" set port=%KHOSOB_LAB_PORT%
 rem The board opens two seconds later, in a window of its own, so that the
 rem server is listening by then.
 start "" /b cmd /c "ping -n 3 127.0.0.1 >nul & start "" http://127.0.0.1:%port%/board"
+rem The server's lines in Thai, as the menu entry on Linux has them; its
+rem first line stays as scripts read it.
+set LANGUAGE=th
 khosob-lab.exe --listen 0.0.0.0:%port% .
 echo.
 pause
