@@ -120,6 +120,9 @@ khosob_windows_program(khosob-vud "khosob-vud: question and title pictures from 
                        ${vud_sources})
 target_link_libraries(khosob-vud kh_shell kh_headless windowscodecs ole32)
 
-# No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
-# declares what the library holds, and no form of it for Windows is
-# packaged.
+# khosob-lab.exe: the lab server, the same code as on Linux (cmake/lab.cmake)
+# over Winsock; a console program, so that its addresses, PIN and log show.
+include(${CMAKE_SOURCE_DIR}/cmake/lab.cmake)
+khosob_windows_program(khosob-lab "khosob-lab: the server of a computer lab"
+                       ${CMAKE_SOURCE_DIR}/tools/lab/main.cpp)
+target_link_libraries(khosob-lab kh_lab)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../fuzz/keyscript_target.h"
+#include "../../../fuzz/lab_names_target.h"
 #include "../../../fuzz/lab_request_target.h"
 #include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/question_picture_target.h"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen},
                       Case{"web_records", fuzzsupport::FuzzWebRecords},
-                      Case{"lab_request", fuzzsupport::FuzzLabRequest}),
+                      Case{"lab_request", fuzzsupport::FuzzLabRequest},
+                      Case{"lab_names", fuzzsupport::FuzzLabNames}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
