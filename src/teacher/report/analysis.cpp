@@ -40,12 +40,15 @@ void AddNotes(ItemAnalysis& item, int records) {
     item.notes.push_back({ItemFlag::kNobodyDrew});
     return;
   }
-  if (item.key == '-') {
-    item.notes.push_back({ItemFlag::kNoKey});
+  if (item.dropped) item.notes.push_back({ItemFlag::kDropped});
+  const unsigned seenKeys = item.seenKey == '-' ? 0 : 1u << (item.seenKey - '0');
+  if (!item.dropped && item.keys != seenKeys)
+    item.notes.push_back({ItemFlag::kNewKey, item.seenKey == '-' ? 0 : item.seenKey - '0'});
+  if (item.keys == 0) {
+    if (!item.dropped) item.notes.push_back({ItemFlag::kNoKey});
   } else {
-    const int key = item.key - '0';
     for (int c = 1; c <= 5; ++c)
-      if (c != key && item.upperChoices[c] > item.upperChoices[key])
+      if ((item.keys & (1u << c)) == 0 && item.upperChoices[c] > item.upperRight)
         item.notes.push_back({ItemFlag::kCheckKey, c});
     if (item.p < kHardBelow) item.notes.push_back({ItemFlag::kTooHard});
     if (item.p > kEasyAbove) item.notes.push_back({ItemFlag::kTooEasy});
@@ -54,12 +57,21 @@ void AddNotes(ItemAnalysis& item, int records) {
     else if (item.r < kWeakBelow)
       item.notes.push_back({ItemFlag::kWeakR});
     for (int c = 1; c <= item.answersOffered && c <= 5; ++c)
-      if (c != key && item.choices[c] == 0) item.notes.push_back({ItemFlag::kUnchosen, c});
+      if ((item.keys & (1u << c)) == 0 && item.choices[c] == 0)
+        item.notes.push_back({ItemFlag::kUnchosen, c});
   }
   if (item.drawn < records) item.notes.push_back({ItemFlag::kPartlyDrawn, 0, item.drawn});
 }
 
 }  // namespace
+
+const ResultRecord* SeenScore(const TestAnalysis& test, const ResultRecord* record) {
+  if (!test.rescored) return nullptr;
+  const auto found = test.rescored->original.find(record);
+  if (found == test.rescored->original.end()) return nullptr;
+  const ResultRecord* seen = found->second;
+  return seen->right != record->right || seen->questions != record->questions ? seen : nullptr;
+}
 
 int GroupSize(int n) {
   return std::max(1, (27 * n + 50) / 100);
@@ -72,7 +84,7 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
 
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered,
-                     const std::vector<const ResultRecord*>* classOrder) {
+                     const std::vector<const ResultRecord*>* classOrder, const Rescore* rescore) {
   TestAnalysis t;
   t.records = static_cast<int>(records.size());
   if (records.empty()) return t;
@@ -303,24 +315,37 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   for (size_t i = 0; i < places; ++i) {
     ItemAnalysis& item = t.items[i];
     item.question = static_cast<int>(i) + 1;
-    item.key = longest->keys[i];
+    item.key = item.seenKey = longest->keys[i];
+    item.keys = item.key == '-' ? 0 : 1u << (item.key - '0');
+    if (const KeyChange* change = rescore ? rescore->Of(item.question) : nullptr) {
+      if (change->dropped) {
+        item.dropped = true;
+      } else {
+        item.keys = change->accepted & 0x3E;
+        for (int a = 5; a >= 1; --a)
+          if (item.keys & (1u << a)) item.key = static_cast<char>('0' + a);
+      }
+    }
     const int* c = counts.data() + i * 8;
     item.drawn = static_cast<int>(n) - c[6];
     item.unanswered = c[0];
-    int highest = item.key == '-' ? 0 : item.key - '0';
+    int highest = 0;
+    for (int a = 1; a <= 5; ++a)
+      if (item.keys & (1u << a)) highest = a;
     for (int a = 1; a <= 5; ++a) {
       item.choices[a] = c[a];
       if (c[a] > 0) highest = std::max(highest, a);
     }
-    if (item.key != '-') item.right = c[item.key - '0'];
     item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
     item.group = groups[i];
-    for (int a = 1; a <= 5; ++a) item.upperChoices[a] = upper[i * 8 + a];
-    if (item.key != '-') {
-      item.upperRight = upper[i * 8 + (item.key - '0')];
-      item.lowerRight = lower[i * 8 + (item.key - '0')];
+    for (int a = 1; a <= 5; ++a) {
+      item.upperChoices[a] = upper[i * 8 + a];
+      if ((item.keys & (1u << a)) == 0) continue;
+      item.right += c[a];
+      item.upperRight += upper[i * 8 + a];
+      item.lowerRight += lower[i * 8 + a];
     }
-    if (item.key != '-' && item.drawn > 0) {
+    if (item.keys != 0 && item.drawn > 0) {
       item.hasFigures = true;
       item.p = static_cast<double>(item.right) / item.drawn;
       item.r = static_cast<double>(item.upperRight - item.lowerRight) / item.group;
@@ -332,7 +357,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // and adds nothing to the scores.
   double pq = 0;
   for (const ItemAnalysis& item : t.items) {
-    if (item.key == '-') continue;
+    if (item.keys == 0 || item.dropped) continue;
     t.keyedQuestions++;
     pq += item.p * (1 - item.p);
   }
@@ -378,6 +403,11 @@ std::string NoteWith(const ItemNote& note, const std::string& choice) {
       return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
     case ItemFlag::kPartlyDrawn:
       return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
+    case ItemFlag::kDropped:
+      return "ตัดออกหลังสอบ ไม่นับคะแนน";
+    case ItemFlag::kNewKey:
+      return note.choice == 0 ? "ให้เฉลยหลังสอบ (เดิมไม่มีเฉลย)"
+                              : "เปลี่ยนเฉลยหลังสอบ (เดิม " + choice + ")";
   }
   return "";
 }

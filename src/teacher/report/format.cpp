@@ -69,7 +69,54 @@ std::string SessionSpan(const TestAnalysis& t) {
 }
 
 std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item) {
-  return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
+  if (item.keys == 0)
+    return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
+  // Several keys after the test: "ก,ข".
+  std::string text;
+  for (int c = 1; c <= 5; ++c)
+    if (item.keys & (1u << c))
+      text += (text.empty() ? "" : ",") + AnswerLabel(facts, item.question, c);
+  return text;
+}
+
+std::vector<std::string> ChangeLines(const TestAnalysis& t, const ReportFacts& facts) {
+  std::vector<std::string> lines;
+  if (t.changes.empty()) return lines;
+  const int changed = t.rescored ? t.rescored->changedScores : 0;
+  lines.push_back("ตรวจให้คะแนนใหม่หลังสอบ: คะแนนในรายงานนี้ต่างจากที่ผู้สอบเห็นบนจอผลสอบ " +
+                  std::to_string(changed) + " คน (ผลสอบที่บันทึกไว้ไม่เปลี่ยน)");
+  for (const KeyChange& c : t.changes) {
+    const std::string q = "ข้อ " + std::to_string(c.question) + ": ";
+    const size_t at = static_cast<size_t>(c.question - 1);
+    if (at >= t.items.size()) {
+      lines.push_back("  " + q + "ข้อสอบนี้ไม่มีข้อนี้ ไม่มีผล (" + c.from + ")");
+      continue;
+    }
+    const ItemAnalysis& item = t.items[at];
+    const std::string seen = item.seenKey == '-'
+                                 ? "ไม่มีเฉลย"
+                                 : "เดิมเฉลย " + AnswerLabel(facts, c.question, item.seenKey - '0');
+    if (c.dropped) {
+      lines.push_back("  " + q + "ตัดออก ไม่นับในคะแนนของทุกคน (" + c.from + ")");
+      continue;
+    }
+    std::string keys;
+    int count = 0;
+    for (int a = 1; a <= 5; ++a)
+      if (c.accepted & (1u << a)) {
+        keys += (keys.empty() ? "" : " หรือ ") + AnswerLabel(facts, c.question, a);
+        ++count;
+      }
+    lines.push_back("  " + q + (count > 1 ? "ตอบ " + keys + " ถือว่าถูก" : "เฉลยใหม่ " + keys) + " (" +
+                    seen + "; " + c.from + ")");
+  }
+  return lines;
+}
+
+std::string SeenScoreText(const TestAnalysis& test, const ResultRecord& record) {
+  const ResultRecord* seen = SeenScore(test, &record);
+  if (seen == nullptr) return "";
+  return std::to_string(seen->right) + "/" + std::to_string(seen->questions);
 }
 
 std::string NotesThai(const ItemAnalysis& item, const ReportFacts& facts) {

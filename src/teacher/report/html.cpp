@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "figure/png_write.h"
+#include "teacher/report/indicators.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -295,6 +296,14 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          " ฉบับ รวม " + std::to_string(t.otherVersionRecords) +
          " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้ เพราะเนื้อหาข้อสอบไม่เหมือนกัน</p>\n";
 
+  // What was changed after the test, before any figure it changes.
+  const std::vector<std::string> changes = ChangeLines(t, facts);
+  if (!changes.empty()) {
+    h += "<p class=\"note\"><b>" + Esc(changes.front()) + "</b>";
+    for (size_t k = 1; k < changes.size(); ++k) h += "<br>" + Esc(changes[k]);
+    h += "</p>\n";
+  }
+
   // The figures.
   h += "<h2>สรุปผลการสอบ</h2>\n<div class=\"cards\">";
   h += Card(std::to_string(t.records), "จำนวนผู้สอบ (n) คน");
@@ -386,7 +395,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
   const int pictureColumns = columns + 5;  // all but the first, the question's number
-  h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
+  h += std::string("<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>") +
+       (facts.criterion ? "<th>B</th>" : "");
   for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
   h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
   for (const ItemAnalysis& item : t.items) {
@@ -396,8 +406,9 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          "</td><td class=\"c\">" + KeyLabel(facts, item) + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.p) : "-") + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.r) : "-") + "</td>";
+    if (facts.criterion) h += "<td class=\"n\">" + (item.hasB ? Fixed2(item.b) : "-") + "</td>";
     for (int c = 1; c <= columns; ++c) {
-      const bool key = item.key - '0' == c;
+      const bool key = item.keys != 0 ? (item.keys & (1u << c)) != 0 : item.key - '0' == c;
       const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
       h += std::string("<td class=\"n") + (key ? " key" : "") + "\">" +
            (offered ? std::to_string(item.choices[c]) : "") + "</td>";
@@ -414,6 +425,25 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +
        std::to_string(group) + " คน (ร้อยละ 27 ของผู้สอบ)</p>\n";
+  if (facts.criterion)
+    h += "<p class=\"legend\">" + Esc(BIndexRule(facts.indicatorPass)) + "</p>\n";
+  const IndicatorReport indicators =
+      AnalyseIndicators(t, facts.indicatorCodes, facts.indicatorPass);
+  if (!indicators.indicators.empty()) {
+    h += "<h2>ผลตามตัวชี้วัด</h2>\n<p class=\"legend\">ผ่านเมื่อตอบถูกอย่างน้อยร้อยละ " +
+         std::to_string(indicators.passPercent) + " ของข้อในตัวชี้วัดที่ได้ทำ</p>\n";
+    h += "<table><thead><tr><th>ตัวชี้วัด</th><th>ข้อ</th><th>ร้อยละเฉลี่ย</th><th>ผ่าน (คน)</th>"
+         "<th>ผู้ทำ (คน)</th></tr></thead><tbody>\n";
+    for (const IndicatorFigures& f : indicators.indicators) {
+      std::string questions;
+      for (int q : f.questions) questions += (questions.empty() ? "" : ", ") + std::to_string(q);
+      h += "<tr><td>" + Esc(f.code) + "</td><td>" + questions + "</td><td class=\"n\">" +
+           (f.students > 0 ? Fixed2(f.meanPercent) : "-") + "</td><td class=\"n\">" +
+           std::to_string(f.reached) + "</td><td class=\"n\">" + std::to_string(f.students) +
+           "</td></tr>\n";
+    }
+    h += "</tbody></table>\n";
+  }
 
   // The class list: on the page for a class, in a CSV of its own for a
   // school's or a district's thousands.
@@ -430,10 +460,20 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     h += "</p>\n";
   } else {
     h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัวนักเรียน</th><th>ชื่อ</th><th>ชั้น</th><th>คะแนน</th>"
-         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
+         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th>";
+    if (!t.changes.empty()) h += "<th>คะแนนที่เห็น</th>";
+    for (const IndicatorFigures& f : indicators.indicators) h += "<th>" + Esc(f.code) + "</th>";
+    h += "</tr></thead><tbody>\n";
     int place = 0;
     for (const ClassRow& row : ClassList(t, roster)) {
       const ResultRecord& r = *row.record;
+      // The score seen on the results screen, where scoring again changed
+      // it, and the indicators reached.
+      std::string after;
+      if (!t.changes.empty()) after += "<td class=\"n\">" + SeenScoreText(t, r) + "</td>";
+      if (static_cast<size_t>(place) < indicators.byStudent.size())
+        for (Reached reached : indicators.byStudent[place])
+          after += std::string("<td class=\"c\">") + ReachedWord(reached) + "</td>";
       h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
            Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
            Esc(row.entry ? row.entry->name : "") + "</td><td class=\"c\">" +
@@ -441,7 +481,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
-           "</td><td class=\"n\">" + Duration(r.seconds) + "</td></tr>\n";
+           "</td><td class=\"n\">" + Duration(r.seconds) + "</td>" + after + "</tr>\n";
     }
     h += "</tbody></table>\n";
   }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "classroom/sha256.h"
 #include "figure/png_write.h"
+#include "screen/displaycode.h"
 #include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/loaded_test.h"
+#include "testengine/question_indicators.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
@@ -72,12 +75,17 @@ CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes)
   CurrentTest test;
   const size_t slash = path.rfind('/');
   test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+  test.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
   const ClassroomSettings settings = SettingsBeside(path);
   for (const LoadedQuestion& q : loaded.questions) {
     test.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
     test.labelStyles.push_back(FindLabelStyle(q.record));
+    std::vector<std::string> codes;
+    for (const std::string& code : IndicatorCodes(q.record))
+      codes.push_back(displaycode::DecodeToUtf8(code));
+    test.indicatorCodes.push_back(std::move(codes));
     QuestionPicture picture;
     test.pictures.push_back(ShownPicture(path, loaded, q, settings, picture)
                                 ? EncodePng(picture.colour, kPagePalette)
@@ -110,7 +118,8 @@ ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name) {
 }
 
 TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
-                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats) {
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats,
+                            const Rescore* rescore) {
   // This content's records first, then the other versions of the name.
   std::vector<const ResultRecord*> all = version.records;
   const auto group = tests.find(version.name);
@@ -145,7 +154,26 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
   for (const Repeat& rep : found)
     if (ofThis(rep.left)) repeats.push_back(rep);
   if (counted.empty()) return TestAnalysis{};
-  TestAnalysis analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  TestAnalysis analysis;
+  if (rescore != nullptr && !rescore->Empty()) {
+    // The counted records scored again, as copies in their order; the
+    // class list's order is the same records'.
+    std::shared_ptr<RescoredRecords> rescored = RescoreRecords(counted, *rescore);
+    std::unordered_map<const ResultRecord*, const ResultRecord*> copyOf;
+    copyOf.reserve(counted.size());
+    std::vector<const ResultRecord*> copies;
+    copies.reserve(counted.size());
+    for (size_t i = 0; i < counted.size(); ++i) {
+      copies.push_back(&rescored->records[i]);
+      copyOf[counted[i]] = &rescored->records[i];
+    }
+    for (const ResultRecord*& r : countedInClassOrder) r = copyOf.at(r);
+    analysis = Analyse(copies, answersOffered, &countedInClassOrder, rescore);
+    analysis.changes = rescore->changes;
+    analysis.rescored = std::move(rescored);
+  } else {
+    analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  }
   analysis.otherVersions = static_cast<int>(otherVersions.size());
   analysis.otherVersionRecords = otherRecords;
   return analysis;
