@@ -40,12 +40,21 @@ struct AikenQuestion {
   int keyLine = 0;
 };
 
+// True when a line of UTF-8 text holds indicator codes alone: "#CODE",
+// several apart by blanks.
+bool IsIndicatorText(std::string_view text);
+// Codes apart by blanks or commas, with or without their '#', as such a
+// line: "ว2.1-ม.2/3, #ว2.1-ม.2/4" gives "#ว2.1-ม.2/3 #ว2.1-ม.2/4"; "" for none.
+std::string IndicatorLineOf(std::string_view codes);
+
 // The well-formed questions of an Aiken text; each malformed one is named in
 // `leftOut` and not returned.
 std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNote>& leftOut);
 
 // The ten lines of one question in the display code: its text wrapped into
-// the nine text lines, its answers as "A." lines, its key line. False with
+// the nine text lines, its answers as "A." lines, its key line. A line of
+// the question that holds indicator codes alone stands in the slot right
+// after the answers, which the question page leaves empty. False with
 // the reason when it cannot be written without losing some of it.
 bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why);
 

@@ -7,6 +7,7 @@
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
+#include "testengine/question_indicators.h"
 #include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 
@@ -77,7 +78,9 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
         inAnswer = true;
         continue;
       }
-      if (IsPictureLine(line)) {
+      // So is a line of indicator codes, wherever it stands: an Aiken
+      // question keeps it among its lines, before the answers.
+      if (IsPictureLine(line) || IsIndicatorLine(line)) {
         JoinPart(stems.back(), part);
         part.clear();
         stems.push_back(line.str());
