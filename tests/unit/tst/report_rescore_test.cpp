@@ -3,9 +3,13 @@
 // curriculum's indicators with the B index beside r.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../../../fuzz/tst_keys_target.h"
 #include "report_fixture.h"
 #include "teacher/report/indicators.h"
 #include "teacher/report/report.h"
@@ -260,6 +264,24 @@ TEST(ReportIndicators, TheBIndexByTheCriterionOnTheWholeTest) {
   // At 1 % only the ten with no right answer fail.
   tst::AddBIndex(reported.analysis, 1);
   EXPECT_TRUE(items[0].hasB);
+}
+
+// The fuzz target's kept inputs, run through it in every build.
+TEST(ReportRescore, TheKeptFuzzInputsRunCleanly) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const char* dir : {"fuzz/corpus/tst_keys", "fuzz/regressions/tst_keys"}) {
+    const fs::path folder = fs::path(KHOSOB_SOURCE_DIR) / dir;
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      fuzzsupport::FuzzTstKeys(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 4);
 }
 
 }  // namespace
