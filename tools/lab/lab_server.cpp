@@ -380,8 +380,11 @@ void Routes(httplib::Server& server, Lab& lab) {
   server.Get(R"(/board/report/([^/]+))",
              [&lab](const httplib::Request& req, httplib::Response& res) {
                if (!BoardAllowed(lab, req, res)) return;
+               // The page's own form to score again sends its choices here.
+               const std::vector<std::pair<std::string, std::string>> form(req.params.begin(),
+                                                                           req.params.end());
                const std::optional<std::string> page =
-                   lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
+                   lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1], form);
                if (!page) {
                  Refuse(lab, req, res, 404, Tr("a report"), "",
                         Format(Tr("no such report: %s"), {std::string(req.matches[1])}));

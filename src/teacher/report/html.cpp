@@ -8,6 +8,7 @@
 #include "figure/png_write.h"
 #include "teacher/report/indicators.h"
 #include "teacher/report/report.h"
+#include "teacher/report/rescore_form.h"
 
 namespace tst {
 
@@ -303,6 +304,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     for (size_t k = 1; k < changes.size(); ++k) h += "<br>" + Esc(changes[k]);
     h += "</p>\n";
   }
+  if (!facts.rescoreAction.empty()) h += RescoreFormHtml(t, facts, facts.rescoreAction);
 
   // The figures.
   h += "<h2>สรุปผลการสอบ</h2>\n<div class=\"cards\">";

@@ -54,6 +54,9 @@ struct ReportFacts {
   std::vector<std::vector<std::string>> indicatorCodes;
   int indicatorPass = 60;
   bool criterion = false;
+  // Where the page's form to score again is sent (a server's own path);
+  // empty: the page has no form, as a file printed or saved.
+  std::string rescoreAction;
 };
 
 // A question's answer label c (1 to 5) as its test shows it: "ก", "A", "a"
