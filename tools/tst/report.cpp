@@ -174,6 +174,19 @@ class ResultsBytes {
   std::string_view View() const {
     return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
   }
+  // Lets go of the pages of `piece` (a part of View()) that are read: a
+  // mapped file's pages come back from the file should they be read again.
+  void Done(std::string_view piece) const {
+#ifndef _WIN32
+    if (map_ == nullptr || piece.empty()) return;
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(piece.data()) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(piece.data()) + piece.size()) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)piece;
+#endif
+  }
 
  private:
   void* map_ = nullptr;
@@ -213,7 +226,9 @@ std::vector<std::vector<ResultRecord>> ReadResults(const std::vector<std::string
       notes.push_back({ShownName(file), 0, error});
       continue;
     }
-    ReadResultsBatches(bytes.View(), ShownName(file), batches, notes);
+    // As a stream: the records hold nothing of the file's bytes.
+    ReadResultsStream(bytes.View(), ShownName(file), batches, notes,
+                      [&bytes](std::string_view piece) { bytes.Done(piece); });
   }
   return batches;
 }

@@ -1,6 +1,7 @@
 #include "teacher/report/records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -376,6 +377,8 @@ namespace {
 // after the first reads its lines as records whatever the first line
 // said: the first line's verdict is applied to them all at the end.
 constexpr size_t kPieceBytes = 1 << 20;
+// The pieces of a file read as a stream.
+constexpr size_t kStreamPieceBytes = 4 << 20;
 
 struct Piece {
   std::string_view bytes;
@@ -409,7 +412,8 @@ struct ReadSummary {
 // the pieces begin (each moved on to the start of a line).
 bool ReadInPieces(std::string_view bytes, const std::string& source,
                   const std::vector<size_t>& cuts, ReadSummary& whole,
-                  std::vector<std::vector<ResultRecord>>& batches) {
+                  std::vector<std::vector<ResultRecord>>& batches,
+                  const std::function<void(std::string_view)>* done = nullptr) {
   if (cuts.empty()) return false;
   // The byte-order mark belongs to the file, not to its first line.
   const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -427,9 +431,13 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
     start = end;
   }
   if (pieces.size() < 2) return false;
-  std::vector<std::thread> running;
-  for (size_t k = 0; k < pieces.size(); ++k)
-    running.emplace_back([&piece = *pieces[k], k] {
+  // At most one piece per core at a time, each taken in the file's order:
+  // a piece's bytes are let go of (`done`) as soon as it is read, so that a
+  // large file is never in memory whole beside its records.
+  std::atomic<size_t> next{0};
+  auto work = [&pieces, &next, done] {
+    for (size_t k = next++; k < pieces.size(); k = next++) {
+      Piece& piece = *pieces[k];
       // Room for a record on each line, so that the records never move.
       size_t lines = 0;
       for (const char* at = piece.bytes.data(); at != nullptr;) {
@@ -439,7 +447,13 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
       }
       piece.records.reserve(lines + 1);
       piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines, k == 0);
-    });
+
+      if (done != nullptr) (*done)(piece.bytes);
+    }
+  };
+  std::vector<std::thread> running;
+  const size_t workers = std::min<size_t>(pieces.size(), std::max(1u, ReportThreads()));
+  for (size_t w = 0; w < workers; ++w) running.emplace_back(work);
   for (std::thread& t : running) t.join();
   if (pieces[0]->sink.header_ == HeaderKind::kNone) return false;
   for (size_t k = 0; k + 1 < pieces.size(); ++k)
@@ -476,10 +490,11 @@ size_t RecordCount(const std::vector<std::vector<ResultRecord>>& batches, size_t
 void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
                            const std::vector<size_t>& cuts,
                            std::vector<std::vector<ResultRecord>>& batches,
-                           std::vector<ReadNote>& notes) {
+                           std::vector<ReadNote>& notes,
+                           const std::function<void(std::string_view)>* done) {
   const size_t before = batches.size();
   ReadSummary sink;
-  if (!ReadInPieces(bytes, source, cuts, sink, batches)) {
+  if (!ReadInPieces(bytes, source, cuts, sink, batches, done)) {
     batches.resize(before);
     std::vector<ResultRecord> whole;
     ResultsSink reader(source, whole);
@@ -528,6 +543,16 @@ void ReadResultsBatches(std::string_view bytes, const std::string& source,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::vector<ReadNote>& notes) {
   ReadResultsBatchesCut(bytes, source, EvenCuts(bytes.size()), batches, notes);
+}
+
+void ReadResultsStream(std::string_view bytes, const std::string& source,
+                       std::vector<std::vector<ResultRecord>>& batches,
+                       std::vector<ReadNote>& notes,
+                       const std::function<void(std::string_view)>& done) {
+  std::vector<size_t> cuts;
+  for (size_t at = kStreamPieceBytes; at < bytes.size(); at += kStreamPieceBytes)
+    cuts.push_back(at);
+  ReadResultsBatchesCut(bytes, source, cuts, batches, notes, &done);
 }
 
 void ReadResults(std::string_view bytes, const std::string& source,

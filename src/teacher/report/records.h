@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,10 +77,21 @@ void ReadResultsBatches(std::string_view bytes, const std::string& source,
 // The same with the pieces begun at `cuts` (byte offsets, each moved on to
 // the next line's start): every way of cutting a file gives the batches
 // and notes of reading it whole.
+// `done`, when given, is told of each piece of `bytes` once it is read,
+// so that the caller may let go of its memory.
 void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
                            const std::vector<size_t>& cuts,
                            std::vector<std::vector<ResultRecord>>& batches,
-                           std::vector<ReadNote>& notes);
+                           std::vector<ReadNote>& notes,
+                           const std::function<void(std::string_view)>* done = nullptr);
+// The same as a stream: in pieces of a few megabytes, one core's at a
+// time each, `done` told of each piece read (the records hold nothing of
+// the bytes). A piece whose end falls inside a record spanning lines
+// makes the file read whole, as ReadResultsBatches does.
+void ReadResultsStream(std::string_view bytes, const std::string& source,
+                       std::vector<std::vector<ResultRecord>>& batches,
+                       std::vector<ReadNote>& notes,
+                       const std::function<void(std::string_view)>& done);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.

@@ -1,5 +1,6 @@
 // The report on standard output: the class figures, the class list and one
 // line per question, in columns that line up in a terminal.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -173,9 +174,15 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
   const GradeScale& scale = facts.grades;
-  auto write = [&list, &texts, parts, &scale, &t](size_t part) {
+  // The list goes out in rounds of a bounded number of lines, so that a
+  // district's list is never held as text whole.
+  constexpr size_t kRoundLines = 16384;
+  size_t roundFrom = 0, roundTo = 0;
+  auto write = [&list, &texts, parts, &scale, &t, &roundFrom, &roundTo](size_t part) {
     std::string& rows = texts[part];
-    const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
+    rows.clear();
+    const size_t n = roundTo - roundFrom;
+    const size_t from = roundFrom + n * part / parts, to = roundFrom + n * (part + 1) / parts;
     rows.reserve((to - from) * 80);
     std::string bandCells[6];
     for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
@@ -204,11 +211,14 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += '\n';
     }
   };
-  std::vector<std::thread> writers;
-  for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
-  write(0);
-  for (std::thread& w : writers) w.join();
-  for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+  for (roundFrom = 0; roundFrom < list.size(); roundFrom = roundTo) {
+    roundTo = std::min(list.size(), roundFrom + kRoundLines * parts);
+    std::vector<std::thread> writers;
+    for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
+    write(0);
+    for (std::thread& w : writers) w.join();
+    for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+  }
   PrintRosterVerdicts(t, roster, facts, out);
 
   Line(out, "");
