@@ -83,5 +83,9 @@ std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
 // A test as the program reads it, as Aiken text (UTF-8). Questions that
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.
 std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
+// The same questions as a spreadsheet's CSV, as from-csv reads it:
+// question,answer1,...,answer5,key,indicators (the key a Thai letter when
+// the answers are labelled in Thai), UTF-8 with CRLF line ends.
+std::string TestToCsv(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
 
 }  // namespace tst

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The indicators a question measures ("#CODE" lines) kept by encode, decode,
-# check, Aiken and the spreadsheet import, never shown on the question page;
+# check, Aiken and the spreadsheet's import and export, never shown on the
+# question page;
 # the report scored again by --key, --drop and KEYS.CSV, with the
 # indicators' part, their grade-book CSV and the B index.
 set -uo pipefail
@@ -35,6 +36,13 @@ printf '%s\r\n' "question,answer1,answer2,answer3,key,indicators" \
 "$tool" from-csv "$work/t.csv" "$work/c.TST" 2>/dev/null || fail "from-csv"
 "$tool" decode "$work/c.TST" "$work/c.txt"
 cmp -s "$work/t.txt" "$work/c.txt" || fail "from-csv placed the codes otherwise: $(diff "$work/t.txt" "$work/c.txt")"
+
+# to-csv writes them in the column indicators, and from-csv takes them back.
+"$tool" to-csv "$work/d/SCI.TST" "$work/out.csv" || fail "to-csv"
+grep -q ',ข,"#ว2.1-ม.2/3 #ว2.1-ม.2/4"'$'\r''$' "$work/out.csv" || fail "to-csv lost the codes: $(cat "$work/out.csv")"
+"$tool" from-csv "$work/out.csv" "$work/o.TST" 2>/dev/null || fail "from-csv of to-csv"
+"$tool" decode "$work/o.TST" "$work/o.txt"
+cmp -s "$work/t.txt" "$work/o.txt" || fail "to-csv and from-csv changed the test: $(diff "$work/t.txt" "$work/o.txt")"
 
 # The candidate never sees them: each page is the page with that line empty.
 sed 's/^#ว.*$//' "$work/t.txt" >"$work/plain.txt"
