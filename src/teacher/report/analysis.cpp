@@ -67,9 +67,8 @@ void AddNotes(ItemAnalysis& item, int records) {
 
 const ResultRecord* SeenScore(const TestAnalysis& test, const ResultRecord* record) {
   if (!test.rescored) return nullptr;
-  const auto found = test.rescored->original.find(record);
-  if (found == test.rescored->original.end()) return nullptr;
-  const ResultRecord* seen = found->second;
+  const ResultRecord* seen = test.rescored->OriginalOf(record);
+  if (seen == nullptr) return nullptr;
   return seen->right != record->right || seen->questions != record->questions ? seen : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "teacher/report/indicators.h"
 
-#include <unordered_map>
 
 #include "teacher/report/report.h"
 
@@ -23,13 +22,14 @@ IndicatorReport AnalyseIndicators(const TestAnalysis& test,
                                   int passPercent) {
   IndicatorReport report;
   report.passPercent = passPercent;
-  std::unordered_map<std::string, size_t> place;
   for (size_t q = 0; q < codes.size() && q < test.items.size(); ++q) {
     if (test.items[q].dropped) continue;
     for (const std::string& code : codes[q]) {
-      const auto [at, added] = place.emplace(code, report.indicators.size());
-      if (added) report.indicators.push_back({code, {}, 0, 0, 0});
-      std::vector<int>& questions = report.indicators[at->second].questions;
+      // A test names a few indicators: each looked for in the list.
+      size_t at = 0;
+      while (at < report.indicators.size() && report.indicators[at].code != code) ++at;
+      if (at == report.indicators.size()) report.indicators.push_back({code, {}, 0, 0, 0});
+      std::vector<int>& questions = report.indicators[at].questions;
       if (questions.empty() || questions.back() != static_cast<int>(q) + 1)
         questions.push_back(static_cast<int>(q) + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "teacher/i18n.h"
 #include "teacher/report/csv_read.h"
@@ -151,12 +152,12 @@ class KeysSink : public CsvRecordSink {
         return true;
       }
     }
-    if (rescore_.Of(question) != nullptr && seen_[question])
+    if (std::find(seen_.begin(), seen_.end(), question) != seen_.end())
       notes_.push_back({source_, firstLine,
                         teacher::Fmt(teacher::Tr("question %d stands in the keys file twice; the "
                                                  "last is used"),
                                      question)});
-    seen_[question] = true;
+    seen_.push_back(question);
     rescore_.Set(std::move(change));
     return true;
   }
@@ -169,7 +170,7 @@ class KeysSink : public CsvRecordSink {
   Rescore& rescore_;
   std::vector<ReadNote>& notes_;
   bool seenRecord_ = false;
-  std::unordered_map<int, bool> seen_;
+  std::vector<int> seen_;  // the questions read so far
 };
 
 }  // namespace
@@ -206,7 +207,7 @@ std::shared_ptr<RescoredRecords> RescoreRecords(const std::vector<const ResultRe
                                                 const Rescore& rescore) {
   auto out = std::make_shared<RescoredRecords>();
   out->records.reserve(records.size());
-  out->original.reserve(records.size());
+  out->original = records;
   for (const ResultRecord* r : records) {
     ResultRecord copy = *r;
     const Rescored s = RescoreOne(*r, rescore);
@@ -217,8 +218,16 @@ std::shared_ptr<RescoredRecords> RescoreRecords(const std::vector<const ResultRe
     if (s.right != r->right || s.questions != r->questions) out->changedScores++;
     out->records.push_back(std::move(copy));
   }
-  for (size_t i = 0; i < records.size(); ++i) out->original[&out->records[i]] = records[i];
   return out;
+}
+
+const ResultRecord* RescoredRecords::OriginalOf(const ResultRecord* copy) const {
+  // Told by its place: compared as addresses, not as pointers into one array.
+  const uintptr_t at = reinterpret_cast<uintptr_t>(copy);
+  const uintptr_t first = reinterpret_cast<uintptr_t>(records.data());
+  if (records.empty() || at < first || at >= first + records.size() * sizeof(ResultRecord))
+    return nullptr;
+  return original[(at - first) / sizeof(ResultRecord)];
 }
 
 }  // namespace tst

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "teacher/report/records.h"
@@ -60,11 +59,13 @@ struct Rescored {
 Rescored RescoreOne(const ResultRecord& record, const Rescore& rescore);
 
 // The records of a report scored again: copies with the new score, and for
-// each copy the record it was made from.
+// each copy (by its place) the record it was made from.
 struct RescoredRecords {
   std::vector<ResultRecord> records;
-  std::unordered_map<const ResultRecord*, const ResultRecord*> original;
+  std::vector<const ResultRecord*> original;
   int changedScores = 0;  // the candidates whose score is not the one they saw
+  // The record a copy was made from; nullptr for a record not among them.
+  const ResultRecord* OriginalOf(const ResultRecord* copy) const;
 };
 std::shared_ptr<RescoredRecords> RescoreRecords(const std::vector<const ResultRecord*>& records,
                                                 const Rescore& rescore);

@@ -1,7 +1,6 @@
 #include "teacher/report/rescore_form.h"
 
 #include <charconv>
-#include <map>
 
 #include "teacher/report/report.h"
 
@@ -50,26 +49,26 @@ Rescore RescoreFromForm(const std::vector<std::pair<std::string, std::string>>& 
                         std::string_view recordedKeys, const std::string& from) {
   Rescore rescore;
   bool sent = false;
-  std::map<int, unsigned> ticked;
-  std::map<int, bool> dropped;
+  // By question, from 1 (QuestionOf gives at most 1000).
+  std::vector<unsigned> ticked(1001, 0);
+  std::vector<char> dropped(1001, 0);
   for (const auto& [name, value] : fields) {
     if (name == "rescore") sent = true;
     if (const int q = QuestionOf(name, 'k'); q > 0)
       if (value.size() == 1 && value[0] >= '1' && value[0] <= '5')
         ticked[q] |= 1u << (value[0] - '0');
-    if (const int q = QuestionOf(name, 'd'); q > 0) dropped[q] = true;
+    if (const int q = QuestionOf(name, 'd'); q > 0) dropped[q] = 1;
   }
   if (!sent) return rescore;
-  for (size_t i = 0; i < recordedKeys.size(); ++i) {
+  for (size_t i = 0; i < recordedKeys.size() && i < 1000; ++i) {
     const int q = static_cast<int>(i) + 1;
     const char key = recordedKeys[i];
     const unsigned recorded = key >= '1' && key <= '5' ? 1u << (key - '0') : 0;
-    if (dropped.count(q)) {
+    if (dropped[q]) {
       rescore.Set({q, true, 0, from});
       continue;
     }
-    const auto found = ticked.find(q);
-    const unsigned now = found == ticked.end() ? 0 : found->second;
+    const unsigned now = ticked[q];
     // No box ticked: the question as recorded (a change to no key at all
     // is a question left out).
     if (now != 0 && now != recorded) rescore.Set({q, false, now, from});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 #include "classroom/sha256.h"
 #include "figure/png_write.h"
@@ -156,19 +155,14 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
   if (counted.empty()) return TestAnalysis{};
   TestAnalysis analysis;
   if (rescore != nullptr && !rescore->Empty()) {
-    // The counted records scored again, as copies in their order; the
-    // class list's order is the same records'.
+    // The counted records scored again, as copies in their order.
     std::shared_ptr<RescoredRecords> rescored = RescoreRecords(counted, *rescore);
-    std::unordered_map<const ResultRecord*, const ResultRecord*> copyOf;
-    copyOf.reserve(counted.size());
     std::vector<const ResultRecord*> copies;
     copies.reserve(counted.size());
-    for (size_t i = 0; i < counted.size(); ++i) {
-      copies.push_back(&rescored->records[i]);
-      copyOf[counted[i]] = &rescored->records[i];
-    }
-    for (const ResultRecord*& r : countedInClassOrder) r = copyOf.at(r);
-    analysis = Analyse(copies, answersOffered, &countedInClassOrder, rescore);
+    for (const ResultRecord& r : rescored->records) copies.push_back(&r);
+    // The class list's order is worked out again on the copies: it goes by
+    // the student number, the start, the file and the line, which they keep.
+    analysis = Analyse(copies, answersOffered, nullptr, rescore);
     analysis.changes = rescore->changes;
     analysis.rescored = std::move(rescored);
   } else {
