@@ -10,7 +10,10 @@
 
 #include "fuzz_support.h"
 #include "teacher/aiken.h"
+#include "teacher/report/indicators.h"
+#include "teacher/report/report.h"
 #include "teacher/report/rescore.h"
+#include "teacher/report/rescore_form.h"
 #include "testengine/question_indicators.h"
 
 namespace fuzzsupport {
@@ -74,6 +77,53 @@ inline int FuzzTstKeys(const uint8_t* data, size_t size) {
   // The same codes as a line of UTF-8 text, as the imports write it.
   const std::string codes = tst::IndicatorLineOf(bytes);
   FUZZ_CHECK(codes.empty() || tst::IsIndicatorText(codes));
+
+  // The bytes as results too, scored again by their own changes and by a
+  // form's, and reported with indicators and the B index.
+  std::vector<tst::ResultRecord> records;
+  tst::ReadResults(bytes, "R.csv", records, notes);
+  std::vector<const tst::ResultRecord*> group;
+  for (const tst::ResultRecord& r : records)
+    if (r.testSha256 == records.front().testSha256) group.push_back(&r);
+  if (group.empty()) return 0;
+  std::vector<tst::Repeat> repeats;
+  group = tst::FirstOfEach(group, repeats);
+  const tst::Rescore form =
+      tst::RescoreFromForm({{"rescore", "1"}, {"k1", "2"}, {"k1", "3"}, {"d2", "1"}, {"k9", "5"}},
+                           tst::RecordedKeys(group), "form");
+  for (const tst::KeyChange& c : form.changes) rescore.Set(c);
+  const std::shared_ptr<tst::RescoredRecords> rescored = tst::RescoreRecords(group, rescore);
+  std::vector<const tst::ResultRecord*> copies;
+  for (const tst::ResultRecord& r : rescored->records) {
+    FUZZ_CHECK(r.right >= 0 && r.right <= r.questions && r.band >= 1 && r.band <= 5);
+    copies.push_back(&r);
+  }
+  tst::TestAnalysis t = tst::Analyse(copies, {4, 5, 3}, nullptr, &rescore);
+  t.changes = rescore.changes;
+  t.rescored = rescored;
+  tst::AddBIndex(t, 60);
+  for (const tst::ItemAnalysis& item : t.items) {
+    if (item.hasFigures) FUZZ_CHECK(item.p >= 0 && item.p <= 1 && item.r >= -1 && item.r <= 1);
+    if (item.hasB) FUZZ_CHECK(item.b >= -1 && item.b <= 1);
+  }
+  tst::ReportFacts facts;
+  facts.criterion = true;
+  facts.rescoreAction = "/board/report/0";
+  facts.pageListLimit = 3;
+  for (size_t q = 0; q < t.items.size(); ++q)
+    facts.indicatorCodes.push_back({q % 2 ? "ก" : "<u id=code>", "x"});
+  const tst::IndicatorReport indicators = tst::AnalyseIndicators(t, facts.indicatorCodes, 60);
+  for (const tst::IndicatorFigures& f : indicators.indicators)
+    FUZZ_CHECK(f.reached <= f.students && f.meanPercent >= 0 && f.meanPercent <= 100);
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  tst::Roster roster;
+  tst::PrintTextReport(t, roster, facts, sink);
+  const std::string html = tst::HtmlReport(t, roster, facts, {});
+  FUZZ_CHECK(html.find("<script") == std::string::npos &&
+             html.find("<u id=code>") == std::string::npos);
+  FUZZ_CHECK(tst::IndicatorsCsv(t, indicators, roster).rfind("\xEF\xBB\xBFstudent_id,", 0) == 0);
+  FUZZ_CHECK(tst::ClassListCsv(t, roster, facts).rfind("\xEF\xBB\xBFstudent_id,", 0) == 0);
+  tst::ItemsCsv(t);
   return 0;
 }
 

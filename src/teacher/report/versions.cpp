@@ -83,7 +83,7 @@ CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes)
     test.labelStyles.push_back(FindLabelStyle(q.record));
     std::vector<std::string> codes;
     for (const std::string& code : IndicatorCodes(q.record))
-      codes.push_back(displaycode::DecodeToUtf8(code));
+      codes.push_back(Printable(displaycode::DecodeToUtf8(code)));
     test.indicatorCodes.push_back(std::move(codes));
     QuestionPicture picture;
     test.pictures.push_back(ShownPicture(path, loaded, q, settings, picture)
