@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/lenstring.h"
-#include "testengine/testfile.h"
+#include "testengine/questionbank.h"
 
 // True when the line holds one code or more and nothing else.
 bool IsIndicatorLine(const LenString<kLineBytes>& line);
