@@ -137,5 +137,9 @@ grep -q "question 2 offers 3 answers" "$work/err" || fail "a fifth answer of thr
 report 2 --key 9=ก
 report 2 --key 2
 report 2 --drop x
+# Every question left out: nothing to score, nothing written.
+report 2 --drop 1 --drop 2 --drop 3 --html "$work/none.html"
+grep -q "every question is left out" "$work/err" || fail "all dropped: $(cat "$work/err")"
+[ ! -e "$work/none.html" ] || fail "a refused report wrote its page"
 
 passed

@@ -23,6 +23,7 @@
 #include "teacher/message_format.h"
 #include "teacher/report/indicators.h"
 #include "teacher/report/rescore.h"
+#include "teacher/report/rescore_form.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
 
@@ -460,6 +461,17 @@ int ChangesOf(const Options& o, const Reported& one, Rescore& rescore) {
   for (const KeyChange& c : o.rescore.changes) rescore.Set(c);
   // A change the test file can tell to be wrong is an error, not a silent
   // nothing.
+  // Left out, every question would leave nothing to score.
+  size_t dropped = 0;
+  for (const KeyChange& c : rescore.changes) dropped += c.dropped ? 1 : 0;
+  const size_t places = one.test.answersOffered.empty() ? RecordedKeys(one.version.records).size()
+                                                        : one.test.answersOffered.size();
+  if (dropped > 0 && dropped >= places) {
+    std::fputs(Tr("khosob-tst report: every question is left out (--drop): nothing is left to "
+                  "score\n"),
+               stderr);
+    return 2;
+  }
   const std::vector<int>& offered = one.test.answersOffered;
   for (const KeyChange& c : rescore.changes) {
     if (offered.empty()) break;

@@ -78,7 +78,8 @@ int GroupSize(int n) {
 
 double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
   if (test.questionsEach > 0) return record.right;
-  return 100.0 * record.right / record.questions;
+  // A record whose every question was left out after the test counts 0.
+  return record.questions > 0 ? 100.0 * record.right / record.questions : 0;
 }
 
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,

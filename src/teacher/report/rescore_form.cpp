@@ -1,5 +1,6 @@
 #include "teacher/report/rescore_form.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "teacher/report/report.h"
@@ -60,6 +61,12 @@ Rescore RescoreFromForm(const std::vector<std::pair<std::string, std::string>>& 
     if (const int q = QuestionOf(name, 'd'); q > 0) dropped[q] = 1;
   }
   if (!sent) return rescore;
+  // Every question left out would leave nothing to score: the boxes to
+  // leave out are then passed over.
+  size_t droppedCount = 0;
+  for (size_t i = 0; i < recordedKeys.size() && i < 1000; ++i) droppedCount += dropped[i + 1];
+  if (droppedCount > 0 && droppedCount >= std::min<size_t>(recordedKeys.size(), 1000))
+    std::fill(dropped.begin(), dropped.end(), 0);
   for (size_t i = 0; i < recordedKeys.size() && i < 1000; ++i) {
     const int q = static_cast<int>(i) + 1;
     const char key = recordedKeys[i];

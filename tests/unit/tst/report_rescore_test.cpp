@@ -14,6 +14,7 @@
 #include "teacher/report/indicators.h"
 #include "teacher/report/report.h"
 #include "teacher/report/rescore.h"
+#include "teacher/report/rescore_form.h"
 #include "teacher/report/versions.h"
 
 namespace {
@@ -264,6 +265,41 @@ TEST(ReportIndicators, TheBIndexByTheCriterionOnTheWholeTest) {
   // At 1 % only the ten with no right answer fail.
   tst::AddBIndex(reported.analysis, 1);
   EXPECT_TRUE(items[0].hasB);
+}
+
+TEST(ReportRescore, AFormLeavesNothingToScoreNever) {
+  // The page's form: a ticked answer other than the key, boxes as recorded
+  // (no change), a question left out; and every question left out, which
+  // is passed over.
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> changes;  // "Q=accepted" or "Q drop"
+  } cases[] = {
+      {{{"k1", "2"}}, {}},  // not sent by the form: nothing
+      {{{"rescore", "1"}, {"k1", "1"}, {"k2", "2"}, {"k3", "1"}, {"k3", "3"}}, {"3=10"}},
+      {{{"rescore", "1"}, {"d2", "1"}, {"k1", "5"}}, {"1=32", "2 drop"}},
+      {{{"rescore", "1"}, {"d1", "1"}, {"d2", "1"}, {"d3", "1"}}, {}},
+      {{{"rescore", "1"}, {"k0", "1"}, {"k4", "1"}, {"kx", "1"}, {"k1", "9"}}, {}},
+  };
+  for (const Case& c : cases) {
+    const tst::Rescore rescore = tst::RescoreFromForm(c.fields, "123", "form");
+    std::vector<std::string> got;
+    for (const tst::KeyChange& k : rescore.changes)
+      got.push_back(std::to_string(k.question) +
+                    (k.dropped ? " drop" : "=" + std::to_string(k.accepted)));
+    EXPECT_EQ(got, c.changes);
+  }
+  // A record whose every question was left out counts 0, and the page is
+  // made.
+  std::vector<Rec> recs = {{"1", 1, "12", "12"}, {"2", 2, "11", "12"}};
+  tst::Rescore all;
+  all.Set({1, true, 0, "x"});
+  all.Set({2, true, 0, "x"});
+  const Reported none(recs, all);
+  EXPECT_EQ(none.analysis.classOrder[0]->questions, 0);
+  EXPECT_DOUBLE_EQ(none.analysis.mean, 0);
+  tst::Roster roster;
+  EXPECT_FALSE(tst::HtmlReport(none.analysis, roster, tst::ReportFacts{}, {}).empty());
 }
 
 // The fuzz target's kept inputs, run through it in every build.
