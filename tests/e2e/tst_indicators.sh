@@ -115,9 +115,10 @@ for how in option file; do
   grep -q "<th>ว2.1-ม.2/3</th>" "$work/r-$how.html" || fail "$how: no indicator column on the page"
   grep -q "<th>คะแนนที่เห็น</th>" "$work/r-$how.html" || fail "$how: no seen score on the page"
 done
-diff <(sed '/^รายงานผลการสอบ\|สอบระหว่าง/d; s/(.*KEYS.CSV:2)/(CHANGE)/; s/--key 2=ค)/CHANGE)/' "$work/out-option") \
-  <(sed '/^รายงานผลการสอบ\|สอบระหว่าง/d; s/(.*KEYS.CSV:2)/(CHANGE)/; s/--key 2=ค)/CHANGE)/' "$work/out-file") >/dev/null ||
-  true
+# Both ways give the same report but for where the change came from.
+strip() { sed '/^ไฟล์ข้อสอบฉบับ/d; s/; --key 2=ค)/)/; s/; [^;]*KEYS.CSV:2)/)/' "$1"; }
+[ "$(strip "$work/out-option")" = "$(strip "$work/out-file")" ] ||
+  fail "--key and KEYS.CSV give different reports: $(diff <(strip "$work/out-option") <(strip "$work/out-file"))"
 
 # The records are never changed.
 grep -q ",10001,SCI.TST,$sha,3,2,67,4," "$work/d/RESULTS/LAB-01.csv" || fail "the records were changed"
