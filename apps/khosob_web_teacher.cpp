@@ -1,7 +1,8 @@
 // The teacher's page's calls into the browser's program (page/teacher.js
 // calls them by these names): check the text being written, draw a
-// question's page, give the encoded test, read an opened file as text, and
-// khosob-tst report itself on the files chosen.
+// question's page, give the encoded test, read an opened file as text, read
+// the results files chosen as the report reads them, and khosob-tst report
+// itself on the files chosen.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "classroom/sha256.h"
 #include "figure/make_picture.h"
 #include "figure/question_picture.h"
+#include "hosts/web/page_records.h"
 #include "hosts/web/teacher_page.h"
 #include "screen/displaycode.h"
 #include "teacher/aiken.h"
@@ -28,6 +30,7 @@ std::string json;
 teacherpage::Checked checked;
 teacherpage::Picture picture;
 std::vector<uint8_t> made;  // the last picture file made
+std::string keptRecords;    // the last results file kept to one test
 std::string text;
 
 void AddString(std::string& out, std::string_view s) {
@@ -111,7 +114,8 @@ EMSCRIPTEN_KEEPALIVE int khosob_teacher_background() {
 // Text and CSV are read in UTF-8 or TIS-620 as khosob-tst encode reads
 // them; an Aiken bank (its "ANSWER:" lines) and a CSV are made a test as
 // from-aiken and from-csv make it. JSON: {"text", "tis620", "invisible",
-// "from", "written", "leftOut": [{"line", "message"}], "error"}.
+// "from", "written", "leftOut": [{"line", "message"}], "notes": [the same],
+// "error"}: `notes` tells of questions kept that look other than written.
 EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int size, int kind) {
   const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
   json = "{\"text\":";
@@ -137,14 +141,17 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   json += std::string(",\"tis620\":") + (source.fromTis620 ? "true" : "false") +
           ",\"invisible\":" + std::to_string(source.invisible);
   if (!from.empty()) {
-    json += ",\"from\":\"" + from + "\",\"written\":" + std::to_string(written) + ",\"leftOut\":[";
-    for (size_t i = 0; i < leftOut.size(); ++i) {
-      if (i) json += ',';
-      json += "{\"line\":" + std::to_string(leftOut[i].line) + ",\"message\":";
-      AddString(json, leftOut[i].message);
-      json += '}';
+    json += ",\"from\":\"" + from + "\",\"written\":" + std::to_string(written);
+    for (const auto& [name, list] : {std::pair{"leftOut", &leftOut}, std::pair{"notes", &notes}}) {
+      json += std::string(",\"") + name + "\":[";
+      for (size_t i = 0; i < list->size(); ++i) {
+        if (i) json += ',';
+        json += "{\"line\":" + std::to_string((*list)[i].line) + ",\"message\":";
+        AddString(json, (*list)[i].message);
+        json += '}';
+      }
+      json += ']';
     }
-    json += ']';
   }
   if (!error.empty()) {
     json += ",\"error\":";
@@ -152,6 +159,26 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   }
   json += '}';
   return json.c_str();
+}
+
+// The tests the records of a results file name, read as khosob-tst report
+// reads them: JSON [{"file", "sha", "records"}] (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_tests_recorded(const uint8_t* bytes, int size) {
+  json = teacherpage::TestsRecordedJson(teacherpage::TestsRecorded(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size))));
+  return json.c_str();
+}
+
+// A results file without the records of every test but `file` of content
+// `sha`: its size; the bytes are then at khosob_teacher_kept_records.
+EMSCRIPTEN_KEEPALIVE int khosob_teacher_keep_records(const uint8_t* bytes, int size,
+                                                     const char* file, const char* sha) {
+  keptRecords = teacherpage::KeepRecordsOf(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)), file, sha);
+  return static_cast<int>(keptRecords.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_kept_records() {
+  return keptRecords.data();
 }
 
 // The SHA-256 of the bytes in hex, as a results record names its test.

@@ -55,6 +55,7 @@ inline int FuzzTstReport(const uint8_t* data, size_t size) {
     if (!item.hasFigures) continue;
     FUZZ_CHECK(item.p >= 0 && item.p <= 1 && item.r >= -1 && item.r <= 1);
     FUZZ_CHECK(item.group >= 1 && item.group <= item.drawn);
+    FUZZ_CHECK(!item.hasR || item.drawn >= tst::kFewestForR);
   }
   static std::FILE* sink = std::fopen("/dev/null", "w");
   tst::PrintTextReport(t, roster, sink);

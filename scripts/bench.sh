@@ -59,9 +59,12 @@
 #                      and resident memory                 goal < 30 MB
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
-#                      the same lines in the etl16-thai bitmap font
-#                      (skipped without thai_ocr.py, tesseract with its Thai
-#                      model and xfonts-thai)             goal <= 0.75 of it
+#                      the same lines in the etl16-thai bitmap font, per set:
+#                      the sets the glyphs were drawn against (tuned, tuned2)
+#                      and the sets never tuned on (check, held, unseen)
+#                                                         goal <= 0.6 of it
+#                      (the bench installs tesseract with its Thai model,
+#                      xfonts-thai and python3-pil; skipped without thai_ocr.py)
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -80,6 +83,14 @@ rest_seconds=20
 settle_seconds=3
 
 bash scripts/deps.sh
+# The reader of the Thai reading measure and its yardstick font.
+ocr_packages=(python3-pil tesseract-ocr tesseract-ocr-tha xfonts-thai)
+if ! dpkg -s "${ocr_packages[@]}" >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y "${ocr_packages[@]}" >/dev/null ||
+    echo "bench: the OCR tools could not be installed; the Thai reading is skipped" >&2
+fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud >/dev/null
 
@@ -279,7 +290,8 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
   wineserver -k 2>/dev/null || true
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
   mkdir "$work/winrun"
-  cp "$work/run/"* "$work/winrun/"
+  # The shipped files only: the runs before have made RESULTS there.
+  find "$work/run" -maxdepth 1 -type f -exec cp {} "$work/winrun/" \;
   # The wine process of khosob.exe is the one started (wine execs it).
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     cd "$1/winrun" && { wine "$2" >"$1/winout" 2>&1 & echo $! >"$1/winpid"; }
@@ -299,7 +311,11 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
 )
 win_rest=$(cat "$work/winrest" 2>/dev/null || true)
 win_headless=$(tail -1 "$work/winheadless" 2>/dev/null || true)
-zip_kb=$(du -k "$win"/khosob-*-windows.zip 2>/dev/null | tail -1 | cut -f1)
+# Made only by scripts/package.sh: without it the row says so.
+zip_kb=""
+for zip in "$win"/khosob-*-windows.zip; do
+  [ -f "$zip" ] && zip_kb=$(du -k "$zip" | cut -f1)
+done
 
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn
@@ -313,7 +329,7 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
   tesseract --list-langs 2>/dev/null | grep -qx tha &&
   [ -f /usr/share/fonts/X11/misc/etl16-thai.pcf.gz ] &&
   /usr/bin/python3 -c "import PIL" 2>/dev/null; then
-  for set in tuned check held; do
+  for set in tuned tuned2 check held unseen; do
     pages=$work/ocr-$set
     mkdir -p "$pages"
     split -l 9 "scripts/thai-pages/$set.txt" "$pages/page."
@@ -325,11 +341,8 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
         --keys 'wait:12000 F1 shot:help' >/dev/null 2>&1 || true
       /usr/bin/python3 "$ocr_tool" "$page.d/help.png" "$page.d/trace.txt" 4 >>"$pages/read.txt"
     done
-    # Per line: "ours% etl% text"; weighted by the characters of the line.
-    reading+=$(awk -v set="$set" '$1 ~ /%$/ && $2 ~ /%$/ {
-      text = ""; for (i = 3; i <= NF; i++) text = text $i
-      n = length(text); k += $1 * n; e += $2 * n; total += n }
-      END { if (total > 0) printf "%s %.1f %.1f;", set, k / total, e / total }' "$pages/read.txt")
+    # Both readings scored alike, weighted by the characters of each line.
+    rates=$(/usr/bin/python3 scripts/thai-reading-score.py "$pages/read.txt") && reading+="$set $rates;"
   done
 fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
@@ -404,15 +417,16 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   if (b[6] >= 1) missed = 1
   row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[7] / 1024), "< 30 MB")
   if (b[7] / 1024 >= 30) missed = 1
-  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
+  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.6 of etl16-thai")
   else {
     n = split(reading, sets, ";")
     for (i = 1; i < n; i++) {
       split(sets[i], s, " ")
       ratio = s[3] > 0 ? s[2] / s[3] : 0
+      tuned = s[1] ~ /^tuned/
       row("Thai reading, " s[1] " pages", sprintf("CER %.1f%% / %.1f%% = %.2f", s[2], s[3], ratio),
-          "<= 0.75 of etl16-thai")
-      if (ratio > 0.75) missed = 1
+          tuned ? "- (drawn against)" : "<= 0.6 of etl16-thai")
+      if (!tuned && ratio > 0.6) missed = 1
     }
   }
   if (missed) { print "bench: a goal is missed"; exit 1 }

@@ -41,9 +41,38 @@ shutil.copy(test_file, os.path.join(folder, "MAIN.TST"))
 sha = hashlib.sha256(open(test_file, "rb").read()).hexdigest()
 
 
-def record(seat, n):
-    return (f"1,2026-01-05T09:00:00+07:00,2026-01-05T09:40:00+07:00,{seat},,{10000 + n},MAIN.TST,"
-            f"{sha},10,{n % 11},{n % 11 * 10},3,2400,1234512345,1111122222\r\n")
+def test_keys(path):
+    """The keys as the test's records write them (the server scores by
+    them): the first byte of every tenth line, at most 50."""
+    skipped = set(range(0x01, 0x13)) | set(range(0x14, 0x1B)) | {0x8D}
+    lines = [bytes(b for b in line if b not in skipped)
+             for line in open(path, "rb").read().split(b"\n")]
+    if lines and lines[-1] == b"":
+        lines.pop()
+    labels = {0xA1: "1", 0xA2: "2", 0xA3: "3", 0xA5: "4", 0xA6: "5"}
+    keys = ""
+    for i in range(0, len(lines), 10):
+        b = lines[i + 9][0] if i + 9 < len(lines) and lines[i + 9] else 0
+        keys += (chr(b) if 0x31 <= b <= 0x35 else str(b - 0x40) if 0x41 <= b <= 0x45
+                 else str(b - 0x60) if 0x61 <= b <= 0x65 else labels.get(b, "-"))
+    return keys[:50]
+
+
+keys = test_keys(test_file)
+
+
+def record(seat, n, student=None):
+    """A record that holds together: n % (questions + 1) of the answers
+    right, its percent and band from them, 40 minutes taken; each seat a
+    student of its own."""
+    q = len(keys)
+    right = n % (q + 1)
+    answers = "".join(k if i < right else ("2" if k == "1" else "1") for i, k in enumerate(keys))
+    right = sum(1 for a, k in zip(answers, keys) if a == k and a != "-")
+    percent = (200 * right + q) // (2 * q)
+    band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
+    return (f"1,2026-01-05T09:00:00+07:00,2026-01-05T09:40:00+07:00,{seat},,{student or 10000 + n},MAIN.TST,"
+            f"{sha},{q},{right},{percent},{band},2400,{answers},{keys}\r\n")
 
 
 def form(fields):
@@ -69,7 +98,10 @@ try:
         c.close()
         return r.status, data, took
 
-    tokens = [json.loads(ask("GET", "/lab/session")[1])["token"] for _ in range(CANDIDATES)]
+    def token(seat):
+        return json.loads(ask("GET", f"/lab/session?seat={seat}")[1])["token"]
+
+    tokens = [token(f"PC{i:03d}") for i in range(CANDIDATES)]
     bodies = [form({"token": tokens[i], "seat": f"PC{i:03d}", "record": record(f"PC{i:03d}", i)})
               for i in range(CANDIDATES)]
     plain = {"Content-Type": "text/plain;charset=UTF-8"}
@@ -77,8 +109,8 @@ try:
     # The yardstick: one candidate at a time, each a seat of its own.
     yard = []
     for i in range(20):
-        t = json.loads(ask("GET", "/lab/session")[1])["token"]
-        body = form({"token": t, "seat": f"Y{i:02d}", "record": record(f"Y{i:02d}", i)})
+        t = token(f"Y{i:02d}")
+        body = form({"token": t, "seat": f"Y{i:02d}", "record": record(f"Y{i:02d}", i, 20000 + i)})
         yard.append(ask("POST", "/lab/record", body, plain)[2])
 
     # 200 hand-ins spread over one second.
@@ -112,14 +144,20 @@ try:
     whole = [r for r in lines if len(r) == 15]
     doubled = len(whole) - len({tuple(r) for r in whole})
 
-    # 40 open boards at rest.
-    status, _, _ = ask("GET", f"/board?pin={PIN}")
+    # 40 open boards at rest, each with the cookie the PIN form gives.
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    c.request("POST", "/board", body=f"pin={PIN}".encode(),
+              headers={"Content-Type": "application/x-www-form-urlencoded"})
+    r = c.getresponse()
+    r.read()
+    cookie = {"Cookie": (r.getheader("Set-Cookie") or "").split(";")[0]}
+    c.close()
     stop = threading.Event()
 
     def board(i):
         time.sleep(i * 3 / BOARDS)
         while not stop.is_set():
-            ask("GET", f"/board/state?pin={PIN}")
+            ask("GET", "/board/state", headers=cookie)
             stop.wait(3)
 
     boards = [threading.Thread(target=board, args=(i,), daemon=True) for i in range(BOARDS)]

@@ -4,7 +4,8 @@
 # dependencies that dpkg-shlibdeps finds for them, and the site for the
 # browser (built by scripts/web.sh). Prints the package's path. Then makes
 # build-win/khosob-<version>-windows.zip: the Windows programs (mingw-w64,
-# build-win), the shipped files, the site, and อ่านก่อน.txt, the README for
+# build-win), the shipped files (the help in its Windows wording), the site,
+# and อ่านก่อน.txt, the README for
 # Windows in Thai; says its path on standard error.
 #
 #   scripts/package.sh [BUILD_DIR]      (default: build-deb)
@@ -30,16 +31,22 @@ deb=$(ls "$build"/khosob_*.deb)
 # --- The zip for Windows -------------------------------------------------------
 win=build-win
 cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >&2
-cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst >&2
+cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst khosob-vud >&2
 version=$(sed -n 's/^project(khosob VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=khosob-$version-windows
 stage=$win/zip/$name
 rm -rf "$win/zip"
 mkdir -p "$stage/web"
-for program in khosob khosob-headless khosob-tst; do
+for program in khosob khosob-headless khosob-tst khosob-vud; do
   x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$win/$program.exe"
 done
-cp data/TITLE.VUD data/HELP.TXT data/*.TST "$stage/"
+# The pictures (the title, the sample science test's circuit) and the tests.
+cp data/*.VUD data/*.TST "$stage/"
+# The help in Windows' own words where Windows differs (where the files are,
+# drive letters, Notepad).
+python3 scripts/windows-help.py data/src/HELP.TXT.txt data/src/HELP.TXT.windows.txt \
+  >"$win/HELP-windows.txt"
+"$build/khosob-tst" encode "$win/HELP-windows.txt" "$stage/HELP.TXT" >&2
 cp build-web/site/index.html "$stage/web/index.html"
 # The README as Notepad reads it best: UTF-8 with its mark, CR LF.
 printf '\xef\xbb\xbf' >"$stage/อ่านก่อน.txt"

@@ -124,8 +124,14 @@ class Host {
     kNoServer,  // there is no lab server: nothing to hand in
     kHandedIn,  // the server has written it
     kWaiting,   // kept to be sent again
+    kRefused,   // the server refused it: kept here, HandInRefusal() says why
   };
   virtual HandIn HandInRecord(std::string_view /*line*/) { return HandIn::kNoServer; }
+  // Why the server refused the record just handed in, in Thai (UTF-8).
+  virtual std::string HandInRefusal() { return {}; }
+  // The test the program starts on, when the host names one (a lab's page
+  // whose folder has no MAIN.TST: its first test); "" for MAIN.TST.
+  virtual std::string StartTestName() { return {}; }
 
   // --- Who is here (the results record) -------------------------------------------
 

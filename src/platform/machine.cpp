@@ -23,3 +23,11 @@ void NoteSessionStarted(std::string_view testFile, std::string_view studentId) {
 Host::HandIn HandInRecord(std::string_view line) {
   return HostAttached() ? CurrentHost().HandInRecord(line) : Host::HandIn::kNoServer;
 }
+
+std::string HandInRefusal() {
+  return HostAttached() ? CurrentHost().HandInRefusal() : std::string();
+}
+
+std::string StartTestName() {
+  return HostAttached() ? CurrentHost().StartTestName() : std::string();
+}

@@ -22,3 +22,7 @@ void NoteFileKept(std::string_view path);
 void NoteSessionStarted(std::string_view testFile, std::string_view studentId);
 // Hands the record line in to a lab server, when the host has one.
 Host::HandIn HandInRecord(std::string_view line);
+// Why the lab server refused the record just handed in, in Thai (UTF-8).
+std::string HandInRefusal();
+// The test to start on when the host names one; "" for MAIN.TST.
+std::string StartTestName();

@@ -23,10 +23,6 @@ const char* EveryQuestion() {
   return Tr("every question is ten lines: nine of text, then its key line");
 }
 
-std::string Str(int n) {
-  return std::to_string(n);
-}
-
 std::string Ordinal(int n) {
   const int lastTwo = n % 100, last = n % 10;
   const char* format = (lastTwo >= 11 && lastTwo <= 13) ? Tr("%dth")
@@ -159,7 +155,12 @@ std::string KeptLine(const std::string& raw, size_t pos, size_t& firstTab) {
 
 class Checker {
  public:
-  Checker(const LoadedTest& test, bool help) : test_(test), help_(help) {}
+  Checker(const LoadedTest& test, bool help) : test_(test), help_(help) {
+    lineStarts_.push_back(0);  // no line 0
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < test_.raw.size(); ++i)
+      if (test_.raw[i] == '\n') lineStarts_.push_back(i + 1);
+  }
 
   std::vector<Finding> Run() {
     if (const int line = Utf8ThaiLine(test_.raw)) {
@@ -174,6 +175,7 @@ class Checker {
     LongLines();
     EmptyStart();
     Limit();
+    FindStepOut();
     for (size_t n = 0; n < test_.questions.size(); ++n)
       Question(static_cast<int>(n) + 1, test_.questions[n], n + 1 == test_.questions.size());
     TellWhatFollowsTheFirstLongLine();
@@ -184,6 +186,146 @@ class Checker {
 
  private:
   void Add(int line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+  // Physical line `line` (from 1) as the loader keeps it, without the blanks
+  // at its end; empty past the end of the file.
+  std::string Kept(int line) const {
+    if (line < 1 || line >= static_cast<int>(lineStarts_.size())) return {};
+    size_t tab = 0;
+    std::string kept = KeptLine(test_.raw, lineStarts_[line], tab);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return kept;
+  }
+  // A line that holds a key and nothing else: "ข", "B", "b.".
+  bool HoldsKeyAlone(int line) const {
+    const std::string kept = Kept(line);
+    if (kept.empty() || kept.size() > 2 || (kept.size() == 2 && kept[1] != '.')) return false;
+    return KeyNumberOf(static_cast<uint8_t>(kept[0])) != kNoKey;
+  }
+  static bool LooksLikeAnswer(const std::string& kept) {
+    return IsAnswerLine(LenString<kLineBytes>(std::string_view(kept)));
+  }
+
+  // A question of more or fewer than nine lines of text before its key
+  // (a line broken in two, a line deleted) moves every line after it: each
+  // later key line then holds text, and the file seems to end inside a
+  // question. Found where a key line holds no key but a key stands alone a
+  // line or two away, and the next question's key stands as far from its
+  // place too (or the file ends there): told once, at the line that moved
+  // the rest, and the questions after it are not judged one by one.
+  void FindStepOut() {
+    if (help_ || test_.empty) return;
+    for (size_t i = 0; i < test_.questions.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      const LoadedQuestion& q = test_.questions[i];
+      if (firstLongQuestion_ != 0 && n >= firstLongQuestion_) return;  // told with the long line
+      if (q.linesRead < kTextLines + 1) return;  // the file ends inside it: told as such
+      const int first = q.lines[1].physicalLine, keyLine = q.lines[kTextLines + 1].physicalLine;
+      if (HoldsKeyAlone(keyLine)) continue;
+      for (int d = 1; d <= 3; ++d) {
+        const int later = keyLine + d;  // the key pushed down: lines too many
+        if (HoldsKeyAlone(later) &&
+            (HoldsKeyAlone(later + kTextLines + 1) || !TextFrom(test_.raw, later + 1))) {
+          TellLinesTooMany(n, q, d, later);
+          return;
+        }
+        const int earlier = keyLine - d;  // the key pulled up: lines missing
+        if (earlier > first && !Kept(keyLine).empty() && HoldsKeyAlone(earlier) &&
+            HoldsKeyAlone(earlier + kTextLines + 1)) {
+          TellLinesTooFew(n, q, d, earlier);
+          return;
+        }
+      }
+    }
+  }
+
+  // Where the key stands `d` lines below its place: the line that looks like
+  // the rest of the line before it, when one alone does.
+  int BrokenLine(const LoadedQuestion& q, int keyAt) const {
+    int any = 0, anyCount = 0, afterAnswer = 0, afterAnswerCount = 0;
+    for (int p = q.lines[1].physicalLine + 1; p < keyAt; ++p) {
+      const std::string line = Kept(p), before = Kept(p - 1);
+      if (line.empty() || before.empty() || LooksLikeAnswer(line)) continue;
+      any = p;
+      ++anyCount;
+      if (LooksLikeAnswer(before)) {
+        afterAnswer = p;
+        ++afterAnswerCount;
+      }
+    }
+    return afterAnswerCount == 1 ? afterAnswer : anyCount == 1 ? any : 0;
+  }
+
+  void TellLinesTooMany(int n, const LoadedQuestion& q, int d, int keyAt) {
+    stepQuestion_ = n;
+    const int keyLine = q.lines[kTextLines + 1].physicalLine;
+    const int broken = d == 1 ? BrokenLine(q, keyAt) : 0;
+    const std::string name = Named(n), key = Quote(Kept(keyAt));
+    std::string what =
+        d == 1 ? Fmt(Tr("%s has %d lines of text before its key %s (line %d), one more than nine: "
+                        "the program reads line %d, the last of its text, as its key line, and "
+                        "every line after it stands one place lower"),
+                     name.c_str(), kTextLines + 1, key.c_str(), keyAt, keyLine)
+               : Fmt(Tr("%s has %d lines of text before its key %s (line %d), %d more than nine: "
+                        "the program reads line %d, a line of its text, as its key line, and "
+                        "every line after it stands lower"),
+                     name.c_str(), kTextLines + d, key.c_str(), keyAt, d, keyLine);
+    what += WhatFollows(n);
+    what += broken != 0
+                ? Fmt(Tr("; line %d looks like the rest of line %d, broken in two: join the two "
+                         "lines, or take another line out of %s: %s"),
+                      broken, broken - 1, name.c_str(), EveryQuestion())
+            : d == 1 ? Fmt(Tr("; take one line out of %s (a line broken in two, or an empty line "
+                              "too many): %s"),
+                           name.c_str(), EveryQuestion())
+                     : Fmt(Tr("; take %d lines out of %s (a line broken in pieces, or empty lines "
+                              "too many): %s"),
+                           d, name.c_str(), EveryQuestion());
+    Add(broken != 0 ? broken : q.lines[1].physicalLine, what);
+  }
+
+  void TellLinesTooFew(int n, const LoadedQuestion& q, int d, int keyAt) {
+    stepQuestion_ = n;
+    const int keyLine = q.lines[kTextLines + 1].physicalLine;
+    std::string what =
+        Fmt(Tr("%s has only %d lines of text before its key %s (line %d), where nine must be: the "
+               "program reads line %d, the first line of the next %s, as its key line, and every "
+               "line after it stands higher than its place"),
+            Named(n).c_str(), kTextLines - d, Quote(Kept(keyAt)).c_str(), keyAt, keyLine,
+            Noun().c_str());
+    what += WhatFollows(n);
+    what += d == 1 ? Fmt(Tr("; add an empty line to %s before its key line: %s"), Named(n).c_str(),
+                         EveryQuestion())
+                   : Fmt(Tr("; add %d empty lines to %s before its key line: %s"), d,
+                         Named(n).c_str(), EveryQuestion());
+    Add(keyAt, what);
+  }
+
+  // What the program makes of the questions after question `n`, read out of
+  // step.
+  std::string WhatFollows(int n) const {
+    const int from = n + 1;
+    int shown = 0, noRightAnswer = 0, cutShort = 0;
+    for (size_t i = static_cast<size_t>(n); i < test_.questions.size(); ++i) {
+      const LoadedQuestion& q = test_.questions[i];
+      ++shown;
+      if (q.linesRead < kTextLines + 1) {
+        ++cutShort;
+        continue;
+      }
+      const int answers = std::min(CountAnswerLines(q.record), kMaxAnswers);
+      if (q.key == kNoKey || q.key > answers) ++noRightAnswer;
+    }
+    if (shown == 0) return {};
+    std::string what = Fmt(shown == 1 ? Tr("; as the program reads it, %d %s follows from %s %d on")
+                                      : Tr("; as the program reads it, %d %s follow from %s %d on"),
+                           shown, (shown == 1 ? Noun() : Nouns()).c_str(), Noun().c_str(), from);
+    if (noRightAnswer > 0)
+      what += Fmt(Tr(", %d of them with no right answer (their key lines hold other text)"),
+                  noRightAnswer);
+    if (cutShort > 0) what += Tr(", and the file ends inside the last one");
+    return what;
+  }
 
   // After a line cut in two, every line after it stands one place lower:
   // what the program then makes of the questions from there on is told once,
@@ -351,8 +493,9 @@ class Checker {
     const QuestionRecord& r = q.record;
     const std::string name = Named(n);
     const int firstLine = q.lines[1].physicalLine;
-    if (OutOfStep(n, q)) {
-      // Told with the long line; only what each line shows stays true.
+    if (OutOfStep(n, q) || (stepQuestion_ != 0 && n > stepQuestion_)) {
+      // Told with the line that moved the rest; only what each line shows
+      // stays true.
       Widths(q);
       return;
     }
@@ -385,7 +528,7 @@ class Checker {
 
     if (!help_) {
       Answers(n, q);
-      if (q.linesRead == kTextLines + 1) Key(n, q);
+      if (q.linesRead == kTextLines + 1 && n != stepQuestion_) Key(n, q);
     }
     Widths(q);
   }
@@ -567,6 +710,9 @@ class Checker {
   int firstLongQuestion_ = 0;
   int firstLongLineOf_ = 0;
   int firstLongFinding_ = -1;
+  // The question whose lines too many or too few moved the rest, or 0.
+  int stepQuestion_ = 0;
+  std::vector<size_t> lineStarts_;  // [line]: where it begins in the raw bytes
 };
 
 }  // namespace
@@ -593,9 +739,10 @@ CheckReport CheckTestFile(const std::string& path) {
 }
 
 void AddPictureFindings(const std::string& path, const LoadedTest& test,
-                        const ClassroomSettings& settings, CheckReport& report) {
+                        const ClassroomSettings& settings, CheckReport& report,
+                        PictureMaker maker) {
   if (!test.readable || report.help) return;
-  for (Finding& f : CheckPictures(path, test, settings))
+  for (Finding& f : CheckPictures(path, test, settings, maker))
     report.findings.push_back({f.line, std::move(f.message)});
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });

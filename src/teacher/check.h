@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classroom/settings.h"
+#include "teacher/check_pictures.h"
 #include "teacher/findings.h"
 #include "teacher/loaded_test.h"
 
@@ -22,7 +23,8 @@ CheckReport CheckTestFile(const std::string& path);
 // Adds to `report` (of `test`, read from `path`) what its pictures need:
 // every picture line the page shows as text, and why (the help has none).
 void AddPictureFindings(const std::string& path, const LoadedTest& test,
-                        const ClassroomSettings& settings, CheckReport& report);
+                        const ClassroomSettings& settings, CheckReport& report,
+                        PictureMaker maker = PictureMaker::kTool);
 
 // "FILE:LINE: message" for each finding, then the summary line.
 void PrintReport(const std::string& path, const CheckReport& report, std::FILE* out);

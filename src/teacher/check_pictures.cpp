@@ -35,12 +35,15 @@ std::string Capitals(const char* name) {
 
 }  // namespace
 
-const char* PictureDamageText(PictureDamage damage) {
+const char* PictureDamageText(PictureDamage damage, PictureMaker maker) {
   switch (damage) {
     case PictureDamage::kTooShort:
       return Tr("it is too short for a picture");
     case PictureDamage::kNotAPicture:
-      return Tr("it is not a picture file made by khosob-vud make (a title picture, perhaps)");
+      return maker == PictureMaker::kPage
+                 ? Tr("it is not a question picture file (a title picture, perhaps)")
+                 : Tr("it is not a picture file made by khosob-vud make (a title picture, "
+                      "perhaps)");
     case PictureDamage::kBadSize:
       return Tr("its size does not agree with its contents");
     case PictureDamage::kWrongLength:
@@ -102,7 +105,7 @@ bool ShownPicture(const std::string& path, const LoadedTest& test, const LoadedQ
 }
 
 std::vector<Finding> CheckPictures(const std::string& path, const LoadedTest& test,
-                                   const ClassroomSettings& settings) {
+                                   const ClassroomSettings& settings, PictureMaker maker) {
   std::vector<Finding> findings;
   if (!test.readable) return findings;
   const std::string folder = FolderOf(path);
@@ -137,16 +140,26 @@ std::vector<Finding> CheckPictures(const std::string& path, const LoadedTest& te
     const PictureFileState state =
         ReadPictureFile(folder, Capitals(at.name).c_str(), picture, damage);
     if (state == PictureFileState::kMissing) {
-      add(physical, Format(Tr("the picture %s is not in the test's folder: the page shows this "
-                              "line as its text; make it with khosob-vud make PICTURE.png %s "
-                              "and put it beside the test"),
-                           file.c_str(), file.c_str()));
+      add(physical,
+          maker == PictureMaker::kPage
+              ? Format(Tr("the picture %s is not beside the test: the page shows this line as its "
+                          "text; make it with ทำรูปภาพจาก PNG… from a PNG file named %s, or open "
+                          "%s with เปิดไฟล์…"),
+                       file.c_str(), (Capitals(at.name) + ".png").c_str(), file.c_str())
+              : Format(Tr("the picture %s is not in the test's folder: the page shows this "
+                          "line as its text; make it with khosob-vud make PICTURE.png %s "
+                          "and put it beside the test"),
+                       file.c_str(), file.c_str()));
       continue;
     }
     if (state == PictureFileState::kDamaged) {
-      add(physical, Format(Tr("the picture %s cannot be shown, %s: the page shows this line as "
-                              "its text; make the file again with khosob-vud make"),
-                           file.c_str(), PictureDamageText(damage)));
+      add(physical,
+          Format(maker == PictureMaker::kPage
+                     ? Tr("the picture %s cannot be shown, %s: the page shows this line as its "
+                          "text; make the file again from its PNG with ทำรูปภาพจาก PNG…")
+                     : Tr("the picture %s cannot be shown, %s: the page shows this line as "
+                          "its text; make the file again with khosob-vud make"),
+                 file.c_str(), PictureDamageText(damage, maker)));
       continue;
     }
     const int width = picture.colour.width, height = picture.colour.height;

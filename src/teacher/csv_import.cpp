@@ -3,6 +3,7 @@
 #include "teacher/i18n.h"
 #include "teacher/source_text.h"
 #include "teacher/tst_files.h"
+#include "testengine/questionbank.h"
 
 namespace tst {
 namespace {
@@ -49,6 +50,65 @@ int KeyOf(const std::string& cell) {
   for (int i = 0; i < 5; ++i)
     if (k == kThai[i]) return i + 1;
   return 0;
+}
+
+// One label style for the whole test: a row whose key is a digit or a Latin
+// letter among rows keyed in Thai would show A. B. C. beside ก. ข. ค. The
+// style most keys are written in (on a tie, Thai, the school's own) labels
+// every question, and a note names the rows whose own style gave way.
+void OneLabelStyle(std::vector<AikenQuestion>& questions, std::vector<LineNote>& notes) {
+  // Only the questions the test will hold count: those that fit their nine
+  // lines (in either style: a label takes one cell), up to the 50th.
+  std::vector<bool> kept(questions.size(), false);
+  int thai = 0, latin = 0;
+  for (size_t i = 0; i < questions.size() && thai + latin < kMaxQuestions; ++i) {
+    std::vector<std::string> lines;
+    LineNote why;
+    if (!LayOutQuestion(questions[i], lines, why)) continue;
+    kept[i] = true;
+    ++(questions[i].thaiLabels ? thai : latin);
+  }
+  if (thai == 0 || latin == 0) return;
+  const bool toThai = thai >= latin;
+  std::string lines;
+  int changed = 0, firstLine = 0, listed = 0;
+  for (size_t i = 0; i < questions.size(); ++i) {
+    AikenQuestion& q = questions[i];
+    const bool gaveWay = kept[i] && q.thaiLabels != toThai;
+    q.thaiLabels = toThai;
+    if (!gaveWay) continue;
+    if (++changed == 1) firstLine = q.line;
+    if (listed < 10) {
+      lines += (listed ? ", " : "") + std::to_string(q.line);
+      ++listed;
+    }
+  }
+  if (changed > listed) lines += ", …";
+  const int other = toThai ? thai : latin;
+  using teacher::Fmt;
+  using teacher::Tr;
+  std::string note;
+  if (changed == 1)
+    note = Fmt(toThai ? Tr("the key of this row is written as a digit or a Latin letter, where %d "
+                           "other rows write it as a Thai letter: its answers are labelled ก. to "
+                           "จ. as theirs are, one style for the whole test; the key still names "
+                           "the same answer")
+                      : Tr("the key of this row is written as a Thai letter, where %d other rows "
+                           "write it as a digit or a Latin letter: its answers are labelled A. to "
+                           "E. as theirs are, one style for the whole test; the key still names "
+                           "the same answer"),
+               other);
+  else
+    note = Fmt(toThai ? Tr("the keys of %d rows (lines %s) are written as digits or Latin letters, "
+                           "where %d rows write them as Thai letters: every question is labelled "
+                           "ก. to จ., one style for the whole test; each key still names the same "
+                           "answer")
+                      : Tr("the keys of %d rows (lines %s) are written as Thai letters, where %d "
+                           "rows write them as digits or Latin letters: every question is "
+                           "labelled A. to E., one style for the whole test; each key still names "
+                           "the same answer"),
+               changed, lines.c_str(), other);
+  notes.push_back({firstLine, note});
 }
 
 }  // namespace
@@ -210,6 +270,7 @@ std::string CsvToTest(std::string_view text, std::vector<LineNote>& leftOut,
   written = 0;
   std::vector<AikenQuestion> questions;
   if (!ParseCsvQuestions(text, questions, leftOut, error)) return {};
+  OneLabelStyle(questions, notes);
   return QuestionsToTest(questions, leftOut, notes, written, pictureFolder);
 }
 

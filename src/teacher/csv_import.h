@@ -28,7 +28,8 @@ bool ReadCsvRows(std::string_view text, std::vector<CsvRow>& rows, std::string& 
 // question, answer1 to answer5 and key (in any order and case; answer3 to
 // answer5 may be missing). The key is the answer's number (1 to 5), its
 // letter (A to E, a to e) or its Thai label (ก ข ค ง จ), which labels the
-// answers ก. to จ. in the test. A row that is not a
+// answers ก. to จ. in the test (CsvToTest then gives the whole test the
+// style most keys are written in). A row that is not a
 // question (no question, fewer than two answers, an answer after an empty
 // one, a key naming no answer) is named in `leftOut`. False with `error` when
 // the header is not there.

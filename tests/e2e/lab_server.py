@@ -66,10 +66,39 @@ class Lab:
         first = self.process.stdout.readline()
         check(first.startswith(f"khosob-lab: serving on http://127.0.0.1:{self.port}/"),
               f"the first line: {first!r}")
-        self.token = json.loads(self.get("/lab/session")[1])["token"]
+        self.tokens = {}
+        self.cookie = ""
 
-    def request(self, method, path, body=None, headers=None):
+    def token(self, seat):
+        """The page token of a seat, as its page asks for it."""
+        if seat not in self.tokens:
+            status, text = self.get(f"/lab/session?seat={urllib.parse.quote(seat)}")
+            check(status == 200, f"no page token for {seat}: {status} {text!r}")
+            self.tokens[seat] = json.loads(text)["token"] if status == 200 else ""
+        return self.tokens[seat]
+
+    def login(self, pin=PIN):
+        """The PIN form, sent as the browser sends it; the cookie kept."""
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        c.request("POST", "/board", body=f"pin={pin}".encode(),
+                  headers={"Content-Type": "application/x-www-form-urlencoded"})
+        r = c.getresponse()
+        r.read()
+        cookie = (r.getheader("Set-Cookie") or "").split(";")[0]
+        c.close()
+        if cookie:
+            self.cookie = cookie
+        return r.status, r.getheader("Location")
+
+    def board(self, path, headers=None):
+        """A page of the board, with the cookie the PIN gave."""
+        if not self.cookie:
+            self.login()
+        return self.get(path, dict(headers or {}, Cookie=self.cookie))
+
+    def request(self, method, path, body=None, headers=None, source="127.0.0.1"):
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10,
+                                       source_address=(source, 0))
         c.request(method, path, body=body, headers=headers or {})
         r = c.getresponse()
         data = r.read()
@@ -79,13 +108,15 @@ class Lab:
     def get(self, path, headers=None):
         return self.request("GET", path, headers=headers)
 
-    def post(self, path, fields):
+    def post(self, path, fields, source="127.0.0.1"):
         body = "&".join(urllib.parse.quote(k, safe="") + "=" + urllib.parse.quote(v, safe="")
                         for k, v in fields.items())
-        return self.request("POST", path, body.encode(), {"Content-Type": "text/plain;charset=UTF-8"})
+        return self.request("POST", path, body.encode(), {"Content-Type": "text/plain;charset=UTF-8"},
+                            source)
 
     def hand_in(self, seat, record, token=None):
-        return self.post("/lab/record", {"token": token or self.token, "seat": seat, "record": record})
+        return self.post("/lab/record", {"token": token or self.token(seat), "seat": seat,
+                                         "record": record})
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -104,14 +135,41 @@ def field(v):
     return '"' + v.replace('"', '""') + '"' if any(c in v for c in ',"\r\n') else v
 
 
-def record(seat, test_file, sha, student, right=3):
-    """A record of five questions that holds together: `right` of the
-    answers are the keys, the percent and the band follow from them."""
-    percent = right * 20
+def test_keys(path):
+    """The keys of a test file as its records write them: records of ten
+    lines, the first byte of the tenth the key (1-5, A-E, a-e or the Thai
+    labels), at most 50 records without a draw."""
+    skipped = set(range(0x01, 0x13)) | set(range(0x14, 0x1B)) | {0x8D}
+    lines = [bytes(b for b in line if b not in skipped)
+             for line in open(path, "rb").read().split(b"\n")]
+    if lines and lines[-1] == b"":
+        lines.pop()
+    keys = ""
+    for i in range(0, len(lines), 10):
+        line = lines[i + 9] if i + 9 < len(lines) else b""
+        b = line[0] if line else 0
+        keys += (chr(b) if 0x31 <= b <= 0x35 else str(b - 0x40) if 0x41 <= b <= 0x45
+                 else str(b - 0x60) if 0x61 <= b <= 0x65
+                 else str([0xA1, 0xA2, 0xA3, 0xA5, 0xA6].index(b) + 1)
+                 if b in (0xA1, 0xA2, 0xA3, 0xA5, 0xA6) else "-")
+    return keys[:50]
+
+
+def record(seat, test_file, sha, student, right=3, keys="11111", started="09:00:00", seconds=600):
+    """A record that holds together: the first `right` answers are the keys,
+    the rest not; the percent and the band follow from them, the start from
+    the end and the time taken."""
+    n = len(keys)
+    answers = "".join(k if i < right else ("2" if k == "1" else "1") for i, k in enumerate(keys))
+    right = sum(1 for a, k in zip(answers, keys) if a == k and a != "-")
+    percent = (200 * right + n) // (2 * n)
     band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
     today = time.strftime("%Y-%m-%d")
-    cols = [1, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", student,
-            test_file, sha, 5, right, percent, band, 600, "1" * right + "2" * (5 - right), "11111"]
+    h, m, sec = (int(x) for x in started.split(":"))
+    end = h * 3600 + m * 60 + sec + seconds
+    ended = f"{end // 3600:02d}:{end // 60 % 60:02d}:{end % 60:02d}"
+    cols = [1, f"{today}T{started}+07:00", f"{today}T{ended}+07:00", seat, "", student,
+            test_file, sha, n, right, percent, band, seconds, answers, keys]
     return ",".join(field(c) for c in cols) + "\r\n"
 
 
@@ -132,6 +190,7 @@ shutil.copy(os.path.join(source, "data", "MAIN.TST"), folder)
 shutil.copy(os.path.join(source, "data", "CIRCUIT.VUD"), folder)
 shutil.copy(os.path.join(source, "data", "TITLE.VUD"), folder)
 main_sha = sha_of(os.path.join(folder, "MAIN.TST"))
+main_keys = test_keys(os.path.join(folder, "MAIN.TST"))
 results = os.path.join(folder, "RESULTS")
 
 try:
@@ -142,8 +201,11 @@ try:
     check(lab.get("/board/state")[0] == 401, "the board's state without the PIN is not 401")
     check(lab.get("/board/report")[0] == 401, "the report without the PIN is not 401")
     check(lab.get("/board/results/PC01.csv")[0] == 401, "a download without the PIN is not 401")
-    check(lab.get("/board?pin=000000")[0] == 401, "a wrong PIN is not 401")
-    status, page = lab.get(f"/board?pin={PIN}")
+    # The PIN by POST only: never in an address.
+    check(lab.get(f"/board?pin={PIN}")[0] == 401, "a PIN in the address opens the board")
+    check(lab.login("000000")[0] == 401 and not lab.cookie, "a wrong PIN is not 401")
+    check(lab.login() == (303, "/board") and lab.cookie, "the right PIN does not open the board")
+    status, page = lab.board("/board")
     check(status == 200 and "<table" in page, f"the board with the PIN: {status}")
     tests = json.loads(lab.get("/lab/tests")[1])
     check(tests == [{"name": "MAIN.TST", "sha256": main_sha}], f"the tests served: {tests}")
@@ -161,18 +223,18 @@ try:
         check(lab.get(path)[0] == 404, f"{path} is served")
 
     # Refusals: each a clear status, nothing written.
-    good = record("PC01", "MAIN.TST", main_sha, "1001")
+    good = record("PC01", "MAIN.TST", main_sha, "1001", keys=main_keys)
     refusals = [
         ("an unknown test", lab.hand_in("PC01", record("PC01", "OTHER.TST", main_sha, "1")), 422),
         ("another version", lab.hand_in("PC01", record("PC01", "MAIN.TST", "0" * 64, "1")), 422),
-        ("a path-like seat", lab.hand_in("../PC01", record("../PC01", "MAIN.TST", main_sha, "1")),
-         400),
-        ("a seat with a dot", lab.hand_in("PC01.csv", good), 400),
+        ("a path-like seat", lab.hand_in("../PC01", record("../PC01", "MAIN.TST", main_sha, "1"),
+                                         token=lab.token("PC01")), 400),
+        ("a seat with a dot", lab.hand_in("PC01.csv", good, token=lab.token("PC01")), 400),
         ("another seat's record", lab.hand_in("PC02", good), 400),
         ("a foreign token", lab.hand_in("PC01", good, token="0" * 32 + "." + "0" * 32), 403),
         ("two records in one", lab.hand_in("PC01", good + good), 400),
         ("not a record", lab.hand_in("PC01", "format,started\r\n"), 400),
-        ("an oversized body", lab.post("/lab/record", {"token": lab.token, "seat": "PC01",
+        ("an oversized body", lab.post("/lab/record", {"token": lab.token("PC01"), "seat": "PC01",
                                                        "record": "x" * 300000}), 413),
         ("a note without a token", lab.post("/lab/started", {"seat": "PC01", "test": "MAIN.TST"}),
          400),
@@ -184,39 +246,46 @@ try:
     check(not os.path.exists(os.path.join(work, "PC01.csv")), "a path-like seat wrote outside")
 
     # A record is written once, however often it is sent.
-    check(lab.post("/lab/started", {"token": lab.token, "seat": "PC01", "test": "MAIN.TST",
+    check(lab.post("/lab/started", {"token": lab.token("PC01"), "seat": "PC01", "test": "MAIN.TST",
                                     "student": "1001"})[0] == 200, "the note that a test began")
-    state = json.loads(lab.get(f"/board/state?pin={PIN}")[1])
+    state = json.loads(lab.board("/board/state")[1])
     check(state["working"] == 1 and state["handedIn"] == 0, f"the board while working: {state}")
     check(lab.hand_in("PC01", good)[0] == 200, "a good record is not taken")
     check(lab.hand_in("PC01", good)[0] == 200, "a record sent again is not answered as written")
     check(len(rows(os.path.join(results, "PC01.csv"))) == 1, "a record sent twice is doubled")
-    state = json.loads(lab.get(f"/board/state?pin={PIN}")[1])
+    state = json.loads(lab.board("/board/state")[1])
     check(state["working"] == 0 and state["handedIn"] == 1 and state["files"] == ["PC01.csv"],
           f"the board after the hand-in: {state}")
-    status, csv_text = lab.get(f"/board/results/PC01.csv?pin={PIN}")
+    status, csv_text = lab.board("/board/results/PC01.csv")
     check(status == 200 and good.strip() in csv_text, "the download of PC01.csv")
-    check(lab.get(f"/board/results/..%2FMAIN.TST?pin={PIN}")[0] == 404, "a download by a path")
-    status, report = lab.get(f"/board/report?pin={PIN}")
+    check(lab.board("/board/results/..%2FMAIN.TST")[0] == 404, "a download by a path")
+    status, report = lab.board("/board/report")
     check(status == 200 and "<html" in report.lower(), f"the report: {status}")
 
     # The limit of one seat: a burst, then refusals.
-    statuses = [lab.post("/lab/started", {"token": lab.token, "seat": "PC03", "test": "MAIN.TST"})[0]
+    statuses = [lab.post("/lab/started", {"token": lab.token("PC03"), "seat": "PC03",
+                                          "test": "MAIN.TST"})[0]
                 for _ in range(30)]
     check(429 in statuses and statuses[0] == 200, f"no limit per seat: {statuses}")
 
     # The server stopped and started again: an old page's record arrives once.
-    old_token = lab.token
+    old_token = lab.token("PC02")
     log = lab.stop()
     if os.environ.get("SHOW_LOG"): print(log)
     refused = [l for l in log.splitlines() if "refused" in l]
-    check(len(refused) >= len(refusals) + 3, f"{len(refused)} refusal lines in the log:\n{log}")
+    # Each kind of refusal has its line with its reason; the same refusal
+    # again is counted, not logged once more.
+    for what, (status, text), wanted in refusals:
+        check(any(text.strip() in l for l in refused), f"{what}: no line in the log:\n{log}")
+    check(len(refused) == len(set(l.split(" ", 1)[1] for l in refused)) and
+          sum("too many requests" in l for l in refused) == 1,
+          f"a refusal logged twice:\n{log}")
     check(all(l.count("\n") == 0 and len(l) < 300 for l in refused), "a refusal is not one line")
     lab = Lab(folder, lab.port)
-    state = json.loads(lab.get(f"/board/state?pin={PIN}")[1])
+    state = json.loads(lab.board("/board/state")[1])
     check(state["handedIn"] == 1 and state["seats"][0]["seat"] == "PC01",
           f"the board after the restart does not show today's record: {state}")
-    second = record("PC02", "MAIN.TST", main_sha, "1002")
+    second = record("PC02", "MAIN.TST", main_sha, "1002", keys=main_keys)
     check(lab.hand_in("PC02", second, token=old_token)[0] == 403, "a token of the earlier run")
     check(lab.hand_in("PC01", good)[0] == 200, "the first record again after the restart")
     check(lab.hand_in("PC02", second)[0] == 200, "a record after the restart")
@@ -231,35 +300,37 @@ try:
     for name in ("MAIN.TST", "SCIENCE.TST"):
         shutil.copy(os.path.join(source, "data", name), room)
     science_sha = sha_of(os.path.join(room, "SCIENCE.TST"))
+    science_keys = test_keys(os.path.join(room, "SCIENCE.TST"))
     with open(os.path.join(room, "KHOSOB.INI"), "w") as f:
         f.write("school = โรงเรียนบ้านทดสอบ\nsubject = วิทยาศาสตร์\nclass = ม.2/1\n"
                 "teacher = ครูสมศรี\n")
     with open(os.path.join(room, "roster.csv"), "w", encoding="utf-8") as f:
         f.write("student_id,name,class\r\n3001,สมชาย ใจดี,ม.2/1\r\n")
     lab = Lab(room)
-    status, listing = lab.get(f"/board/report?pin={PIN}")
+    status, listing = lab.board("/board/report", {"Accept-Language": "en"})
     check(status == 200 and "/board/report/" not in listing, f"the reports before a record: {status}")
-    for seat, test, sha, student in (("PC01", "MAIN.TST", main_sha, "3001"),
-                                     ("PC02", "MAIN.TST", main_sha, "3002"),
-                                     ("PC03", "SCIENCE.TST", science_sha, "3003")):
-        check(lab.hand_in(seat, record(seat, test, sha, student))[0] == 200, f"{seat}'s record")
+    for seat, test, sha, student, keys in (("PC01", "MAIN.TST", main_sha, "3001", main_keys),
+                                           ("PC02", "MAIN.TST", main_sha, "3002", main_keys),
+                                           ("PC03", "SCIENCE.TST", science_sha, "3003", science_keys)):
+        status, text = lab.hand_in(seat, record(seat, test, sha, student, keys=keys))
+        check(status == 200, f"{seat}'s record: {status} {text!r}")
     # A record of an earlier MAIN.TST, as an earlier lesson left it.
     room_results = os.path.join(room, "RESULTS")
     header = open(os.path.join(room_results, "PC01.csv"), "rb").read().split(b"\r\n")[0]
     with open(os.path.join(room_results, "OLD.csv"), "wb") as f:
         f.write(header + b"\r\n" + record("OLD", "MAIN.TST", "ab" * 32, "3009").encode())
-    reports = json.loads(lab.get(f"/board/state?pin={PIN}")[1])["reports"]
+    reports = json.loads(lab.board("/board/state")[1])["reports"]
     got = sorted((r["name"], r["sha256"], r["records"], r["current"]) for r in reports)
     check(got == sorted([("MAIN.TST", main_sha, 2, True), ("MAIN.TST", "ab" * 32, 1, False),
                          ("SCIENCE.TST", science_sha, 1, True)]), f"the board's reports: {got}")
-    status, listing = lab.get(f"/board/report?pin={PIN}")
+    status, listing = lab.board("/board/report", {"Accept-Language": "en"})
     check(status == 200 and all(f'/board/report/{r["key"]}"' in listing for r in reports),
           f"the list of reports: {status} {listing}")
     when = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}")  # the time a report was made
     form = re.compile(r'<style>@media print \{ form\.rescore .*?</form>\n', re.S)
     without_form = lambda page: form.sub("", page, count=1)
     for r in reports:
-        status, page = lab.get(f"/board/report/{r['key']}?pin={PIN}")
+        status, page = lab.board(f"/board/report/{r['key']}")
         check(status == 200, f"the report of {r['name']} {r['sha256'][:8]}: {status}")
         if not r["current"]:
             check("3009" in page and "3002" not in page, f"the earlier version's report: {page}")
@@ -275,7 +346,7 @@ try:
         check('<form class="rescore" method="get" action="/board/report/' + r["key"] + '"' in page,
               f"no form to score again on the board's report of {r['name']}")
         # Sent with question 1 left out: the page khosob-tst report --drop 1 makes.
-        status, dropped = lab.get(f"/board/report/{r['key']}?pin={PIN}&rescore=1&d1=1")
+        status, dropped = lab.board(f"/board/report/{r['key']}?rescore=1&d1=1")
         made = subprocess.run([tst_program, "report", "--test", r["name"], "--roster", "roster.csv",
                                "--drop", "1", "--html", out, "RESULTS"], cwd=room,
                               capture_output=True, text=True)
@@ -286,11 +357,11 @@ try:
         check("สมชาย ใจดี" in page or r["name"] != "MAIN.TST", "the roster is not in the report")
         check("โรงเรียนบ้านทดสอบ" in page, "the school of KHOSOB.INI is not in the report")
     for key in ("0" * 16, "..%2FMAIN.TST", "MAIN.TST"):
-        check(lab.get(f"/board/report/{key}?pin={PIN}")[0] == 404, f"a report by {key}")
+        check(lab.board(f"/board/report/{key}")[0] == 404, f"a report by {key}")
     check(lab.get(f"/board/report/{reports[0]['key']}")[0] == 401, "a report without the PIN")
     # The teacher changes MAIN.TST: its records so far are of another version now.
     shutil.copy(os.path.join(source, "data", "ENGLISH.TST"), os.path.join(room, "MAIN.TST"))
-    listing = lab.get(f"/board/report?pin={PIN}")[1]
+    listing = lab.board("/board/report", {"Accept-Language": "en"})[1]
     check(f"MAIN.TST (another version, sha256 {main_sha[:12]}" in listing,
           f"the reports after MAIN.TST changed: {listing}")
     lab.stop()
@@ -307,8 +378,8 @@ try:
             f.write(f"results = {shared}\n")
         labs.append(Lab(room))
     for n, l in enumerate(labs, 1):
-        check(l.hand_in(f"L{n}PC01", record(f"L{n}PC01", "MAIN.TST", main_sha, f"20{n}", n + 1))[0]
-              == 200, f"lab {n}'s record")
+        check(l.hand_in(f"L{n}PC01", record(f"L{n}PC01", "MAIN.TST", main_sha, f"20{n}", n + 1,
+                                            keys=main_keys))[0] == 200, f"lab {n}'s record")
         check(l.get("/lab/settings")[1].strip() == "", "the page is given a results folder")
     for l in labs:
         l.stop()
@@ -316,6 +387,144 @@ try:
     report = subprocess.run([tst_program, "report", shared], capture_output=True, text=True)
     check(report.returncode == 0 and "201" in report.stdout and "202" in report.stdout,
           f"one report over both labs: {report.returncode}\n{report.stdout}{report.stderr}")
+
+    # What no record may do: change another's grade, forge a score, use
+    # another seat's token; and what no script may do to the room.
+    room = os.path.join(work, "rules")
+    os.makedirs(room)
+    shutil.copy(os.path.join(source, "data", "MAIN.TST"), room)
+    room_results = os.path.join(room, "RESULTS")
+    os.makedirs(room_results)
+    lab = Lab(room)
+    note = lambda seat, student, token=None: lab.post(
+        "/lab/started", {"token": token or lab.token(seat), "seat": seat, "test": "MAIN.TST",
+                         "student": student})
+    # A student number is the seat's that began with it.
+    check(note("PC01", "5001")[0] == 200, "the victim's note")
+    status, text = note("PC06", "5001")
+    check(status == 409 and "PC01" in text, f"the same number begun on another seat: {status} {text!r}")
+    forged = record("PC06", "MAIN.TST", main_sha, "5001", right=18, keys=main_keys, started="08:00:00")
+    status, text = lab.hand_in("PC06", forged)
+    check(status == 409 and "PC01" in text, f"another seat's student number: {status} {text!r}")
+    check(lab.hand_in("PC01", record("PC01", "MAIN.TST", main_sha, "5001", right=4,
+                                     keys=main_keys))[0] == 200, "the victim's own record")
+    # A score forged: every answer wrong, the keys rewritten to match.
+    wrong = "".join("1" if k != "1" else "2" for k in main_keys)
+    status, text = lab.hand_in("PC07", record("PC07", "MAIN.TST", main_sha, "5007", right=18,
+                                              keys=wrong))
+    check(status == 422 and "keys" in text, f"keys rewritten to the answers: {status} {text!r}")
+    for what, line in (("a right count its answers do not give",
+                        record("PC07", "MAIN.TST", main_sha, "5007", keys=main_keys).replace(
+                            ",18,3,17,5,", ",18,18,100,1,")),
+                       ("an end before the start",
+                        record("PC07", "MAIN.TST", main_sha, "5007", keys=main_keys).replace(
+                            "T09:00:00", "T11:00:00")),
+                       ("a formula for a student number",
+                        record("PC07", "MAIN.TST", main_sha, '=HYPERLINK("http://x","y")',
+                               keys=main_keys))):
+        status, text = lab.hand_in("PC07", line)
+        check(status == 400, f"{what}: {status} {text!r}")
+    # A token is good for its own seat only, and a made-up one spends
+    # nothing of the seat's pace.
+    status, text = lab.hand_in("PC02", record("PC02", "MAIN.TST", main_sha, "5002", keys=main_keys),
+                               token=lab.token("PC01"))
+    check(status == 403, f"PC01's token for PC02: {status} {text!r}")
+    made_up = "0" * 32 + "." + "0" * 32
+    for _ in range(30):
+        lab.hand_in("PC02", "x\r\n", token=made_up)
+    status, text = lab.hand_in("PC02", record("PC02", "MAIN.TST", main_sha, "5002", keys=main_keys))
+    check(status == 200, f"made-up tokens block the seat: {status} {text!r}")
+    check(lab.get("/lab/session")[0] == 400 and lab.get("/lab/session?seat=../x")[0] == 400,
+          "a page token without a seat")
+    # Two candidates in turn on one seat: two rows, counted as the file has them.
+    check(note("PC03", "5003")[0] == 200, "the first candidate on PC03")
+    check(lab.hand_in("PC03", record("PC03", "MAIN.TST", main_sha, "5003", keys=main_keys))[0]
+          == 200, "the first record of PC03")
+    check(note("PC03", "5004")[0] == 200, "the second candidate on PC03")
+    check(lab.hand_in("PC03", record("PC03", "MAIN.TST", main_sha, "5004", keys=main_keys,
+                                     started="10:00:00"))[0] == 200, "the second record of PC03")
+    state = json.loads(lab.board("/board/state")[1])
+    written = sum(len(rows(os.path.join(room_results, f))) for f in files_in(room_results))
+    pc03 = [r for r in state["seats"] if r["seat"] == "PC03"]
+    check(state["handedIn"] == written == 4 and len(pc03) == 2 and state["working"] == 0,
+          f"the board against the files ({written} records): {state}")
+    check(any(c["student"] == "5001" and c["owner"] == "PC01" and c["seat"] == "PC06"
+              for c in state["clashes"]), f"the board does not show the clash: {state['clashes']}")
+    check(any(r["seat"] == "PC06" for r in state["refused"]) and
+          any(r["seat"] == "PC07" for r in state["refused"]),
+          f"the board does not list the refused hand-ins: {state['refused']}")
+    # The teacher settles a clash from the board (the candidate of 5011 moved
+    # from PC05 to PC10): only with the board's cookie.
+    check(note("PC05", "5011")[0] == 200 and note("PC10", "5011")[0] == 409, "a second clash")
+    settle = {"Content-Type": "application/x-www-form-urlencoded"}
+    check(lab.request("POST", "/board/settle", b"student=5011&seat=PC10", settle)[0] == 401,
+          "a clash settled without the board's cookie")
+    if not lab.cookie:
+        lab.login()
+    check(lab.request("POST", "/board/settle", b"student=5011&seat=PC10",
+                      dict(settle, Cookie=lab.cookie))[0] == 200, "the teacher cannot settle")
+    check(note("PC10", "5011")[0] == 200 and note("PC05", "5011")[0] == 409,
+          "the number is not the seat's the teacher gave it to")
+    state = json.loads(lab.board("/board/state")[1])
+    check([r["seat"] for r in state["seats"] if r["student"] == "5011"] == ["PC10"] and
+          [c["seat"] for c in state["clashes"] if c["student"] == "5011"] == ["PC05"],
+          f"the board after the teacher settled: {state}")
+    # A script elsewhere with a real token of a seat spends nothing of that
+    # seat's pace here.
+    flood = [lab.post("/lab/started", {"token": lab.token("PC04"), "seat": "PC04",
+                                       "test": "MAIN.TST"}, source="127.0.0.2")[0]
+             for _ in range(30)]
+    check(429 in flood, f"no limit for a seat from one address: {flood}")
+    check(note("PC04", "5005")[0] == 200, "another address's flood blocks the seat")
+    # A pipe, or a link to a device, where a seat's results file would be:
+    # refused at once, the server answering on.
+    os.mkfifo(os.path.join(room_results, "PC08.csv"))
+    os.symlink("/dev/zero", os.path.join(room_results, "PC09.csv"))
+    for seat in ("PC08", "PC09"):
+        began = time.monotonic()
+        try:
+            status, _ = lab.hand_in(seat, record(seat, "MAIN.TST", main_sha, "", keys=main_keys))
+        except (socket.timeout, TimeoutError):
+            status = "no answer"
+        check(status == 503 and time.monotonic() - began < 5, f"{seat}'s odd file: {status}")
+    check(lab.get("/lab/tests")[0] == 200, "the server stopped answering after the odd files")
+    # Wrong PINs from one address keep no other out, and fill no log.
+    guesser = http.client.HTTPConnection("127.0.0.1", lab.port, timeout=10,
+                                         source_address=("127.0.0.2", 0))
+    guessed = []
+    for n in range(40):
+        guesser.request("POST", "/board", body=f"pin={n:06d}".encode(),
+                        headers={"Content-Type": "application/x-www-form-urlencoded"})
+        r = guesser.getresponse()
+        r.read()
+        guessed.append(r.status)
+    guesser.close()
+    check(429 in guessed, f"wrong PINs are not limited: {guessed}")
+    lab.cookie = ""
+    check(lab.login()[0] == 303, "the teacher is kept out by another address's guesses")
+    # The board in the browser's language: Thai first.
+    for language, word in (("", "เครื่อง"), ("th-TH,en;q=0.5", "เครื่อง"), ("en-US,en;q=0.9", "Seat"),
+                           ("en;q=0.4,th;q=0.8", "เครื่อง"), ("de", "เครื่อง")):
+        page = lab.board("/board", {"Accept-Language": language} if language else {})[1]
+        check(word in page, f"the board for {language!r} is not in its language")
+    log = lab.stop()
+    pins = [l for l in log.splitlines() if "PIN" in l]
+    check(1 <= len(pins) <= 3, f"wrong PINs logged one by one: {len(pins)} lines")
+
+    # Started as the menu entry starts it, the server speaks Thai; its first
+    # line stays as scripts read it.
+    thai = subprocess.Popen([lab_program, "--listen", "127.0.0.1:0", "--pin", PIN, folder],
+                            stdout=subprocess.PIPE, text=True,
+                            env=dict(os.environ, KHOSOB_LAB_SITE=site, LANGUAGE="th"))
+    started.append(thai)
+    first, second = thai.stdout.readline(), thai.stdout.readline()
+    thai.send_signal(signal.SIGTERM)
+    thai.communicate(timeout=10)
+    check(first.startswith("khosob-lab: serving on ") and "เครื่องครูพร้อมให้บริการที่" in second,
+          f"the server's lines in Thai: {first!r} {second!r}")
+    starter = open(os.path.join(source, "packaging", "khosob-lab-start"), encoding="utf-8").read()
+    check("LANGUAGE=th " in starter and "board?pin" not in starter,
+          "the menu entry's starter: not Thai, or the PIN in the board's address")
 
     # Mistakes in the command.
     for args in (["--listen", "nowhere"], ["--pin", "12"], [os.path.join(work, "missing")]):

@@ -25,4 +25,25 @@ for out in "$english" "$english_first"; do
   grep -q "^$work/KEY.TST:10: the key line of question 1 begins with \"X\", which names no answer" \
     <<<"$out" || fail "not in English: $out"
 done
+# The usage in Thai: every command at one column and every description at
+# another, as a terminal draws Thai (a mark above or below a letter takes no
+# cell); and the commands at one column even where each mark takes a cell
+# (as some consoles and editors count), so no Thai stands before them.
+usage=$(env -i PATH=/usr/bin:/bin LANGUAGE=th "$tool" 2>&1 || true)
+python3 - "$usage" <<'CHECK' || fail "the Thai usage is out of line: $usage"
+import re, sys, unicodedata
+lines = [l for l in sys.argv[1].split("\n") if "khosob-tst " in l and "--html" not in l]
+for marks_take_a_cell in (False, True):
+    def cells(s):
+        return len(s) if marks_take_a_cell else sum(unicodedata.category(c) != "Mn" for c in s)
+    commands = {cells(l[:l.index("khosob-tst ")]) for l in lines}
+    described = set()
+    for l in lines:
+        m = re.search(r"\S {2,}(\S)", l)
+        if m:
+            described.add(cells(l[:m.start(1)]))
+    if len(commands) != 1 or (len(described) != 1 and not marks_take_a_cell):
+        sys.exit(f"marks take a cell: {marks_take_a_cell}: commands at {commands}, "
+                 f"descriptions at {described}")
+CHECK
 echo "tst language: ok"

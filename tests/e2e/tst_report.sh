@@ -47,6 +47,8 @@ run 0 --roster "$work/roster.csv" "$work/RESULTS"
 grep -q "^รายงานผลการสอบ T.TST" "$work/out" || fail "no title: $(head -3 "$work/out")"
 grep -q "จำนวนผู้สอบ (n): 5 คน" "$work/out" || fail "not 5 candidates: $(cat "$work/out")"
 grep -q "ฉบับอื่นของไฟล์ข้อสอบนี้ 1 ฉบับ รวม 2 รายการ" "$work/out" || fail "other version not named"
+grep -q "^  ฉบับ sha256 bbbbbbbbbbbb…  2 รายการ สอบระหว่าง 2026-01-05 09:00 ถึง 2026-01-05 09:07$" "$work/out" ||
+  fail "the other version is not named in a line of its own: $(cat "$work/out")"
 grep -q "^10002 *สมหญิง รักเรียน *ม.3/1 *3/4" "$work/out" || fail "roster not joined: $(cat "$work/out")"
 grep -q "^10003 *3/4" "$work/out" || fail "a number without a roster entry not shown as it is"
 grep -q "RESULTS/LAB-01.csv:5: 3 fields where a record has 15" "$work/err" ||
@@ -64,7 +66,37 @@ run 0 "$work/RESULTS"
 run 2 --csv "$work/items.csv" "$work/RESULTS"
 grep -q "OTHER.TST T.TST" "$work/err" || fail "the refusal names no test files: $(cat "$work/err")"
 [ ! -e "$work/items.csv" ] || fail "a refused run wrote the CSV"
+# With --test the other tests are left out, each named in a line.
+cp "$source/data/MAIN.TST" "$work/MAIN.TST"
+sha_main=$(sha256sum "$work/MAIN.TST" | cut -c1-64)
+{
+  printf '%s\n' "$header"
+  # A record of all 18 questions: the report scores it by the file's keys.
+  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST |
+    sed 's/,4,4,100,1,60,1234,1234$/,18,18,100,1,60,123412341234123412,123412341234123412/'
+} >"$work/RESULTS/LAB-05.csv"
+run 0 --test "$work/MAIN.TST" "$work/RESULTS"
+for left in "OTHER.TST, another test, is left out (its records: 1)" "T.TST, another test, is left out (its records: 7)"; do
+  grep -qF "$left" "$work/err" || fail "not named: $left: $(cat "$work/err")"
+done
+grep -q "MAIN.TST, another test" "$work/err" && fail "the test reported is named as left out"
+rm "$work/RESULTS/LAB-05.csv" "$work/MAIN.TST"
 rm "$work/RESULTS/LAB-04.csv"
+
+# A version whose every record repeats an earlier one of another version
+# is named as left out, not passed over without a word.
+mkdir "$work/repeats"
+{
+  printf '%s\n' "$header"
+  rec 10001 8 1234 4 100 1 "$sha_a"
+  rec 10002 9 1234 4 100 1 "$sha_a"
+  rec 10001 1 1231 3 75 3 "$sha_b" | sed 's/T09:00:00/T08:00:00/'
+  rec 10002 2 1231 3 75 3 "$sha_b" | sed 's/T09:00:00/T08:00:00/'
+} >"$work/repeats/LAB-01.csv"
+run 1 "$work/repeats"
+grep -qF "T.TST (sha256 aaaaaaaaaaaa…) is left out: each of its records repeats an earlier one" "$work/err" ||
+  fail "the version left out is not named: $(cat "$work/err")"
+grep -q "no readable record" "$work/err" && fail "records that were read called unreadable"
 
 # --test takes the records of the file's present content only.
 printf 'a test\n' >"$work/T.TST"
@@ -78,6 +110,14 @@ run 2 --csv "$work/RESULTS/LAB-01.csv" "$work/RESULTS"
 mkdir "$work/empty"
 run 1 "$work/empty"
 run 1 "$work/RESULTS/LAB-03.csv"
+
+# A report that cannot be written has a code of its own, not that of
+# records that cannot be read; the report on the screen is made all the same.
+for option in --html --csv; do
+  run 3 "$option" "$work/no-such-folder/report.out" "$work/RESULTS/LAB-01.csv"
+  grep -q "no-such-folder/report.out" "$work/err" || fail "$option: the file not named: $(cat "$work/err")"
+  grep -q "^รายงานผลการสอบ T.TST" "$work/out" || fail "$option: no report on the screen"
+done
 
 # The item CSV: byte-order mark, the columns, one row per question.
 run 0 --csv "$work/items.csv" --html "$work/report.html" --roster "$work/roster.csv" \
@@ -119,6 +159,21 @@ run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
 grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
   fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"
 [ ! -s "$work/err" ] || fail "the program's own records gave notes: $(cat "$work/err")"
+# A record whose answers are all wrong and whose keys were rewritten to
+# match them: with --test it counts what the test's keys give, and says so.
+mkdir "$work/forged"
+python3 - "$work/lab/RESULTS" "$work/forged/F.csv" <<'PY'
+import glob, sys
+lines = open(glob.glob(sys.argv[1] + "/*.csv")[0], "rb").read().decode("utf-8-sig").split("\r\n")
+f = lines[1].split(",")
+answers = "".join("1" if k != "1" else "2" for k in f[14])
+f[5], f[9], f[10], f[11], f[13], f[14] = "99999", str(len(answers)), "100", "1", answers, answers
+open(sys.argv[2], "wb").write(("\ufeff" + lines[0] + "\r\n" + ",".join(f) + "\r\n").encode())
+PY
+run 0 --test "$work/lab/MAIN.TST" "$work/forged"
+grep -q "scored by the test file's keys, 0 right where the record says 18" "$work/err" ||
+  fail "a record's own keys were taken over the test's: $(cat "$work/err")"
+grep -q "^99999 .* 0/18" "$work/out" || fail "the forged record not scored 0/18: $(grep 99999 "$work/out")"
 
 # The test found by its content: a copy under another name is the same test.
 cp "$work/lab/MAIN.TST" "$work/M2SCI.TST"

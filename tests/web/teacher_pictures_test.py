@@ -109,6 +109,8 @@ try:
         b.wait_for("document.getElementById('test-summary').textContent.includes('5 ข้อ')")
         first = findings(b)
         check('"2: ' in first and "BOX.VUD" in first, f"no finding of the missing BOX: {first}")
+        check("ทำรูปภาพจาก PNG…" in first and "khosob-vud" not in first,
+              f"the finding of the missing BOX does not name the page's own button: {first}")
 
         # The pictures opened later, four at once.
         b.choose_files("#test-file", pictures)

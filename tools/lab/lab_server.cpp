@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,12 +30,21 @@ using teacher::Tr;
 
 namespace {
 
-// Requests of one seat or one page token: a few a second, a short burst
-// more (a page that comes back online sends what it kept at once).
+// Requests of one seat from one address: a few a second, a short burst more
+// (a page that comes back online sends what it kept at once). Another
+// address's requests under the same seat spend nothing of them.
 constexpr double kSeatRate = 3, kSeatBurst = 12;
-// Wrong PINs tried on the board: one a second, five at once.
+// Page tokens given to one address: a room of pages at once (a room behind
+// one address too), then a few a second.
+constexpr double kSessionRate = 5, kSessionBurst = 300;
+// Wrong PINs tried on the board, for each address apart: one a second, five
+// at once. A guesser slows only itself; the teacher's computer stays free.
 constexpr double kPinRate = 1, kPinBurst = 5;
 constexpr const char* kBoardCookie = "khosob-board";
+// What one seat may write in one run of the server: hundreds of records.
+constexpr uintmax_t kMaxSeatBytes = 1u << 20;
+// The largest results file read to see whether a record is there already.
+constexpr uintmax_t kMaxSeatFileRead = 64u << 20;
 
 bool ReadFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -68,7 +78,14 @@ std::optional<fs::path> SeatFile(const fs::path& folder, const std::string& seat
   return std::nullopt;
 }
 
+// True when the file holds the line as a record. Only a regular file of a
+// bounded size is read (a pipe would never end, a link to a device never
+// stop): anything else is left to the writer, which refuses it.
 bool FileHasLine(const fs::path& path, const std::string& line) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::is_regular_file(status) || fs::file_size(path, ec) > kMaxSeatFileRead || ec)
+    return false;
   std::string bytes;
   if (!ReadFile(path, bytes)) return false;
   // Each record of the file begins after a line end (or at the start, after
@@ -83,7 +100,9 @@ struct Lab {
   LabFolder folder;
   PageTokens tokens;
   RateLimit perKey{kSeatRate, kSeatBurst};
+  RateLimit sessions{kSessionRate, kSessionBurst};
   RateLimit pins{kPinRate, kPinBurst};
+  CountedRefusals counted;
   Board board;
   Reports reports;
   std::string boardKey = RandomHex(16);
@@ -92,6 +111,7 @@ struct Lab {
   // the append belong together.
   std::mutex seatsMutex;
   std::map<std::string, std::shared_ptr<std::mutex>> seatLocks;
+  std::map<std::string, uintmax_t> seatBytes;  // written in this run, by seat
   // Each results folder as the server first found it (at its start for the
   // one of KHOSOB.INI): a share that goes away later must not turn into a
   // folder of this computer's disk.
@@ -105,7 +125,10 @@ struct Lab {
   uint64_t stateVersion = 0;
   std::chrono::steady_clock::time_point stateMade;
 
-  explicit Lab(const LabOptions& o) : options(o), folder(o.folder) {}
+  // The site as this server serves it: marked as the lab's page.
+  std::string site;
+
+  explicit Lab(const LabOptions& o) : options(o), folder(o.folder), site(LabSite(o.site)) {}
 
   ResultsFolder Found(const fs::path& path) {
     std::lock_guard lock(foldersMutex);
@@ -142,6 +165,31 @@ void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int s
   Answer(res, status, reason);
 }
 
+// A refusal that a script may repeat thousands of times before anything
+// lets it in (a request the server cannot read, a made-up token, a wrong
+// PIN, a request over its pace): counted, and in the log one line a minute
+// at most for each kind.
+void RefuseCounted(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
+                   const std::string& what, const std::string& reason) {
+  if (const std::optional<std::string> line = lab.counted.Count(what, reason, req.remote_addr))
+    lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+  Answer(res, status, reason);
+}
+
+// A hand-in refused once its page token was good: the board lists it, and
+// the page hears the kind of refusal (X-Khosob-Refusal: test, keys,
+// recording, student or full) to tell the candidate why in Thai.
+void RefuseHandIn(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
+                  const HandIn& h, const char* kind, const std::string& reason) {
+  lab.board.Refused(h.seat, h.studentId, h.testFile, reason, LocalTimeText("%H:%M:%S"));
+  res.set_header("X-Khosob-Refusal", kind);
+  Refuse(lab, req, res, status, Tr("a record"), h.seat, reason);
+}
+
+bool ThaiPage(const httplib::Request& req) {
+  return ThaiWanted(req.get_header_value("Accept-Language"));
+}
+
 bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const std::string cookies = req.get_header_value("Cookie");
   const std::string wanted = std::string(kBoardCookie) + "=" + lab.boardKey;
@@ -152,27 +200,66 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
         (end == cookies.size() || cookies[end] == ';'))
       return true;
   }
-  if (req.has_param("pin")) {
-    // Wrong PINs are limited, for all who try together: a guesser gets a
-    // few a second at most.
-    if (!lab.pins.Allows("pin")) {
-      Refuse(lab, req, res, 429, Tr("the board"), "",
-             Tr("too many PINs tried: wait a few seconds"));
-      return false;
-    }
-    if (SameSecret(req.get_param_value("pin"), lab.options.pin)) {
-      res.set_header("Set-Cookie", wanted + "; Path=/board; HttpOnly; SameSite=Strict");
-      return true;
-    }
-    lab.pins.Take("pin");
-    LogRefusal(lab, Tr("the board"), req.remote_addr, Tr("a wrong PIN"));
-    res.status = 401;
-    res.set_content(PinPage(true), "text/html; charset=utf-8");
-    return false;
-  }
+  // The PIN comes by POST alone (TakePin): in an address it would show on
+  // the projector and stay in the browser's history.
   res.status = 401;
-  res.set_content(PinPage(false), "text/html; charset=utf-8");
+  res.set_content(PinPage(ThaiPage(req), false), "text/html; charset=utf-8");
   return false;
+}
+
+// The PIN form sent: the right PIN gives the board's cookie and the board.
+// Wrong PINs are limited for each address apart, so that a candidate's
+// script slows only itself, and counted rather than logged one by one.
+void TakePin(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  const bool thai = ThaiPage(req);
+  const std::string source = "pin:" + req.remote_addr;
+  if (!lab.pins.Allows(source)) {
+    RefuseCounted(lab, req, res, 429, Tr("the board"),
+                  Tr("too many PINs tried: wait a few seconds"));
+    return;
+  }
+  const std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const auto pin = form ? form->find("pin") : std::map<std::string, std::string>::const_iterator{};
+  if (form && pin != form->end() && SameSecret(pin->second, lab.options.pin)) {
+    res.set_header("Set-Cookie", std::string(kBoardCookie) + "=" + lab.boardKey +
+                                     "; Path=/board; HttpOnly; SameSite=Strict");
+    // Back to the board's own address: a reload asks nothing again.
+    res.status = 303;
+    res.set_header("Location", "/board");
+    res.set_content(BoardPage(thai), "text/html; charset=utf-8");
+    return;
+  }
+  lab.pins.Take(source);
+  if (const std::optional<std::string> line =
+          lab.counted.Count(Tr("the board"), Tr("a wrong PIN"), req.remote_addr))
+    lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+  res.status = 401;
+  res.set_content(PinPage(thai, true), "text/html; charset=utf-8");
+}
+
+// The teacher gives a student number to another seat (POST /board/settle,
+// student=NUMBER&seat=NAME, from the board with its cookie).
+void SettleClash(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  if (!BoardAllowed(lab, req, res)) return;
+  const std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const auto field = [&form](const char* name) {
+    const auto it = form ? form->find(name) : std::map<std::string, std::string>::const_iterator{};
+    return form && it != form->end() ? it->second : std::string();
+  };
+  const std::string student = field("student"), seat = field("seat");
+  if (student.empty() || !StudentIdIsClean(student) || !SeatIsClean(seat)) {
+    Answer(res, 400, Tr("not a form the page sends"));
+    return;
+  }
+  if (!lab.board.Settle(student, seat)) {
+    Answer(res, 409, Tr("the server takes no more seats or student numbers from this seat"));
+    return;
+  }
+  lab.log(LocalTimeText("%H:%M:%S") + " " +
+          Format(Tr("the teacher gave student number %s to seat %s"), {student, seat}));
+  Answer(res, 200, "settled");
 }
 
 std::string FilesJson(Lab& lab) {
@@ -215,55 +302,114 @@ std::string BoardState(Lab& lab) {
   return lab.stateJson;
 }
 
-// A request of a page: at most a few a second for its seat and its page
-// token, and only with a token this server gave. False when it was refused
-// (and answered).
+// A request of a page: only with a token this server gave for its seat
+// (checked first, so that a made-up token spends nothing of anyone's), then
+// at most a few a second for that seat from that address. False when it
+// was refused (and answered).
 bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
               const std::string& what, const std::string& seat, const std::string& token) {
-  if (!lab.perKey.Take("seat:" + Upper(seat)) || !lab.perKey.Take("token:" + token)) {
-    Refuse(lab, req, res, 429, what, seat, Tr("too many requests from one seat: sent again later"));
+  if (!lab.tokens.Valid(token, seat)) {
+    RefuseCounted(lab, req, res, 403, what,
+                  Tr("a page token this server did not give for this seat (the page asks for a "
+                     "new one)"));
     return false;
   }
-  if (!lab.tokens.Valid(token)) {
-    Refuse(lab, req, res, 403, what, seat,
-           Tr("a page token this server did not give (the page asks for a new one)"));
+  if (!lab.perKey.Take("seat:" + Upper(seat) + "@" + req.remote_addr)) {
+    RefuseCounted(lab, req, res, 429, what,
+                  Tr("too many requests from one seat: sent again later"));
     return false;
   }
   return true;
 }
 
+// A page token for the seat the page names (GET /lab/session?seat=NAME).
+void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+  const std::string seat = req.has_param("seat") ? req.get_param_value("seat") : "";
+  if (!SeatIsClean(seat)) {
+    RefuseCounted(lab, req, res, 400, Tr("a page token"),
+                  Tr("a seat name may hold only letters, digits, '-' and '_' (at most 32)"));
+    return;
+  }
+  if (!lab.sessions.Take("session:" + req.remote_addr)) {
+    RefuseCounted(lab, req, res, 429, Tr("a page token"),
+                  Tr("too many page tokens asked for: wait a few seconds"));
+    return;
+  }
+  if (!lab.board.HasRoomFor(seat)) {
+    Refuse(lab, req, res, 503, Tr("a page token"), seat,
+           Tr("the server takes no more seats: a room's seats are all taken"));
+    return;
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + "}", "application/json");
+}
+
 void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const Parsed<HandIn> parsed = ParseHandIn(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a record"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a record"), parsed.refusal);
     return;
   }
   const HandIn& h = *parsed.value;
   if (!Admitted(lab, req, res, Tr("a record"), h.seat, h.token)) return;
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
-    Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
+    RefuseHandIn(lab, req, res, 422, h, "test",
+                 Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
     return;
   }
   if (test->sha256 != h.testSha256) {
-    Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of another version of %s"), {test->name}));
+    RefuseHandIn(lab, req, res, 422, h, "test",
+                 Format(Tr("a record of another version of %s"), {test->name}));
+    return;
+  }
+  // The score is the server's own: the keys are those of the test it
+  // served (the record's answers then give its right answers, percent and
+  // band, which the reading checked).
+  const std::optional<std::string> keys = TestKeys(lab.folder, *test);
+  if (!keys || !KeysOfTest(h.record.keys, *keys)) {
+    RefuseHandIn(lab, req, res, 422, h, "keys",
+                 Format(Tr("a record whose keys are not those of %s"), {test->name}));
     return;
   }
   const std::optional<fs::path> results = lab.folder.ResultsFolder();
   if (!results) {
-    Refuse(lab, req, res, 409, Tr("a record"), h.seat,
-           Tr("KHOSOB.INI turns recording off (results =)"));
+    RefuseHandIn(lab, req, res, 409, h, "recording",
+                 Tr("KHOSOB.INI turns recording off (results =)"));
     return;
+  }
+  // A student number is the seat's that began the test with it.
+  std::string owner;
+  switch (lab.board.ClaimStudent(h.seat, h.studentId, "record", LocalTimeText("%H:%M:%S"), owner)) {
+    case Board::Claim::kTaken:
+      break;
+    case Board::Claim::kOtherSeat:
+      RefuseHandIn(lab, req, res, 409, h, "student",
+                   Format(Tr("student number %s began on seat %s: the teacher settles it"),
+                          {h.studentId, owner}));
+      return;
+    case Board::Claim::kFull:
+      RefuseHandIn(lab, req, res, 409, h, "full",
+                   Tr("the server takes no more seats or student numbers from this seat"));
+      return;
   }
   const std::shared_ptr<std::mutex> seatLock = lab.SeatLock(h.seat);
   std::lock_guard lock(*seatLock);
-  if (const std::optional<fs::path> file = SeatFile(*results, h.seat);
-      file && FileHasLine(*file, h.line)) {
+  const std::optional<fs::path> file = SeatFile(*results, h.seat);
+  if (file && FileHasLine(*file, h.line)) {
     lab.board.HandedIn(h);
     Answer(res, 200, "written");
     return;
+  }
+  {
+    std::lock_guard seats(lab.seatsMutex);
+    uintmax_t& written = lab.seatBytes[Upper(h.seat)];
+    if (written + h.line.size() > kMaxSeatBytes) {
+      RefuseHandIn(lab, req, res, 409, h, "full",
+                   Tr("this seat has handed in more than 1 MB since the server started"));
+      return;
+    }
+    written += h.line.size();
   }
   // The records writer's own call. Nothing is kept on this computer when the
   // folder cannot take the record: the page keeps it and sends it again.
@@ -272,6 +418,11 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const RecordOutcome outcome = WriteRecord(h.record, lab.Found(*results), how);
   const std::string& saved = outcome.path;
   if (outcome.fate != RecordFate::kSaved) {
+    {
+      // Not written: the page's next try counts once again.
+      std::lock_guard seats(lab.seatsMutex);
+      lab.seatBytes[Upper(h.seat)] -= h.line.size();
+    }
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
            Format(Tr("the record could not be written into %s (the page sends it again)"),
                   {results->string()}));
@@ -288,27 +439,41 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
 void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const Parsed<StartedNote> parsed = ParseStartedNote(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a note"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a note"), parsed.refusal);
     return;
   }
   const StartedNote& n = *parsed.value;
   if (!Admitted(lab, req, res, Tr("a note"), n.seat, n.token)) return;
-  lab.board.Started(n, LocalTimeText("%H:%M:%S"));
+  std::string owner;
+  const std::string now = LocalTimeText("%H:%M:%S");
+  switch (lab.board.ClaimStudent(n.seat, n.studentId, "note", now, owner)) {
+    case Board::Claim::kTaken:
+      break;
+    case Board::Claim::kOtherSeat:
+      Refuse(lab, req, res, 409, Tr("a note"), n.seat,
+             Format(Tr("student number %s began on seat %s: the teacher settles it"),
+                    {n.studentId, owner}));
+      return;
+    case Board::Claim::kFull:
+      Refuse(lab, req, res, 409, Tr("a note"), n.seat,
+             Tr("the server takes no more seats or student numbers from this seat"));
+      return;
+  }
+  lab.board.Started(n, now);
   Answer(res, 200, "noted");
 }
 
 void Routes(httplib::Server& server, Lab& lab) {
   server.Get("/", [&lab](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.options.site, "text/html; charset=utf-8");
+    res.set_content(lab.site, "text/html; charset=utf-8");
   });
   server.Get("/index.html", [&lab](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.options.site, "text/html; charset=utf-8");
+    res.set_content(lab.site, "text/html; charset=utf-8");
   });
-  server.Get("/lab/session", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content("{\"token\":" + JsonString(lab.tokens.Issue()) + "}", "application/json");
+  server.Get("/lab/session", [&lab](const httplib::Request& req, httplib::Response& res) {
+    GiveSession(lab, req, res);
   });
   server.Get("/lab/tests", [&lab](const httplib::Request&, httplib::Response& res) {
     std::string out = "[";
@@ -363,7 +528,13 @@ void Routes(httplib::Server& server, Lab& lab) {
   server.Get("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(BoardPage(), "text/html; charset=utf-8");
+    res.set_content(BoardPage(ThaiPage(req)), "text/html; charset=utf-8");
+  });
+  server.Post("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
+    TakePin(lab, req, res);
+  });
+  server.Post("/board/settle", [&lab](const httplib::Request& req, httplib::Response& res) {
+    SettleClash(lab, req, res);
   });
   server.Get("/board/state", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
@@ -373,7 +544,7 @@ void Routes(httplib::Server& server, Lab& lab) {
   server.Get("/board/report", [&lab](const httplib::Request& req, httplib::Response& res) {
     if (!BoardAllowed(lab, req, res)) return;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(ReportsPage(lab.reports.List(ResultsPaths(lab), lab.folder)),
+    res.set_content(ReportsPage(ThaiPage(req), lab.reports.List(ResultsPaths(lab), lab.folder)),
                     "text/html; charset=utf-8");
   });
   // A report by its key in the server's own list of them, never as a path.
@@ -418,7 +589,10 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
   const std::string today = LocalTimeText("%Y-%m-%d");
   for (const std::string& name : ResultsFiles(results)) {
     std::string bytes;
-    if (!ReadFile(results / name, bytes)) continue;
+    std::error_code ec;
+    if (fs::file_size(results / name, ec) > kMaxSeatFileRead || ec ||
+        !ReadFile(results / name, bytes))
+      continue;
     size_t at = 0;
     while (at < bytes.size()) {
       size_t end = bytes.find('\n', at);
@@ -428,6 +602,7 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
       const std::optional<std::vector<std::string>> f = SplitRecordLine(line);
       if (!f || (*f)[0] != "1" || (*f)[2].rfind(today, 0) != 0 || !SeatIsClean((*f)[3])) continue;
       HandIn h;
+      h.line = line;
       h.seat = (*f)[3];
       h.started = (*f)[1];
       h.ended = (*f)[2];
@@ -437,6 +612,12 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
       h.right = std::atoi((*f)[9].c_str());
       h.percent = std::atoi((*f)[10].c_str());
       h.seconds = std::atol((*f)[12].c_str());
+      // Today's records keep their student numbers on the seats that wrote
+      // them.
+      std::string owner;
+      if (lab.board.ClaimStudent(h.seat, StudentIdIsClean(h.studentId) ? h.studentId : "", "record",
+                                 TimeOfDay(h.ended), owner) == Board::Claim::kFull)
+        continue;
       lab.board.HandedIn(h);
     }
   }

@@ -18,12 +18,15 @@
 
 #include "classroom/settings_reader.h"
 #include "classroom/sha256.h"
+#include "platform/diskio.h"
+#include "platform/utf8_path.h"
 #include "streams.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
 #include "teacher/report/indicators.h"
 #include "teacher/report/rescore.h"
 #include "teacher/report/rescore_form.h"
+#include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
 
@@ -35,6 +38,10 @@ using teacher::Fmt;
 using teacher::Tr;
 
 namespace fs = std::filesystem;
+
+// The exit code when a report file (--csv, --html, the class list beside the
+// page) could not be written.
+constexpr int kCannotWrite = 3;
 
 const char* ReportUsage() {
   return Tr(
@@ -127,14 +134,23 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
   std::vector<std::string> files;
   for (const std::string& path : named) {
     std::error_code error;
-    if (!fs::is_directory(path, error)) {
+    if (!fs::is_directory(Utf8Path(path), error)) {
       files.push_back(path);
       continue;
     }
     std::vector<std::string> inside;
-    for (const auto& entry : fs::directory_iterator(path, error))
-      if (entry.is_regular_file(error) && EndsWithCsv(entry.path().filename().string()))
-        inside.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(Utf8Path(path), error)) {
+      if (entry.is_regular_file(error) && EndsWithCsv(Utf8Name(entry.path().filename())))
+        inside.push_back(Utf8Name(entry.path()));
+      // A pending folder keeps the records of each results folder in a
+      // folder of its own, which notes its destination: those are read too.
+      std::error_code ignored;
+      if (entry.is_directory(ignored) &&
+          fs::is_regular_file(entry.path() / "destination.txt", ignored))
+        for (const auto& kept : fs::directory_iterator(entry.path(), ignored))
+          if (kept.is_regular_file(ignored) && EndsWithCsv(Utf8Name(kept.path().filename())))
+            inside.push_back(Utf8Name(kept.path()));
+    }
     if (error)
       notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
     if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
@@ -200,7 +216,7 @@ class ResultsBytes {
 bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) {
   std::error_code error;
   for (const std::string& input : inputs)
-    if (fs::equivalent(path, input, error)) return true;
+    if (fs::equivalent(Utf8Path(path), Utf8Path(input), error)) return true;
   return false;
 }
 
@@ -259,7 +275,7 @@ std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
   for (const std::string& named : results) {
     if (IsStandardStream(named)) continue;
     std::error_code error;
-    const fs::path path = fs::absolute(named, error);
+    const fs::path path = fs::absolute(Utf8Path(named), error);
     if (error) continue;
     const fs::path resultsFolder = fs::is_directory(path, error) ? path : path.parent_path();
     add(resultsFolder.parent_path());
@@ -273,16 +289,17 @@ std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
 std::string FindTestBeside(const std::string& name, const std::string& sha,
                            const std::vector<std::string>& results) {
   constexpr uintmax_t kLargestTest = 4u << 20;
-  const size_t slash = name.rfind('/');
-  const std::string wanted = UpperAscii(slash == std::string::npos ? name : name.substr(slash + 1));
+  std::string_view nameFolder, base;
+  SplitAtLastSeparator(name, nameFolder, base);
+  const std::string wanted = UpperAscii(std::string(base));
   for (const fs::path& folder : FoldersBeside(results)) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      if (UpperAscii(entry.path().filename().string()) != wanted) continue;
+      if (UpperAscii(Utf8Name(entry.path().filename())) != wanted) continue;
       if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestTest) continue;
       std::string bytes, problem;
-      if (ReadInput(entry.path().string(), bytes, problem) && Sha256Hex(bytes) == sha)
-        return entry.path().string();
+      if (ReadInput(Utf8Name(entry.path()), bytes, problem) && Sha256Hex(bytes) == sha)
+        return Utf8Name(entry.path());
     }
   }
   return "";
@@ -294,10 +311,10 @@ ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
   for (const fs::path& folder : FoldersBeside(results)) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      if (!IsSettingsFileName(entry.path().filename().string())) continue;
+      if (!IsSettingsFileName(Utf8Name(entry.path().filename()))) continue;
       if (!entry.is_regular_file(error)) continue;
       std::string bytes, problem;
-      if (ReadInput(entry.path().string(), bytes, problem))
+      if (ReadInput(Utf8Name(entry.path()), bytes, problem))
         return ReadSettingsText(std::string_view(bytes).substr(0, 64 * 1024)).settings;
     }
   }
@@ -355,6 +372,21 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
     one.test = current;
     one.facts.testUsed = ShownName(o.test);
     reported.push_back(std::move(one));
+    // The records of other tests in the files read are left out: each test
+    // named, so that none goes unseen. (Other versions of this test are
+    // named in the report itself.)
+    for (const auto& [name, group] : tests) {
+      if (name == current.name) continue;
+      size_t records = 0;
+      for (const auto& [sha, versionRecords] : group.versions)
+        if (sha != current.sha) records += versionRecords.size();
+      if (records > 0)
+        std::fprintf(stderr, "%s\n",
+                     Fmt(Tr("khosob-tst report: %s, another test, is left out (its records: %d); "
+                            "without --test every test is reported"),
+                         group.shownName.c_str(), static_cast<int>(records))
+                         .c_str());
+    }
   } else {
     for (const auto& [name, group] : tests) {
       Reported one;
@@ -366,7 +398,7 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
         one.test = DescribeCurrentTest(found, bytes);
         // Named from here when it lies below the current folder.
         std::error_code error;
-        const std::string relative = fs::relative(found, error).string();
+        const std::string relative = Utf8Name(fs::relative(Utf8Path(found), error));
         one.facts.testUsed = ShownName(
             !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
         one.facts.testFound = true;
@@ -506,7 +538,7 @@ int RunReport(const std::vector<std::string>& args) {
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
-  const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+  std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
 
   Roster roster;
   std::string rosterBytes, testBytes;
@@ -518,6 +550,8 @@ int RunReport(const std::vector<std::string>& args) {
   if (!o.test.empty()) {
     if (!ReadNamed(o.test, testBytes, notes)) return 1;
     current = DescribeCurrentTest(o.test, testBytes);
+    // The records of this test are scored by its own keys, never by theirs.
+    ScoreByTestKeys(batches, current.sha, KeysOfTestFile(o.test), notes);
   }
   const TestFileGroups tests = GroupByTestFile(batches);
   PrintNotes(notes);
@@ -532,6 +566,7 @@ int RunReport(const std::vector<std::string>& args) {
   const ClassroomSettings settings = SettingsBeside(o.results);
   bool written = true;
   int made = 0;
+  bool allRepeats = false;  // a version left out, and said so
   for (Reported& one : reported) {
     FillFacts(o, settings, one);
     ReportFacts& facts = one.facts;
@@ -541,7 +576,17 @@ int RunReport(const std::vector<std::string>& args) {
     if (const int code = ChangesOf(o, one, rescore); code != 0) return code;
     TestAnalysis analysis =
         AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats, &rescore);
-    if (analysis.records == 0) continue;  // every record repeats one of another version
+    if (analysis.records == 0) {  // every record repeats one of another version
+      const auto group = tests.find(one.version.name);
+      const std::string shown = group != tests.end() ? group->second.shownName : one.version.name;
+      std::fprintf(stderr, "%s\n",
+                   Fmt(Tr("khosob-tst report: %s (sha256 %.12s…) is left out: each of its "
+                          "records repeats an earlier one of another version"),
+                       shown.c_str(), one.version.sha.c_str())
+                       .c_str());
+      allRepeats = true;
+      continue;
+    }
     if (facts.criterion) AddBIndex(analysis, facts.indicatorPass);
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
@@ -571,10 +616,13 @@ int RunReport(const std::vector<std::string>& args) {
     }
   }
   if (made == 0) {
-    std::fputs("khosob-tst report: no readable record, nothing to report\n", stderr);
+    if (allRepeats) return 1;
+    std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
-  return written ? 0 : 1;
+  // A report that could not be written is not a results file that could not
+  // be read: a code of its own, so that a script can tell the two apart.
+  return written ? 0 : kCannotWrite;
 }
 
 }  // namespace tst

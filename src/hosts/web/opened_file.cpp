@@ -117,9 +117,11 @@ OpenOutcome OpenPicture(std::string_view fileName, std::string_view bytes,
   const PictureDamage damage =
       ReadQuestionPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture);
   if (damage != PictureDamage::kNone)
-    return Refused("ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ",
-                   {teacher::Fmt(teacher::Tr("%s: %s; make it with khosob-vud make"), shown.c_str(),
-                                 tst::PictureDamageText(damage))});
+    return Refused(
+        "ไฟล์นี้ไม่ใช่รูปภาพของข้อสอบ",
+        {teacher::Fmt(teacher::Tr("%s: %s; make it again with ทำรูปภาพจาก PNG… "
+                                  "(สำหรับครู)"),
+                      shown.c_str(), tst::PictureDamageText(damage, tst::PictureMaker::kPage))});
   const std::string target = base + ".VUD";
   if (!WriteWhole(fs::path(folder) / target, bytes))
     return Refused("เก็บไฟล์ไม่ได้", {teacher::Fmt(teacher::Tr("cannot write %s"),

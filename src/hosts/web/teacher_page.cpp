@@ -151,7 +151,8 @@ Checked Check(std::string_view utf8, std::string_view settings, const std::strin
   tst::CheckReport report = tst::CheckLoaded(loaded, false);
   const ClassroomSettings classroom = tst::SettingsBeside(test.string());
   tst::CheckWithSettings(test.string(), loaded, classroom, report);
-  tst::AddPictureFindings(test.string(), loaded, classroom, report);
+  // The page makes its pictures itself: its findings name its own button.
+  tst::AddPictureFindings(test.string(), loaded, classroom, report, tst::PictureMaker::kPage);
   last.answersMove = classroom.shuffleAnswers;
   out.questions = report.questions;
   out.empty = report.empty || !report.readable;

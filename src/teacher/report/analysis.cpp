@@ -47,14 +47,19 @@ void AddNotes(ItemAnalysis& item, int records) {
   if (item.keys == 0) {
     if (!item.dropped) item.notes.push_back({ItemFlag::kNoKey});
   } else {
-    for (int c = 1; c <= 5; ++c)
-      if ((item.keys & (1u << c)) == 0 && item.upperChoices[c] > item.upperRight)
-        item.notes.push_back({ItemFlag::kCheckKey, c});
-    if (item.p < kHardBelow) item.notes.push_back({ItemFlag::kTooHard});
-    if (item.p > kEasyAbove) item.notes.push_back({ItemFlag::kTooEasy});
-    if (item.r < 0)
+    // What the upper group chose says something only where r does.
+    if (item.hasR)
+      for (int c = 1; c <= 5; ++c)
+        if ((item.keys & (1u << c)) == 0 && item.upperChoices[c] > item.upperRight)
+          item.notes.push_back({ItemFlag::kCheckKey, c});
+    const long long p = Hundredths(item.p), r = Hundredths(item.r);
+    if (p < Hundredths(kHardBelow)) item.notes.push_back({ItemFlag::kTooHard});
+    if (p > Hundredths(kEasyAbove)) item.notes.push_back({ItemFlag::kTooEasy});
+    if (!item.hasR)
+      item.notes.push_back({ItemFlag::kNoR, 0, static_cast<int>(item.rGap)});
+    else if (r < 0)
       item.notes.push_back({ItemFlag::kNegativeR});
-    else if (item.r < kWeakBelow)
+    else if (r < Hundredths(kWeakBelow))
       item.notes.push_back({ItemFlag::kWeakR});
     for (int c = 1; c <= item.answersOffered && c <= 5; ++c)
       if ((item.keys & (1u << c)) == 0 && item.choices[c] == 0)
@@ -64,6 +69,11 @@ void AddNotes(ItemAnalysis& item, int records) {
 }
 
 }  // namespace
+
+long long Hundredths(double value) {
+  const long long h = static_cast<long long>(std::floor(std::fabs(value) * 100 + 0.5 + 1e-9));
+  return value < 0 ? -h : h;
+}
 
 const ResultRecord* SeenScore(const TestAnalysis& test, const ResultRecord* record) {
   if (!test.rescored) return nullptr;
@@ -309,6 +319,18 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
     if (upperSide.joinable()) upperSide.join();
   }
 
+  // Whether those who drew question i differ in score: the first of them in
+  // the ranking scores higher than the last.
+  auto spread = [&t, n](size_t i) {
+    auto drew = [i](const ResultRecord* r) {
+      return i < r->answers.size() && r->answers[i] != '.';
+    };
+    size_t top = 0, bottom = n;
+    while (top < n && !drew(t.ranking[top])) ++top;
+    while (bottom > top && !drew(t.ranking[bottom - 1])) --bottom;
+    return bottom > top + 1 && HigherScore(*t.ranking[top], *t.ranking[bottom - 1]);
+  };
+
   // Each question over the records that drew it, its groups the first and
   // the last `group` of them in the ranking.
   t.items.resize(places);
@@ -349,8 +371,26 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
       item.hasFigures = true;
       item.p = static_cast<double>(item.right) / item.drawn;
       item.r = static_cast<double>(item.upperRight - item.lowerRight) / item.group;
+      if (item.drawn < kFewestForR)
+        item.rGap = RGap::kFewDrew;
+      else if (!spread(i))
+        item.rGap = RGap::kSameScores;
+      item.hasR = item.rGap == RGap::kNone;
     }
     AddNotes(item, t.records);
+  }
+  // One reason for every item without r is said once, above the table.
+  RGap common = RGap::kNone;
+  bool one = true;
+  for (const ItemAnalysis& item : t.items) {
+    if (!item.hasFigures) continue;
+    if (item.hasR || (common != RGap::kNone && item.rGap != common)) one = false;
+    common = item.rGap;
+  }
+  if (one && common != RGap::kNone) {
+    t.rGap = common;
+    for (ItemAnalysis& item : t.items)
+      std::erase_if(item.notes, [](const ItemNote& note) { return note.flag == ItemFlag::kNoR; });
   }
 
   // KR-20 over the questions with a key: one without can never be right
@@ -408,6 +448,10 @@ std::string NoteWith(const ItemNote& note, const std::string& choice) {
     case ItemFlag::kNewKey:
       return note.choice == 0 ? "ให้เฉลยหลังสอบ (เดิมไม่มีเฉลย)"
                               : "เปลี่ยนเฉลยหลังสอบ (เดิม " + choice + ")";
+    case ItemFlag::kNoR:
+      return static_cast<RGap>(note.count) == RGap::kSameScores
+                 ? "ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ได้คะแนนรวมเท่ากันทุกคน"
+                 : "ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ไม่ถึง " + std::to_string(kFewestForR) + " คน";
   }
   return "";
 }

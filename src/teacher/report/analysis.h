@@ -18,6 +18,13 @@ namespace tst {
 inline constexpr double kHardBelow = 0.20;
 inline constexpr double kEasyAbove = 0.80;
 inline constexpr double kWeakBelow = 0.20;
+// r is given over at least this many candidates who drew the question: a
+// group of fewer than 3 says more of chance than of the question.
+inline constexpr int kFewestForR = 10;
+
+// A figure in hundredths as the report prints it (a half away from zero):
+// p and r are judged by what the teacher reads, 0.80 is not "too easy".
+long long Hundredths(double value);
 
 enum class ItemFlag {
   kCheckKey,     // the upper group chose a wrong answer more often than the key
@@ -31,12 +38,20 @@ enum class ItemFlag {
   kPartlyDrawn,  // counted over the sessions that drew it only
   kDropped,      // left out of every score after the test
   kNewKey,       // scored by another key after the test (choice: the key it had)
+  kNoR,          // r is not given (`RGap` in `count`)
+};
+
+// Why an item has no r though it has p.
+enum class RGap {
+  kNone,        // r is given
+  kFewDrew,     // fewer than kFewestForR candidates drew it
+  kSameScores,  // those who drew it all have the same score: no upper or lower group
 };
 
 struct ItemNote {
   ItemFlag flag;
   int choice = 0;  // the answer meant, for kCheckKey and kUnchosen
-  int count = 0;   // the sessions counted, for kPartlyDrawn
+  int count = 0;   // the sessions counted, for kPartlyDrawn; the RGap of kNoR
 };
 
 struct ItemAnalysis {
@@ -50,6 +65,10 @@ struct ItemAnalysis {
   bool hasFigures = false;  // p and r (a key, and at least one record)
   double p = 0;
   double r = 0;
+  // r, and the notes that rest on the groups (the key to check, a weak or
+  // negative r), only where it means something.
+  bool hasR = false;
+  RGap rGap = RGap::kNone;
   int group = 0;  // the size of the upper and of the lower group
   int upperRight = 0, lowerRight = 0;
   int choices[6] = {};  // [1] to [5]: how many chose that answer
@@ -71,6 +90,14 @@ enum class Kr20Gap {
   kSameScores,   // every record has the same score
 };
 
+// Another content of the same test file, whose records are kept apart.
+struct OtherVersion {
+  std::string sha256;
+  int records = 0;
+  const ResultRecord* firstStarted = nullptr;
+  const ResultRecord* lastEnded = nullptr;
+};
+
 struct TestAnalysis {
   std::string testFile;  // as the first record names it
   std::string sha256;
@@ -83,6 +110,9 @@ struct TestAnalysis {
   Kr20Gap kr20Gap = Kr20Gap::kNone;
   double kr20 = 0;
   int keyedQuestions = 0;
+  // Every item with p lacks r for this one reason: said once for the whole
+  // table, not in each item's notes.
+  RGap rGap = RGap::kNone;
   std::vector<ItemAnalysis> items;
   // The records from the highest score to the lowest, ties at equal score
   // by the earlier end of the session, then by file and line: the order
@@ -95,6 +125,7 @@ struct TestAnalysis {
   int computers = 0;                           // the computers they ran on
   int otherVersions = 0;                       // other contents of the same test file
   int otherVersionRecords = 0;                 // their records, kept apart
+  std::vector<OtherVersion> others;            // each of them, by its hash
   // The changes of key made after the test, and the records scored by them
   // (the ranking and the class list point into them); empty when the
   // scores are the ones the candidates saw.

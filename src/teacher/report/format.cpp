@@ -12,6 +12,7 @@
 #include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 #include "teacher/report/roster.h"
+#include "testengine/results.h"
 
 namespace tst {
 
@@ -66,6 +67,16 @@ std::string SessionSpan(const TestAnalysis& t) {
   return LocalTime(first->started, first->startedOffset) + " ถึง " +
          LocalTime(last->ended, last->endedOffset) + " (" +
          (from == to ? "วันที่ " + from : from + " ถึง " + to) + ")";
+}
+
+std::string OtherVersionThai(const OtherVersion& other) {
+  std::string text = "ฉบับ sha256 " + other.sha256.substr(0, 12) + "…  " +
+                     std::to_string(other.records) + " รายการ";
+  if (other.firstStarted != nullptr && other.lastEnded != nullptr)
+    text += " สอบระหว่าง " +
+            LocalTime(other.firstStarted->started, other.firstStarted->startedOffset) + " ถึง " +
+            LocalTime(other.lastEnded->ended, other.lastEnded->endedOffset);
+  return text;
 }
 
 std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item) {
@@ -168,6 +179,24 @@ std::string GradeScaleText(const GradeScale& scale) {
   return text + ", 0 ต่ำกว่า " + std::to_string(scale.bounds[6]);
 }
 
+std::string BandScaleText() {
+  // The lowest percent of each band, as the results screen grades.
+  int lowest[6] = {};
+  for (int percent = 100; percent >= 0; --percent)
+    lowest[std::clamp(BandOf(static_cast<int16_t>(percent)), 1, 5)] = percent;
+  std::string text;
+  for (int b = 1; b <= 4; ++b)
+    text += std::string(b > 1 ? ", " : "") + BandWord(b) + (b > 1 ? " ตั้งแต่ " : " ตั้งแต่ร้อยละ ") +
+            std::to_string(lowest[b]);
+  return text + ", " + BandWord(5) + " ต่ำกว่า " + std::to_string(lowest[4]);
+}
+
+std::string ScalesThai(const GradeScale& scale) {
+  return "ผลการสอบ (ดีเยี่ยม ถึง ไม่ผ่าน) คือเกณฑ์ที่หน้าจอผลสอบแสดงเมื่อสอบเสร็จ ไม่ผ่านคือต่ำกว่าร้อยละ 60 "
+         "ส่วนเกรดคือเกณฑ์ของโรงเรียน (grades ใน KHOSOB.INI) ซึ่งให้เกรด 1 ตั้งแต่ร้อยละ " +
+         std::to_string(scale.bounds[6]) + " ทั้งสองคิดจากร้อยละเดียวกัน แต่เป็นคนละเกณฑ์";
+}
+
 std::string RepeatText(const Repeat& rep) {
   const std::string id = rep.left->studentId.empty() ? "-" : rep.left->studentId;
   const std::string where = std::string(rep.left->source) + ":" + std::to_string(rep.left->line);
@@ -250,6 +279,36 @@ std::string Kr20GapThai(Kr20Gap gap) {
       return "ไม่คำนวณ KR-20 เพราะผู้สอบทุกคนได้คะแนนเท่ากัน";
   }
   return "";
+}
+
+std::string RGapThai(RGap gap) {
+  switch (gap) {
+    case RGap::kNone:
+      return "";
+    case RGap::kFewDrew:
+      return "ไม่คำนวณ r และไม่ตรวจเฉลยจากคำตอบของกลุ่มสูง เพราะมีผู้สอบไม่ถึง " +
+             std::to_string(kFewestForR) + " คน (กลุ่มสูงและกลุ่มต่ำเล็กเกินไป)";
+    case RGap::kSameScores:
+      return "ไม่คำนวณ r เพราะผู้สอบทุกคนได้คะแนนรวมเท่ากัน จึงไม่มีกลุ่มสูงและกลุ่มต่ำ";
+  }
+  return "";
+}
+
+int CommonGroup(const TestAnalysis& test) {
+  int group = -1;
+  for (const ItemAnalysis& item : test.items) {
+    if (!item.hasR) continue;
+    if (group >= 0 && item.group != group) return 0;
+    group = item.group;
+  }
+  return group;
+}
+
+std::string GroupsThai(const TestAnalysis& test) {
+  const int group = CommonGroup(test);
+  if (group > 0) return "กลุ่มสูงและกลุ่มต่ำ กลุ่มละ " + std::to_string(group) + " คน";
+  if (group == 0) return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
+  return RGapThai(test.rGap);
 }
 
 std::vector<ClassRow> ClassList(const TestAnalysis& test, const Roster& roster) {

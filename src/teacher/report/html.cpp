@@ -106,8 +106,12 @@ bool Flagged(const ItemAnalysis& item, ItemFlag flag) {
   return false;
 }
 
+// Judged by the figures as the page prints them; r only where it is given.
 bool OutOfBounds(const ItemAnalysis& item) {
-  return !item.hasFigures || item.p < kHardBelow || item.p > kEasyAbove || item.r < kWeakBelow;
+  if (!item.hasFigures) return true;
+  const long long p = Hundredths(item.p);
+  return p < Hundredths(kHardBelow) || p > Hundredths(kEasyAbove) ||
+         (item.hasR && Hundredths(item.r) < Hundredths(kWeakBelow));
 }
 
 // The histogram of the scores: one bar for each score (or each tenth of the
@@ -176,7 +180,7 @@ std::string ItemPanel(const TestAnalysis& t, bool discrimination, double top, do
   double lowest = 0;
   if (discrimination) {
     for (const ItemAnalysis& item : t.items)
-      if (item.hasFigures) lowest = std::min(lowest, item.r);
+      if (item.hasR) lowest = std::min(lowest, item.r);
   }
   const double axisLow =
       discrimination ? std::max(low, std::floor(std::min(-0.2, lowest) * 5) / 5) : 0.0;
@@ -200,11 +204,14 @@ std::string ItemPanel(const TestAnalysis& t, bool discrimination, double top, do
   for (int i = 0; i < n; ++i) {
     const ItemAnalysis& item = t.items[i];
     const double x = x0 + i * bw;
-    if (item.hasFigures) {
+    if (discrimination ? item.hasR : item.hasFigures) {
       const double v = discrimination ? item.r : item.p;
       const double ya = Y(std::max(0.0, v)), yb = Y(std::min(0.0, v));
       const bool bad = Flagged(item, ItemFlag::kCheckKey) || Flagged(item, ItemFlag::kNegativeR);
-      const bool outside = discrimination ? v < kWeakBelow : (v < kHardBelow || v > kEasyAbove);
+      const long long shown = Hundredths(v);
+      const bool outside = discrimination
+                               ? shown < Hundredths(kWeakBelow)
+                               : (shown < Hundredths(kHardBelow) || shown > Hundredths(kEasyAbove));
       const char* fill = bad ? "#b3261e" : outside ? "#e09a2c" : "#4d7cc0";
       s += "<rect x=\"" + Num(x + bw * 0.15) + "\" y=\"" + Num(ya) + "\" width=\"" + Num(bw * 0.7) +
            "\" height=\"" + Num(std::max(0.6, yb - ya)) + "\" fill=\"" + fill + "\"><title>ข้อ " +
@@ -296,7 +303,14 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   if (t.otherVersionRecords > 0)
     h += "<p class=\"note\">ผลสอบของไฟล์ข้อสอบนี้ฉบับอื่น " + std::to_string(t.otherVersions) +
          " ฉบับ รวม " + std::to_string(t.otherVersionRecords) +
-         " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้ เพราะเนื้อหาข้อสอบไม่เหมือนกัน</p>\n";
+         " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้ เพราะเนื้อหาข้อสอบไม่เหมือนกัน: " +
+         [&t] {
+           std::string each;
+           for (const OtherVersion& other : t.others)
+             each += (each.empty() ? "" : "; ") + Esc(OtherVersionThai(other));
+           return each;
+         }() +
+         "</p>\n";
 
   // What was changed after the test, before any figure it changes.
   const std::vector<std::string> changes = ChangeLines(t, facts);
@@ -349,6 +363,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          Short2(100.0 * grades[g] / t.records) + "</td></tr>";
   }
   h += "</tbody></table></div>\n<div class=\"chart\">" + Histogram(t) + "</div></div>\n";
+  h += "<p class=\"note\">" + Esc(ScalesThai(facts.grades)) + "</p>\n";
 
   // The questions to look at.
   std::vector<int> checkKey, revise, unchosen;
@@ -360,11 +375,16 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     if (Flagged(item, ItemFlag::kUnchosen)) unchosen.push_back(item.question);
   }
   h += "<h2>การวิเคราะห์ข้อสอบรายข้อ</h2>\n";
+  // Without r for any item, the sound ones are counted by p alone.
+  const bool anyR = CommonGroup(t) >= 0;
   int good = 0;
   for (const ItemAnalysis& item : t.items)
-    if (item.hasFigures && !OutOfBounds(item) && !Flagged(item, ItemFlag::kCheckKey)) ++good;
-  h += "<p>ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80 และค่า r ตั้งแต่ 0.20 ขึ้นไป <b>" + std::to_string(good) +
-       "</b> ข้อ จาก " + std::to_string(t.items.size()) + " ข้อ</p>";
+    if ((anyR ? item.hasR : item.hasFigures) && !OutOfBounds(item) &&
+        !Flagged(item, ItemFlag::kCheckKey))
+      ++good;
+  h += std::string("<p>ข้อสอบที่มีค่า p อยู่ระหว่าง 0.20 ถึง 0.80") +
+       (anyR ? " และค่า r ตั้งแต่ 0.20 ขึ้นไป" : "") + " <b>" + std::to_string(good) + "</b> ข้อ จาก " +
+       std::to_string(t.items.size()) + " ข้อ</p>";
   if (!checkKey.empty())
     h += "<p class=\"note\"><b>ควรตรวจเฉลยข้อ " + QuestionList(checkKey) +
          "</b>: กลุ่มสูงเลือกคำตอบอื่นมากกว่าคำตอบที่เฉลยไว้</p>";
@@ -378,7 +398,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        "ถึง 0.80 ต่ำกว่า 0.20 คือยากเกินไป สูงกว่า 0.80 คือง่ายเกินไป</p>";
   h += "<p><b>r ค่าอำนาจจำแนก</b> คือ p ของกลุ่มสูงลบด้วย p ของกลุ่มต่ำ (ผู้ได้คะแนนรวมสูงสุดและต่ำสุด"
        "อย่างละร้อยละ 27) ข้อที่ดีมีค่า r ตั้งแต่ 0.20 ขึ้นไป ค่าติดลบแปลว่าผู้อ่อนตอบถูกมากกว่าผู้เก่ง "
-       "ให้ตรวจเฉลยและถ้อยคำของข้อนั้น</p>";
+       "ให้ตรวจเฉลยและถ้อยคำของข้อนั้น ค่า r ให้เฉพาะข้อที่มีผู้ได้ทำตั้งแต่ " +
+       std::to_string(kFewestForR) + " คนขึ้นไปซึ่งได้คะแนนรวมไม่เท่ากันทุกคน</p>";
   h += "<p><b>ตัวลวง</b> คือคำตอบที่ผิด ตัวลวงที่ดีมีผู้เลือกบ้าง และกลุ่มต่ำเลือกมากกว่ากลุ่มสูง "
        "ถ้ากลุ่มสูงเลือกตัวลวงใดมากกว่าเฉลย เฉลยอาจผิด</p>";
   h += "<p><b>KR-20 ค่าความเชื่อมั่น</b> บอกว่าข้อสอบทั้งฉบับวัดได้คงเส้นคงวาเพียงใด ตั้งแต่ 0 ถึง 1 "
@@ -393,13 +414,15 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
        "<span class=\"sw\" style=\"background:#e09a2c\"></span>นอกเกณฑ์"
        "<span class=\"sw\" style=\"background:#b3261e\"></span>ควรตรวจเฉลย หรือ r ติดลบ</p>\n";
 
-  const int group = GroupSize(t.records);
+  const int group = CommonGroup(t);
   h += "<h3>ตารางวิเคราะห์รายข้อ: จำนวนผู้เลือกแต่ละคำตอบ</h3>\n";
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
-  const int pictureColumns = columns + 5;  // all but the first, the question's number
-  h += std::string("<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>") +
-       (facts.criterion ? "<th>B</th>" : "");
+  // All but the first, the question's number.
+  const int pictureColumns = columns + 5 + (group == 0 ? 1 : 0) + (facts.criterion ? 1 : 0);
+  h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
+  if (facts.criterion) h += "<th>B</th>";
+  if (group == 0) h += "<th>กลุ่ม</th>";
   for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
   h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
   for (const ItemAnalysis& item : t.items) {
@@ -408,8 +431,10 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     h += std::string("<tr") + cls + "><td class=\"c\">" + std::to_string(item.question) +
          "</td><td class=\"c\">" + KeyLabel(facts, item) + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.p) : "-") + "</td><td class=\"n\">" +
-         (item.hasFigures ? Fixed2(item.r) : "-") + "</td>";
+         (item.hasR ? Fixed2(item.r) : "-") + "</td>";
     if (facts.criterion) h += "<td class=\"n\">" + (item.hasB ? Fixed2(item.b) : "-") + "</td>";
+    if (group == 0)
+      h += "<td class=\"n\">" + (item.hasR ? std::to_string(item.group) : "-") + "</td>";
     for (int c = 1; c <= columns; ++c) {
       const bool key = item.keys != 0 ? (item.keys & (1u << c)) != 0 : item.key - '0' == c;
       const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
@@ -426,8 +451,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            "\" src=\"data:image/png;base64," + Base64(facts.pictures[q]) + "\"></td></tr>\n";
   }
   h += "</tbody></table>\n";
-  h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ กลุ่มสูงและกลุ่มต่ำกลุ่มละ " +
-       std::to_string(group) + " คน (ร้อยละ 27 ของผู้สอบ)</p>\n";
+  h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ " + GroupsThai(t) +
+       (group > 0 ? " (ร้อยละ 27 ของผู้สอบ)" : "") + "</p>\n";
   if (facts.criterion)
     h += "<p class=\"legend\">" + Esc(BIndexRule(facts.indicatorPass)) + "</p>\n";
   const IndicatorReport indicators =

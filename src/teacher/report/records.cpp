@@ -100,6 +100,7 @@ enum class HeaderKind {
   kOther,    // a header that begins with "format" but is not the one of format 1
   kDamaged,  // the header of format 1 cut short
   kMissing,  // a first line that is no header at all
+  kJoined,   // the header of format 1 with the first record after it on its line
 };
 
 class ResultsSink : public CsvRecordSink {
@@ -116,6 +117,17 @@ class ResultsSink : public CsvRecordSink {
   bool Record(std::span<const std::string> f, int firstLine, int) override {
     if (header_ == HeaderKind::kNone) {
       header_ = KindOf(f);
+      // The header and the first record on one line (the header's line end
+      // lost): "...,answers,keys1,2026-...". The record is read after it.
+      if (header_ == HeaderKind::kJoined) {
+        header_ = HeaderKind::kExact;
+        notes_.push_back({source_, firstLine,
+                          teacher::Tr("the header line runs on into the first record (no line "
+                                      "end after keys); the record is read")});
+        std::vector<std::string> record(f.begin() + kResultsColumnCount - 1, f.end());
+        record.front().erase(0, std::string_view(kResultsColumns[kResultsColumnCount - 1]).size());
+        return Record(record, firstLine, 0);
+      }
       // A line that is no header at all may be a record whose header was lost.
       if (header_ != HeaderKind::kMissing) return true;
     }
@@ -167,6 +179,15 @@ class ResultsSink : public CsvRecordSink {
  private:
   static HeaderKind KindOf(std::span<const std::string> f) {
     const size_t n = f.size();
+    if (n > kResultsColumnCount) {
+      bool header = true;
+      for (int i = 0; header && i + 1 < kResultsColumnCount; ++i)
+        header = f[i] == kResultsColumns[i];
+      const std::string_view last = kResultsColumns[kResultsColumnCount - 1];
+      const std::string& joined = f[kResultsColumnCount - 1];
+      if (header && joined.size() > last.size() && joined.compare(0, last.size(), last) == 0)
+        return HeaderKind::kJoined;
+    }
     bool prefix = n >= 1 && n <= kResultsColumnCount;
     for (size_t i = 0; prefix && i < n; ++i) {
       const std::string_view column = kResultsColumns[i];
@@ -479,6 +500,55 @@ std::vector<size_t> EvenCuts(size_t size) {
   return cuts;
 }
 
+bool StartsAsUtf16(std::string_view bytes) {
+  return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-16 after its byte-order mark as UTF-8, with a UTF-8 byte-order mark
+// for it; a lone surrogate or an odd last byte becomes U+FFFD.
+std::string Utf16AsUtf8(std::string_view bytes) {
+  const bool big = bytes[0] == '\xFE';
+  auto unit = [bytes, big](size_t i) {
+    const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
+    return static_cast<char32_t>(big ? (a << 8 | b) : (b << 8 | a));
+  };
+  std::string out = "\xEF\xBB\xBF";
+  out.reserve(bytes.size());
+  size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+  }
+  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
 size_t RecordCount(const std::vector<std::vector<ResultRecord>>& batches, size_t from) {
   size_t n = 0;
   for (size_t k = from; k < batches.size(); ++k) n += batches[k].size();
@@ -492,6 +562,14 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
                            std::vector<std::vector<ResultRecord>>& batches,
                            std::vector<ReadNote>& notes,
                            const std::function<void(std::string_view)>* done) {
+  // A results file saved again as UTF-16 (Notepad's "Unicode") is read as
+  // the UTF-8 it stands for; no record keeps a view of the bytes read.
+  if (StartsAsUtf16(bytes)) {
+    const std::string utf8 = Utf16AsUtf8(bytes);
+    ReadResultsBatchesCut(utf8, source, EvenCuts(utf8.size()), batches, notes);
+    if (done != nullptr) (*done)(bytes);
+    return;
+  }
   const size_t before = batches.size();
   ReadSummary sink;
   if (!ReadInPieces(bytes, source, cuts, sink, batches, done)) {
@@ -526,9 +604,9 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
     batches.resize(before);
     notes.push_back({source, 0,
                      header == HeaderKind::kOther
-                         ? "its header line is not the one of format 1; left out"
-                         : "not a results file of khosob (its first line is not the header "
-                           "format,started,...,keys); left out"});
+                         ? teacher::Tr("its header line is not the one of format 1; left out")
+                         : teacher::Tr("not a results file of khosob (its first line is not the "
+                                       "header format,started,...,keys); left out")});
     return;
   }
   if (header != HeaderKind::kExact)

@@ -1,8 +1,10 @@
 // The results records that khosob appends to RESULTS/<computer>.csv, read
 // back for the teacher's report.
 //
-// A results file is UTF-8 (a byte-order mark at its start is skipped), CSV
-// as RFC 4180 quotes it, with the header line first. A damaged record (too
+// A results file is UTF-8 (a byte-order mark at its start is skipped; a
+// file that an editor saved again as UTF-16 is read as what it stands for),
+// CSV as RFC 4180 quotes it, with the header line first; a first record
+// that runs on after the header on its line is read, and said. A damaged record (too
 // few fields, cut short, a field that cannot be what its column holds) is
 // left out with its line; the records after it are read as usual, even when
 // the damage left a quote open across line ends.

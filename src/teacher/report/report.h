@@ -70,6 +70,9 @@ std::string ThaiDate(int64_t utcSeconds, int offsetSeconds);
 // The dates of the sessions, ISO and Thai: "2026-01-05 09:00 ถึง
 // 2026-01-05 10:40 (5 มกราคม 2569)".
 std::string SessionSpan(const TestAnalysis& test);
+// One other version of the test, kept apart: "ฉบับ sha256 bbbbbbbbbbbb…
+// 2 รายการ สอบระหว่าง 2026-01-05 09:00 ถึง 2026-01-05 09:07".
+std::string OtherVersionThai(const OtherVersion& other);
 // The roster's students without a record, in the roster's order.
 std::vector<const RosterEntry*> Absentees(const TestAnalysis& test, const Roster& roster);
 // The student numbers of records that the roster does not have, in the
@@ -90,6 +93,12 @@ std::string OtherNamesLine(const ReportFacts& facts);
 std::vector<int> GradeCounts(const TestAnalysis& test, const GradeScale& scale);
 // "4 ตั้งแต่ร้อยละ 80, 3.5 ตั้งแต่ 75, ..., 0 ต่ำกว่า 50".
 std::string GradeScaleText(const GradeScale& scale);
+// "ดีเยี่ยม ตั้งแต่ร้อยละ 90, ..., ไม่ผ่าน ต่ำกว่า 60": the bands of the
+// results screen.
+std::string BandScaleText();
+// What the band and the grade each are, so that a teacher can explain a
+// grade beside ไม่ผ่าน: the results screen's scale and the school's.
+std::string ScalesThai(const GradeScale& scale);
 // A repeat left out, in words: "10001 R.csv:7 (นับ R.csv:2 ซึ่งเริ่มก่อน)".
 std::string RepeatText(const Repeat& repeat);
 
@@ -125,6 +134,15 @@ const char* BandWord(int band);
 
 // Why KR-20 is not given, in Thai; "" when it is.
 std::string Kr20GapThai(Kr20Gap gap);
+// Why no item has r, in Thai; "" when some have.
+std::string RGapThai(RGap gap);
+// The size of the upper and of the lower group that every item with r
+// shares; 0 when the items' groups differ (a draw from a bank: 27 % of those
+// who drew each), -1 when no item has r.
+int CommonGroup(const TestAnalysis& test);
+// Under the item table: how large the upper and lower groups are, or why no
+// item has r.
+std::string GroupsThai(const TestAnalysis& test);
 
 // The whole report of one test on standard output (or `out`).
 void PrintTextReport(const TestAnalysis& test, const Roster& roster, std::FILE* out);

@@ -19,8 +19,32 @@ namespace {
 // number has 10 characters at most).
 constexpr int kIdColumn = 18;
 
-// The columns a UTF-8 text takes in a terminal: Thai vowels and tone marks
-// above and below a letter take none.
+// The columns a character takes in a terminal: none for a mark that sits
+// on the letter before it (Thai vowels and tone marks above and below, the
+// accents of a Latin name written apart) or a character of no width, two
+// for one of the East Asian wide scripts.
+int CharWidth(uint32_t cp) {
+  struct Range {
+    uint32_t from, to;
+  };
+  static constexpr Range kNone[] = {
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
+      {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
+      {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x0EB1, 0x0EB1}, {0x0EB4, 0x0EBC},
+      {0x0EC8, 0x0ECE}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x202A, 0x202E},
+      {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}};
+  static constexpr Range kWide[] = {{0x1100, 0x115F},  {0x2E80, 0xA4CF},   {0xAC00, 0xD7A3},
+                                    {0xF900, 0xFAFF},  {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
+                                    {0xFFE0, 0xFFE6},  {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
+                                    {0x20000, 0x3FFFD}};
+  for (const Range& r : kNone)
+    if (cp >= r.from && cp <= r.to) return 0;
+  for (const Range& r : kWide)
+    if (cp >= r.from && cp <= r.to) return 2;
+  return 1;
+}
+
+// The columns a UTF-8 text takes in a terminal.
 int Width(std::string_view text) {
   bool ascii = true;
   for (char c : text) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
@@ -30,12 +54,11 @@ int Width(std::string_view text) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
     const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     uint32_t cp = c;
-    if (len == 3 && i + 2 < text.size())
-      cp = ((c & 0x0F) << 12) | ((static_cast<uint8_t>(text[i + 1]) & 0x3F) << 6) |
-           (static_cast<uint8_t>(text[i + 2]) & 0x3F);
-    const bool mark = cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
-                      (cp >= 0x0E47 && cp <= 0x0E4E) || cp == 0x200B;
-    if (!mark) ++width;
+    if (len > 1 && i + len <= text.size()) {
+      cp = c & (0x7F >> len);
+      for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    }
+    width += CharWidth(cp);
     i += len;
   }
   return width;
@@ -65,6 +88,14 @@ std::string Right(const std::string& text, int width) {
   return w >= width ? text : std::string(width - w, ' ') + text;
 }
 
+// A column as wide as `least`, or as its widest text and two blanks.
+template <typename Texts>
+int ColumnFor(const Texts& texts, int least) {
+  int widest = least - 2;
+  for (std::string_view text : texts) widest = std::max(widest, Width(text));
+  return widest + 2;
+}
+
 void Line(std::FILE* out, const std::string& text) {
   std::fputs(text.c_str(), out);
   std::fputc('\n', out);
@@ -84,8 +115,11 @@ void PrintRosterVerdicts(const TestAnalysis& t, const Roster& roster, const Repo
     Line(out, "ขาดสอบ (มีในรายชื่อ " + facts.rosterName +
                   (roster.fromTis620 ? " ซึ่งอ่านเป็น TIS-620" : "") +
                   " แต่ไม่มีผลสอบ): " + std::to_string(absent.size()) + " คน");
+    std::vector<std::string_view> names;
+    for (const RosterEntry* e : absent) names.push_back(e->name);
+    const int nameColumn = ColumnFor(names, 28);
     for (const RosterEntry* e : absent)
-      Line(out, Left(e->id, 12) + Left(e->name, 28) + e->className);
+      Line(out, Left(e->id, 12) + Left(e->name, nameColumn) + e->className);
     const std::vector<std::string> unknown = NotOnRoster(t, roster);
     if (!unknown.empty()) {
       std::string ids;
@@ -139,6 +173,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   if (t.otherVersionRecords > 0)
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
+  for (const OtherVersion& other : t.others) Line(out, "  " + OtherVersionThai(other));
   for (const std::string& change : ChangeLines(t, facts)) Line(out, change);
   Line(out, "");
   Line(out, "จำนวนผู้สอบ (n): " + std::to_string(t.records) + " คน   ข้อสอบ " +
@@ -151,12 +186,13 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   std::string bands = "ผลการสอบ:";
   for (int b = 1; b <= 5; ++b)
     bands += std::string("  ") + BandWord(b) + " " + std::to_string(t.bands[b]);
-  Line(out, bands);
+  Line(out, bands + "  (" + BandScaleText() + ")");
   const std::vector<int> grades = GradeCounts(t, facts.grades);
   std::string gradeLine = "เกรด:";
   for (int g = 0; g < 8; ++g)
     gradeLine += std::string("  ") + kGradeTexts[g] + " " + std::to_string(grades[g]);
   Line(out, gradeLine + "  (" + GradeScaleText(facts.grades) + ")");
+  Line(out, ScalesThai(facts.grades));
   if (t.kr20Gap == Kr20Gap::kNone)
     Line(out, "ค่าความเชื่อมั่น KR-20: " + Fixed2(t.kr20));
   else
@@ -164,13 +200,23 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
 
   Line(out, "");
   Line(out, "รายชื่อผู้สอบ");
-  Line(out, Left("เลขประจำตัวนักเรียน", kIdColumn) + Left("ชื่อ", 28) + Left("ชั้น", 8) +
+  // The name and class columns as wide as the longest name and class, so
+  // that a long name never pushes the rest of its line out of line.
+  const std::vector<ClassRow> list = ClassList(t, roster);
+  std::vector<std::string_view> names, classes;
+  for (const ClassRow& row : list)
+    if (row.entry != nullptr) {
+      names.push_back(row.entry->name);
+      classes.push_back(row.entry->className);
+    }
+  const int nameColumn = ColumnFor(names, 28);
+  const int classColumn = ColumnFor(classes, 8);
+  Line(out, Left("เลขประจำตัวนักเรียน", kIdColumn) + Left("ชื่อ", nameColumn) + Left("ชั้น", classColumn) +
                 Right("คะแนน", 7) + Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) +
                 Right("เกรด", 5) + Right("เวลาที่ใช้", 10) +
                 (t.changes.empty() ? "" : Right("คะแนนที่เห็น", 14)));
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
-  const std::vector<ClassRow> list = ClassList(t, roster);
   const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
   const GradeScale& scale = facts.grades;
@@ -178,7 +224,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   // district's list is never held as text whole.
   constexpr size_t kRoundLines = 16384;
   size_t roundFrom = 0, roundTo = 0;
-  auto write = [&list, &texts, parts, &scale, &t, &roundFrom, &roundTo](size_t part) {
+  auto write = [&list, &texts, parts, &scale, &t, &roundFrom, &roundTo, nameColumn,
+                classColumn](size_t part) {
     std::string& rows = texts[part];
     rows.clear();
     const size_t n = roundTo - roundFrom;
@@ -193,8 +240,9 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       const ClassRow& row = list[i];
       const ResultRecord& r = *row.record;
       PutLeft(rows, r.studentId.empty() ? "-" : r.studentId, kIdColumn);
-      PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), 28);
-      PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(), 8);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->name) : std::string_view(), nameColumn);
+      PutLeft(rows, row.entry ? std::string_view(row.entry->className) : std::string_view(),
+              classColumn);
       char* end = std::to_chars(number, number + 12, r.right).ptr;
       *end++ = '/';
       end = std::to_chars(end, end + 12, r.questions).ptr;
@@ -222,22 +270,32 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   PrintRosterVerdicts(t, roster, facts, out);
 
   Line(out, "");
-  const int group = t.items.empty() ? 0 : GroupSize(t.records);
-  Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก (กลุ่มสูงและกลุ่มต่ำ " +
-                std::string("กลุ่มละ ") + std::to_string(group) + " คน)");
+  // The groups in the heading when they are the same for every item; when
+  // a draw from a bank made them differ, in a column of their own.
+  const int group = CommonGroup(t);
+  Line(out, "วิเคราะห์ข้อสอบรายข้อ: p ค่าความยากง่าย, r ค่าอำนาจจำแนก" +
+                (group > 0 ? " (" + GroupsThai(t) + ")" : ""));
+  if (group <= 0 && !t.items.empty()) Line(out, GroupsThai(t));
   // The choice columns headed by the labels most questions show.
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
   std::string head = Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7) +
                      (facts.criterion ? Right("B", 7) : "");
+  if (group == 0) head += Right("กลุ่ม", 6);
   for (int c = 1; c <= columns; ++c) head += Right(AnswerLabel(facts, headQuestion, c), 6);
   Line(out, head + Right("ไม่ตอบ", 8) + "  หมายเหตุ");
   for (const ItemAnalysis& item : t.items) {
     std::string line = Right(std::to_string(item.question), 4) + Right(KeyLabel(facts, item), 5) +
                        Right(item.hasFigures ? Fixed2(item.p) : "-", 7) +
-                       Right(item.hasFigures ? Fixed2(item.r) : "-", 7);
+                       Right(item.hasR ? Fixed2(item.r) : "-", 7);
     if (facts.criterion) line += Right(item.hasB ? Fixed2(item.b) : "-", 7);
-    for (int c = 1; c <= columns; ++c) line += Right(std::to_string(item.choices[c]), 6);
+    if (group == 0) line += Right(item.hasR ? std::to_string(item.group) : "-", 6);
+    // No count under an answer the question does not have (a question of
+    // four answers in a test with some of five).
+    for (int c = 1; c <= columns; ++c) {
+      const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
+      line += Right(offered ? std::to_string(item.choices[c]) : "", 6);
+    }
     line += Right(std::to_string(item.unanswered), 8);
     const std::string notes = NotesThai(item, facts);
     if (!notes.empty()) line += "  " + notes;

@@ -5,6 +5,7 @@
 
 #include "classroom/sha256.h"
 #include "figure/png_write.h"
+#include "platform/diskio.h"
 #include "screen/displaycode.h"
 #include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
@@ -59,6 +60,21 @@ const std::string& ChosenVersion(const TestFileGroup& group) {
   return *best;
 }
 
+namespace {
+
+// Counts `r` into the other version `sha` of `others`, kept in hash order.
+void AddOther(std::vector<OtherVersion>& others, std::string_view sha, const ResultRecord* r) {
+  auto at =
+      std::lower_bound(others.begin(), others.end(), sha,
+                       [](const OtherVersion& v, std::string_view s) { return v.sha256 < s; });
+  if (at == others.end() || at->sha256 != sha) at = others.insert(at, {std::string(sha)});
+  at->records++;
+  if (at->firstStarted == nullptr || r->started < at->firstStarted->started) at->firstStarted = r;
+  if (at->lastEnded == nullptr || r->ended > at->lastEnded->ended) at->lastEnded = r;
+}
+
+}  // namespace
+
 TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
                             const std::vector<int>& answersOffered) {
   TestAnalysis analysis = Analyse(group.versions.at(sha), answersOffered);
@@ -66,15 +82,17 @@ TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
     if (other == sha) continue;
     analysis.otherVersions++;
     analysis.otherVersionRecords += static_cast<int>(versionRecords.size());
+    for (const ResultRecord* r : versionRecords) AddOther(analysis.others, other, r);
   }
   return analysis;
 }
 
 CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes) {
   CurrentTest test;
-  const size_t slash = path.rfind('/');
-  test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
-  test.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string_view folder, base;
+  SplitAtLastSeparator(path, folder, base);
+  test.name = UpperAscii(std::string(base));
+  test.folder = std::string(folder);
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
   const ClassroomSettings settings = SettingsBeside(path);
@@ -140,12 +158,14 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
   countedInClassOrder.reserve(kept.size());
   int otherRecords = 0;
   std::set<std::string_view> otherVersions;
+  std::vector<OtherVersion> others;
   for (const ResultRecord* r : kept) {
     if (ofThis(r)) {
       counted.push_back(r);
     } else {
       ++otherRecords;
       otherVersions.insert(r->testSha256);
+      AddOther(others, r->testSha256, r);
     }
   }
   for (const ResultRecord* r : allInClassOrder)
@@ -170,6 +190,7 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
   }
   analysis.otherVersions = static_cast<int>(otherVersions.size());
   analysis.otherVersionRecords = otherRecords;
+  analysis.others = std::move(others);
   return analysis;
 }
 

@@ -22,6 +22,7 @@
 #include "../../../fuzz/tunes_target.h"
 #include "../../../fuzz/web_keys_target.h"
 #include "../../../fuzz/web_open_target.h"
+#include "../../../fuzz/web_records_target.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"pending", fuzzsupport::FuzzPendingDelivery},
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen},
+                      Case{"web_records", fuzzsupport::FuzzWebRecords},
                       Case{"lab_request", fuzzsupport::FuzzLabRequest}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

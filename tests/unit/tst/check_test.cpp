@@ -172,6 +172,78 @@ TEST(Check, NamesEachFindingAtItsLine) {
   for (const Case& c : cases) Expect(c, tst::CheckTestFile(dir.Write("T.TST", c.bytes)));
 }
 
+// A question of ten lines of text, or of eight, moves every line after it:
+// the line that did it is named once, not each key line out of step after it.
+TEST(Check, NamesTheLineThatMovedTheRestOnce) {
+  const auto lines = [](const std::vector<std::string>& all) {
+    std::string s;
+    for (const std::string& l : all) s += l + "\n";
+    return s;
+  };
+  // A question with no empty line: two lines out of step still begin a
+  // question with text.
+  const std::string full =
+      Record({"Q", "A. a", "B. b", "C. c", "one", "two", "three", "four", "five"}, "B");
+  const std::vector<Case> cases = {
+      {"a question's line broken in two",
+       Goods(2) +
+           lines({"Which animal", "gives milk?", "A. cat", "B. fish", "C. frog", "", "", "", "", "",
+                  "A"}) +
+           Goods(12),
+       {22},
+       "question 3 has 10 lines of text before its key \"A\" (line 31), one more than nine: the "
+       "program reads line 30, the last of its text, as its key line, and every line after it "
+       "stands one place lower; as the program reads it, 13 questions follow from question 4 on, "
+       "12 of them with no right answer (their key lines hold other text), and the file ends "
+       "inside the last one; line 22 looks like the rest of line 21",
+       16},
+      {"an answer broken in two among question lines",
+       lines({"Q", "two lines", "A. a long", "answer", "B. b", "C. c", "", "", "", "", "B"}) +
+           Goods(3),
+       {4},
+       "line 4 looks like the rest of line 3",
+       5},
+      {"an empty line too many",
+       Good() + lines({"Q", "", "A. a", "B. b", "C. c", "", "", "", "", "", "B"}) + Goods(2),
+       {11},
+       "take one line out of question 2 (a line broken in two, or an empty line too many)",
+       5},
+      {"the last question broken",
+       Goods(2) + lines({"Which", "one?", "A. a", "B. b", "C. c", "", "", "", "", "", "B"}),
+       {22},
+       "line 22 looks like the rest of line 21",
+       4},
+      {"a line broken in three",
+       Good() +
+           lines({"Q", "A. a", "B. b", "C. c", "", "", "", "", "", "see", "the picture", "B"}) +
+           full + full,
+       {11},
+       "question 2 has 11 lines of text before its key \"B\" (line 22), 2 more than nine",
+       5},
+      {"a line missing",
+       Goods(2) + lines({"Q", "A. a", "B. b", "C. c", "", "", "", "", "C"}) + Goods(3),
+       {29},
+       "question 3 has only 8 lines of text before its key \"C\" (line 29), where nine must be: "
+       "the program reads line 30, the first line of the next question, as its key line",
+       6},
+      // Each finding of the questions before the step stays.
+      {"a fault before the step",
+       Record(kThree, "X") + lines({"Q", "more", "A. a", "B. b", "C. c", "", "", "", "", "", "B"}) +
+           Goods(2),
+       {10, 12},
+       "names no answer",
+       5},
+      // A key line holding more than its key, with nothing moved.
+      {"a key line with text, in step",
+       Record(kThree, "B. two") + Goods(2),
+       {10},
+       "holds 6 characters",
+       3},
+  };
+  tstfixture::TempDir dir;
+  for (const Case& c : cases) Expect(c, tst::CheckTestFile(dir.Write("T.TST", c.bytes)));
+}
+
 TEST(Check, TheHelpFileHasPagesNotQuestions) {
   tstfixture::TempDir dir;
   const std::string page = Record({"Title", "1. one thing", "2. another"}, "-");

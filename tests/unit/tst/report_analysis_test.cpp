@@ -36,6 +36,19 @@ using tst::ItemFlag;
 // + 3 x 0.01 + 2 x 1.21 + 4.41 = 12.9, variance 1.29, SD 1.1358; median
 // (2 + 2) / 2 = 2. Sum of pq = 0.16 + 0.25 + 0.24 + 0.24 = 0.89;
 // KR-20 = 4/3 x (1 - 0.89 / 1.29) = 0.4134.
+// Each record `times` times over, the copies of one after each other in the
+// order of ending: the same figures over a class large enough for r.
+std::vector<Rec> Times(const std::vector<Rec>& recs, int times) {
+  std::vector<Rec> copies;
+  for (const Rec& rec : recs)
+    for (int k = 0; k < times; ++k) {
+      copies.push_back(rec);
+      copies.back().id = rec.id + std::to_string(k);
+      copies.back().endedMinute = static_cast<int>(copies.size());
+    }
+  return copies;
+}
+
 std::vector<Rec> TenCandidates() {
   return {
       {"A", 1, "1234", "1234"},  {"B", 2, "1231", "1234"}, {"C", 3, "1214", "1234"},
@@ -139,10 +152,11 @@ TEST(ReportAnalysis, GroupSizeIsTwentySevenPercentRoundedHalfUp) {
 // right 0, lower right 1 -> r -1.00, and the upper group's 3 outnumbers the
 // key.
 TEST(ReportAnalysis, AMiskeyedQuestionIsNamedFirst) {
-  const Read read(reportfixture::File({{"P", 1, "131", "121"},
-                                       {"Q", 2, "131", "121"},
-                                       {"R", 3, "222", "121"},
-                                       {"S", 4, "323", "121"}}));
+  const Read read(reportfixture::File(Times({{"P", 1, "131", "121"},
+                                             {"Q", 2, "131", "121"},
+                                             {"R", 3, "222", "121"},
+                                             {"S", 4, "323", "121"}},
+                                            3)));
   const tst::TestAnalysis t = tst::Analyse(read.All(), {});
   const tst::ItemAnalysis& q2 = t.items[1];
   EXPECT_DOUBLE_EQ(q2.p, 0.5);
@@ -162,11 +176,12 @@ TEST(ReportAnalysis, AMiskeyedQuestionIsNamedFirst) {
 TEST(ReportAnalysis, NotesOfTheBounds) {
   // Everyone right on q1 (p 1.00, r 0); q2 right by one of five (p 0.20,
   // no note) and q3 by none of the five keyed right (p 0).
-  const Read read(reportfixture::File({{"1", 1, "111", "123"},
-                                       {"2", 2, "121", "123"},
-                                       {"3", 3, "111", "123"},
-                                       {"4", 4, "111", "123"},
-                                       {"5", 5, "11-", "123"}}));
+  const Read read(reportfixture::File(Times({{"1", 1, "111", "123"},
+                                             {"2", 2, "121", "123"},
+                                             {"3", 3, "111", "123"},
+                                             {"4", 4, "111", "123"},
+                                             {"5", 5, "11-", "123"}},
+                                            2)));
   const tst::TestAnalysis t = tst::Analyse(read.All(), {4, 4, 4});
   auto flags = [](const tst::ItemAnalysis& item) {
     std::vector<ItemFlag> f;

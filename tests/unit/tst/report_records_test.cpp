@@ -111,6 +111,71 @@ TEST(ReportRecords, CrLfLinesAndNoByteOrderMarkReadAlike) {
   EXPECT_EQ(cut.records.size(), 1u);
 }
 
+// The same two records in the forms a file takes after an editor saved it
+// again: as UTF-16 (Notepad's "Unicode", either byte order, CR LF), or with
+// the header's line end lost, so that the first record runs on after
+// "keys". Each gives both records, the first on line 1 when it shares it.
+std::string AsUtf16(const std::string& utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<uint8_t>(utf8[i]);
+    char32_t cp = c;
+    size_t len = 1;
+    if (c >= 0xE0) {
+      cp = (c & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F);
+      len = 3;
+    }
+    const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    i += len;
+  }
+  return out;
+}
+
+TEST(ReportRecords, AFileSavedAgainByAnEditorIsRead) {
+  Rec thai = kGood;
+  thai.id = "2";
+  std::string body = Line(kGood) + Line(thai);
+  // A computer of a Thai name, as a lab may call its seats.
+  const size_t at = body.find("LAB-01", body.find('\n'));
+  body.replace(at, 6, "ห้อง-ม3");
+  std::string crlf;
+  for (char c : kHeader + body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string joined = kHeader + body;
+  joined.erase(kHeader.size() - 1, 1);
+  struct Case {
+    const char* what;
+    std::string text;
+    int firstLine;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"UTF-16 little-endian", AsUtf16(crlf, false), 2, {}},
+      {"UTF-16 big-endian", AsUtf16(crlf, true), 2, {}},
+      {"header and record on one line",
+       joined,
+       1,
+       {"R.csv:1: the header line runs on into the first record (no line end after keys); the "
+        "record is read"}},
+  };
+  for (const Case& c : cases) {
+    const Read read(c.text);
+    EXPECT_EQ(read.NoteTexts(), c.notes) << c.what;
+    ASSERT_EQ(read.records.size(), 2u) << c.what;
+    EXPECT_EQ(read.records[0].studentId, "1") << c.what;
+    EXPECT_EQ(read.records[0].line, c.firstLine) << c.what;
+    EXPECT_EQ(read.records[0].answers, "12-") << c.what;
+    EXPECT_EQ(read.records[1].computer, "ห้อง-ม3") << c.what;
+    EXPECT_EQ(read.records[1].keys, "123") << c.what;
+  }
+  // A lone surrogate or an odd last byte is no character: U+FFFD, and the
+  // records around it are read.
+  std::string broken = AsUtf16(kHeader + body, false);
+  broken.insert(broken.find('2', 2 + 2 * kHeader.size()), std::string("\x00\xD8", 2));
+  const Read odd(broken + "x");
+  EXPECT_EQ(odd.records.size(), 1u) << ::testing::PrintToString(odd.NoteTexts());
+}
+
 TEST(ReportRecords, FilesThatAreNotResultsOfThisFormatAreLeftOut) {
   struct Case {
     std::string text;

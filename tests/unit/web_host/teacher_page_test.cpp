@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/keyregions.h"
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
+#include "teacher/check.h"
 #include "testengine/testfile.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +169,29 @@ TEST_F(TeacherPage, FindingsAndTheLinesWhereQuestionsBegin) {
   bool seen = false;
   for (const auto& t : host_.texts) seen |= t.utf8 == "Q60?";
   EXPECT_TRUE(seen);
+}
+
+// A picture finding on the page names the page's own way to make the
+// picture, not the command line's tool; khosob-tst check still names the tool.
+TEST_F(TeacherPage, APictureFindingNamesThePagesOwnButton) {
+  const std::string question = "Which circuit?\n@CIRCUIT\nA. a\nB. b\nC. c\n\n\n\n\nA\n";
+  for (const bool damaged : {false, true}) {
+    fs::create_directories(folder_);
+    if (damaged) std::ofstream(folder_ / "CIRCUIT.VUD", std::ios::binary) << "not a picture";
+    const teacherpage::Checked checked = Check(question);
+    ASSERT_EQ(checked.findings.size(), 1u) << damaged;
+    const std::string& said = checked.findings[0].message;
+    EXPECT_EQ(checked.findings[0].line, 2);
+    EXPECT_NE(said.find("ทำรูปภาพจาก PNG…"), std::string::npos) << said;
+    EXPECT_EQ(said.find("khosob-vud"), std::string::npos) << said;
+    if (!damaged) EXPECT_NE(said.find("CIRCUIT.png"), std::string::npos) << said;
+
+    const std::string tst = (folder_ / "MYTEST.TST").string();
+    const tst::CheckReport tool = tst::CheckTestFile(tst);
+    ASSERT_EQ(tool.findings.size(), 1u) << damaged;
+    EXPECT_NE(tool.findings[0].message.find("khosob-vud make"), std::string::npos)
+        << tool.findings[0].message;
+  }
 }
 
 }  // namespace

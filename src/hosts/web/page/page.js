@@ -228,6 +228,12 @@ const khosobPage = (() => {
   function keep(path) {
     const store = storage();
     if (!store) return;
+    // A file the program took away (a pending file once delivered) is
+    // forgotten here too.
+    if (!Module.FS.analyzePath(path).exists) {
+      store.removeItem(keptPrefix + path);
+      return;
+    }
     try {
       const bytes = Module.FS.readFile(path);
       let text = "";
@@ -457,6 +463,8 @@ const khosobPage = (() => {
     computerName: () => khosobLab.seat() || "browser",
     testBegun: (test, student) => khosobLab.testBegun(test, student),
     handIn: (line) => khosobLab.handIn(line),
+    handInRefusal: () => khosobLab.refusal(),
+    startTest: () => khosobLab.startTest(),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
     // The name a kept file downloads as: a class site names it by the seat

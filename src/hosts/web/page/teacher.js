@@ -13,7 +13,11 @@ const khosobTeacher = (() => {
     "#teacher-report": "report" };
   const params = new URLSearchParams(location.search);
   const text = $("test-text");
-  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings";
+  const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings",
+    nameKey = "khosob-teacher-name";
+  // "0" while the text holds what was typed since it was last opened or
+  // saved: opening another test then asks first.
+  const savedKey = "khosob-teacher-saved";
   let ready = false; // the program's code can be called
   let lastCheck = null;
   let previewed = 0;
@@ -168,7 +172,14 @@ const khosobTeacher = (() => {
       if (item && Number(item.dataset.line) > 0) goToLine(Number(item.dataset.line));
     });
   }
+  text.addEventListener("input", () => markSaved(false));
   text.addEventListener("input", check);
+  // The test's name is kept with its text.
+  function storeName() {
+    const s = store();
+    if (s) s.setItem(nameKey, $("test-name").value);
+  }
+  $("test-name").addEventListener("input", storeName);
   $("test-name").addEventListener("input", check);
 
   // --- The preview -------------------------------------------------------------
@@ -315,10 +326,45 @@ const khosobTeacher = (() => {
     if (problems.length) say(problems.join(" · "), "bad");
     else say("ทำรูปภาพแล้ว: " + made.join(", ") + " (ดาวน์โหลดไว้วางคู่กับข้อสอบ)", "good");
   });
+  // The text is as it was opened or saved: another test may take its place.
+  let saved = true;
+  function markSaved(yes) {
+    saved = yes;
+    const s = store();
+    if (s) s.setItem(savedKey, yes ? "1" : "0");
+  }
+  // Asks before a test opened takes the place of text not saved; `open`
+  // runs once the teacher lets it.
+  let replacing = null;
+  function askBeforeReplacing(fileName, open) {
+    replacing = open;
+    $("replace-text").textContent = "ข้อสอบที่เขียนไว้ยังไม่ได้บันทึก: เปิด " + fileName +
+      " แทนหรือไม่? (ข้อความที่เขียนไว้จะหายไป)";
+    $("replace-question").hidden = false;
+    $("replace-yes").focus();
+  }
+  function answerReplacing(answer) {
+    const open = replacing;
+    replacing = null;
+    $("replace-question").hidden = true;
+    if (!open) return;
+    if (answer === "save") saveText();
+    if (answer !== "no") open();
+    else say("ไม่ได้เปิดไฟล์: ข้อสอบที่เขียนไว้ยังอยู่", "good");
+  }
+  $("replace-yes").addEventListener("click", () => answerReplacing("yes"));
+  $("replace-save").addEventListener("click", () => answerReplacing("save"));
+  $("replace-no").addEventListener("click", () => answerReplacing("no"));
   $("test-file").addEventListener("change", () => {
     const chosen = Array.from($("test-file").files);
     $("test-file").value = "";
     if (!chosen.length || !ready) return;
+    const test = chosen.find((f) => !/\.vud$/i.test(f.name));
+    const open = () => openChosen(chosen);
+    if (test && !saved && text.value !== "") askBeforeReplacing(test.name, open);
+    else open();
+  });
+  function openChosen(chosen) {
     const isPicture = (f) => /\.vud$/i.test(f.name);
     const test = chosen.find((f) => !isPicture(f));
     Promise.all(chosen.map((f) => f.arrayBuffer().then((b) => new Uint8Array(b), () => null)))
@@ -340,7 +386,7 @@ const khosobTeacher = (() => {
         if (said.length) say(said.join(" · "), "bad");
         else if (!test && named) say("เปิดรูปภาพแล้ว " + named + " ไฟล์", "good");
       });
-  });
+  }
   function openTestBytes(fileName, bytes) {
     if (!ready) return;
     const kind = /\.tst$/i.test(fileName) ? 1 : /\.csv$/i.test(fileName) ? 2 : 0;
@@ -351,18 +397,25 @@ const khosobTeacher = (() => {
       return;
     }
     text.value = result.text;
+    markSaved(true);
     const base = fileName.replace(/^.*[\\/]/, "").replace(/\.[^.]*$/, "");
-    if (/^[A-Za-z0-9]{2,8}$/.test(base)) $("test-name").value = base.toUpperCase();
+    if (/^[A-Za-z0-9]{2,8}$/.test(base)) {
+      $("test-name").value = base.toUpperCase();
+      storeName();
+    }
     const notes = [];
     if (result.tis620) notes.push("อ่านเป็น TIS-620 แล้ว");
     if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
-    if (result.leftOut && result.leftOut.length) {
-      notes.push("ข้ามไป " + result.leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
-    }
+    const leftOut = result.leftOut || [], kept = result.notes || [];
+    if (leftOut.length) notes.push("ข้ามไป " + leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
+    if (kept.length) notes.push("มีหมายเหตุ " + kept.length + " อย่าง (ดูที่ด้านล่าง)");
     say("เปิด " + fileName + " แล้ว" + (notes.length ? ": " + notes.join(", ") : ""), "good");
-    $("import-notes").textContent = (result.leftOut || []).map((n) => n.line + ": " + n.message)
-      .join("\n");
-    $("import-notes").hidden = !(result.leftOut && result.leftOut.length);
+    // Each by the line of the file opened, those left out and the notes together.
+    const told = leftOut.map((n) => ({ line: n.line, text: "ข้ามข้อนี้: " + n.message }))
+      .concat(kept.map((n) => ({ line: n.line, text: "หมายเหตุ: " + n.message })))
+      .sort((a, b) => a.line - b.line);
+    $("import-notes").textContent = told.map((n) => n.line + ": " + n.text).join("\n");
+    $("import-notes").hidden = told.length === 0;
     text.setSelectionRange(0, 0);
     text.scrollTop = 0;
     check();
@@ -374,12 +427,15 @@ const khosobTeacher = (() => {
     }
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
     download(testName() + ".TST", Module.HEAPU8.slice(at, at + size), "application/octet-stream");
+    markSaved(true);
     say("บันทึก " + testName() + ".TST แล้ว", "good");
   });
-  $("save-txt").addEventListener("click", () => {
+  function saveText() {
     download(testName().toLowerCase() + ".txt", new TextEncoder().encode(text.value),
       "text/plain;charset=utf-8");
-  });
+    markSaved(true);
+  }
+  $("save-txt").addEventListener("click", saveText);
 
   // --- Settings: KHOSOB.INI ----------------------------------------------------
   const fields = Array.from($("settings-form").querySelectorAll("[data-key]"));
@@ -434,6 +490,14 @@ const khosobTeacher = (() => {
     download("KHOSOB.INI", new TextEncoder().encode(settingsText()), "text/plain;charset=utf-8"));
 
   // --- The class site ----------------------------------------------------------
+  // The pictures the test names ("@NAME" and "@>NAME" lines), as NAME.VUD.
+  function picturesNamed() {
+    const named = new Set();
+    for (const m of text.value.matchAll(/^@>?([A-Za-z0-9]{1,8})\r?$/gm)) {
+      named.add(m[1].toUpperCase() + ".VUD");
+    }
+    return named;
+  }
   function describeSite() {
     const ini = settingsText();
     const parts = [];
@@ -446,8 +510,16 @@ const khosobTeacher = (() => {
     if (limit) parts.push("เวลา " + limit + " นาที");
     if ($("set-student-id").checked) parts.push("ถามเลขประจำตัว");
     if ($("set-shuffle-answers").checked) parts.push("สลับคำตอบ");
+    if ($("set-keep-order").checked) parts.push("ไม่สลับข้อ");
     const draw = $("set-questions").value.trim();
     if (draw) parts.push("สุ่ม " + draw + " ข้อ");
+    // The pictures go into the site with the test: those opened, and those
+    // the test names that are not.
+    const named = [...picturesNamed()];
+    const inside = named.filter((name) => pictures.has(name));
+    const missing = named.filter((name) => !pictures.has(name));
+    if (inside.length) parts.push("รูปภาพ " + inside.length + " รูป (" + inside.join(", ") + ")");
+    if (missing.length) parts.push("ยังไม่ได้เปิดรูปภาพ " + missing.join(", "));
     $("site-summary").textContent = parts.join(" · ") + (ini ? "" : " · ไม่มีค่าที่ตั้ง");
     $("make-site").disabled = !(lastCheck && lastCheck.encoded && !lastCheck.empty);
   }
@@ -455,10 +527,7 @@ const khosobTeacher = (() => {
     if (!lastCheck || !lastCheck.encoded || lastCheck.empty) return;
     const at = Module._khosob_teacher_encoded(), size = Module._khosob_teacher_encoded_size();
     // The pictures the test names, of those opened.
-    const named = new Set();
-    for (const m of text.value.matchAll(/^@>?([A-Za-z0-9]{1,8})\r?$/gm)) {
-      named.add(m[1].toUpperCase() + ".VUD");
-    }
+    const named = picturesNamed();
     const embedded = new Map([...pictures].filter(([name]) => named.has(name)));
     const html = khosobClassSite.make(testName(), Module.HEAPU8.slice(at, at + size), settingsText(),
       embedded);
@@ -486,24 +555,38 @@ const khosobTeacher = (() => {
   function sha256(bytes) {
     return withBytes(bytes, (p, n) => Module.UTF8ToString(Module._khosob_teacher_sha256(p, n)));
   }
+  // A test's name in any case is one test, as the report takes it.
+  const upper = (name) => name.replace(/[a-z]+/g, (letters) => letters.toUpperCase());
+  // The tests a results file's records name, read by the report's own reader.
+  function recordedTests(f) {
+    if (!f.tests) {
+      f.tests = JSON.parse(withBytes(f.bytes, (p, n) =>
+        Module.UTF8ToString(Module._khosob_teacher_tests_recorded(p, n))));
+    }
+    return f.tests;
+  }
   // The tests the records hold: [{file, sha, count}], most records first.
   function testsInRecords() {
     const groups = new Map();
     for (const f of chosen.filter((c) => c.kind === "results")) {
-      const lines = new TextDecoder().decode(f.bytes).split("\n");
-      for (const line of lines) {
-        const fields = line.split(",");
-        if (fields.length < 15 || fields[0] !== "1") continue;
-        const key = fields[6].toUpperCase() + " " + fields[7];
-        const g = groups.get(key) || { file: fields[6], sha: fields[7], count: 0, keys: "" };
-        g.count++;
+      for (const t of recordedTests(f)) {
+        const key = upper(t.file) + " " + t.sha;
+        const g = groups.get(key) || { file: t.file, sha: t.sha, count: 0, keys: "" };
+        g.count += t.records;
         // The keys as recorded: those of the record with the most places.
-        const keys = fields[14].trim();
-        if (keys.length > g.keys.length) g.keys = keys;
+        if (t.keys.length > g.keys.length) g.keys = t.keys;
         groups.set(key, g);
       }
     }
     return Array.from(groups.values()).sort((a, b) => b.count - a.count);
+  }
+  // A results file without the records of the other tests, by the same reader.
+  function recordsOf(bytes, test) {
+    return withBytes(bytes, (p, n) => withStrings([test.file, test.sha], (file, sha) => {
+      const size = Module._khosob_teacher_keep_records(p, n, file, sha);
+      const at = Module._khosob_teacher_kept_records();
+      return Module.HEAPU8.slice(at, at + size);
+    }));
   }
   function listChosen() {
     const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง",
@@ -520,7 +603,7 @@ const khosobTeacher = (() => {
     select.textContent = "";
     for (const t of tests) {
       const option = document.createElement("option");
-      option.value = t.file.toUpperCase() + " " + t.sha;
+      option.value = upper(t.file) + " " + t.sha;
       option.textContent = t.file + " (" + t.count + " คน, ฉบับ " + t.sha.slice(0, 8) + ")";
       select.appendChild(option);
     }
@@ -535,13 +618,13 @@ const khosobTeacher = (() => {
   function reportedTest() {
     const tests = testsInRecords();
     const wanted = tests.length > 1 ? $("report-test").value : "";
-    return tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
+    return tests.find((t) => upper(t.file) + " " + t.sha === wanted) || tests[0];
   }
   function showRescore() {
     const test = reportedTest();
     $("report-rescore").hidden = !test;
     if (!test) return;
-    const of = test.file.toUpperCase() + " " + test.sha;
+    const of = upper(test.file) + " " + test.sha;
     if (of === rescoreOf) return;
     rescoreOf = of;
     const rows = $("report-rescore-rows");
@@ -613,7 +696,7 @@ const khosobTeacher = (() => {
     const args = [];
     // The test given whose content the records name goes under the name they
     // know it by (a class site's records name it MAIN.TST).
-    const chosenTest = tests.find((t) => t.file.toUpperCase() + " " + t.sha === wanted) || tests[0];
+    const chosenTest = tests.find((t) => upper(t.file) + " " + t.sha === wanted) || tests[0];
     const testFile = chosen.find((c) => c.kind === "test" && chosenTest && sha256(c.bytes) === chosenTest.sha);
     if (testFile) {
       const name = place(chosenTest.file);
@@ -640,17 +723,9 @@ const khosobTeacher = (() => {
       args.push("--roster", name);
     }
     for (const f of chosen.filter((c) => c.kind === "results")) {
-      let bytes = f.bytes;
-      if (wanted && !testFile) {
-        // Only the records of the test chosen, and every line that is no
-        // record of another test (a damaged one is named by the report).
-        const lines = new TextDecoder().decode(bytes).split(/(?<=\n)/);
-        bytes = new TextEncoder().encode(lines.filter((line) => {
-          const fields = line.split(",");
-          return fields.length < 15 || fields[0] !== "1" ||
-            fields[6].toUpperCase() + " " + fields[7] === wanted;
-        }).join(""));
-      }
+      // Only the records of the test chosen, and every line that is no
+      // record of another test (a damaged one is named by the report).
+      const bytes = wanted && !testFile ? recordsOf(f.bytes, chosenTest) : f.bytes;
       const name = place(f.name);
       FS.writeFile(reportFolder + "/" + name, bytes);
       args.push(name);
@@ -756,6 +831,10 @@ const khosobTeacher = (() => {
     const s = store();
     const given = params.get("test");
     text.value = given !== null ? given : (s && s.getItem(textKey)) || "";
+    // A text the address gives can be had again from it.
+    saved = given !== null || !s || s.getItem(savedKey) !== "0";
+    const name = given === null && s && s.getItem(nameKey);
+    if (name) $("test-name").value = name;
     text.setSelectionRange(0, 0);
     const ini = s && s.getItem(settingsKey);
     if (ini) readSettings(ini);
