@@ -198,7 +198,7 @@ std::string ScalesThai(const GradeScale& scale) {
 }
 
 std::string RepeatText(const Repeat& rep) {
-  const std::string id = rep.left->studentId.empty() ? "-" : rep.left->studentId;
+  const std::string id = rep.left->studentId.empty() ? "-" : std::string(rep.left->studentId);
   const std::string where = std::string(rep.left->source) + ":" + std::to_string(rep.left->line);
   const std::string kept = std::string(rep.kept->source) + ":" + std::to_string(rep.kept->line);
   return id + "  " + where +
@@ -220,7 +220,8 @@ std::vector<std::string> NotOnRoster(const TestAnalysis& test, const Roster& ros
   std::vector<std::string> ids;
   if (!roster.given) return ids;
   for (const ResultRecord* r : test.classOrder)
-    if (!r->studentId.empty() && roster.Find(r->studentId) == nullptr) ids.push_back(r->studentId);
+    if (!r->studentId.empty() && roster.Find(r->studentId) == nullptr)
+      ids.emplace_back(r->studentId);
   return ids;
 }
 
@@ -340,7 +341,7 @@ std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& re
     for (size_t i = from; i < to; ++i) {
       const ResultRecord* r = records[i];
       Key& k = keys[i];
-      const std::string& id = r->studentId;
+      const std::string_view id = r->studentId;
       k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
       if (k.kind == 0)
         for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
@@ -353,8 +354,8 @@ std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& re
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.value != b.value) return a.value < b.value;
     if (a.kind != 2) {
-      const std::string& ia = a.record->studentId;
-      const std::string& ib = b.record->studentId;
+      const std::string_view ia = a.record->studentId;
+      const std::string_view ib = b.record->studentId;
       if (ia != ib) return ia < ib;
     }
     if (a.started != b.started) return a.started < b.started;

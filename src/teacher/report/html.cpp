@@ -503,7 +503,7 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
         for (Reached reached : indicators.byStudent[place])
           after += std::string("<td class=\"c\">") + ReachedWord(reached) + "</td>";
       h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
-           Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
+           Esc(r.studentId.empty() ? "-" : std::string(r.studentId)) + "</td><td>" +
            Esc(row.entry ? row.entry->name : "") + "</td><td class=\"c\">" +
            Esc(row.entry ? row.entry->className : "") + "</td><td class=\"n\">" +
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +

@@ -117,7 +117,7 @@ std::string IndicatorsCsv(const TestAnalysis& test, const IndicatorReport& repor
   const std::vector<ClassRow> list = ClassList(test, roster);
   for (size_t s = 0; s < list.size() && s < report.byStudent.size(); ++s) {
     const ClassRow& row = list[s];
-    csv += Quoted(row.record->studentId) + "," + Quoted(row.entry ? row.entry->name : "") + "," +
+    csv += Quoted(std::string(row.record->studentId)) + "," + Quoted(row.entry ? row.entry->name : "") + "," +
            Quoted(row.entry ? row.entry->className : "");
     for (Reached r : report.byStudent[s])
       csv += std::string(",") + (r == Reached::kNotAsked ? "" : ReachedWord(r));

@@ -67,7 +67,7 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           for (size_t i = first; i < last; ++i) {
             const ClassRow& row = list[i];
             const ResultRecord& r = *row.record;
-            csv += TextCell(r.studentId);
+            csv += TextCell(std::string(r.studentId));
             csv += ',';
             csv += TextCell(row.entry ? row.entry->name : "");
             csv += ',';

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "classroom/utf8_check.h"
@@ -92,6 +93,27 @@ struct LastShared {
 
 // No session lasts longer than a day: a longer time is a damaged field.
 constexpr int64_t kLongestSession = 24 * 3600;
+
+// The shared texts of one column that a reader has met, so that a column
+// whose value changes from record to record among a few (the computers of
+// a room) asks the pool, under its lock, once for each value.
+struct SeenShared {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::string_view, Hash, std::equal_to<>> seen;
+  std::string_view last;
+  std::string_view Of(std::string_view field) {
+    if (last.data() != nullptr && field == last) return last;
+    if (const auto found = seen.find(field); found != seen.end()) return last = found->second;
+    // A column of ever new values keeps no more than a bounded table.
+    if (seen.size() >= 4096) seen.clear();
+    const std::string_view shared = SharedText(field);
+    seen.emplace(std::string(field), shared);
+    return last = shared;
+  }
+};
 
 // What the first line of a file says of it.
 enum class HeaderKind {
@@ -219,9 +241,9 @@ class ResultsSink : public CsvRecordSink {
       return bad("format", f[0], "a format number");
     if (!ParseTimestamp(f[1], r.started, r.startedOffset)) return bad("started", f[1], "a time");
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
-    r.computer = f[3];
-    r.user = f[4];
-    r.studentId = Printable(f[5]);
+    r.computer = computer_.Of(f[3]);
+    r.user = user_.Of(f[4]);
+    r.studentId = Keep(Printable(f[5]), r.block);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
     if (!IsValidUtf8(f[6])) {
       problem = teacher::Tr("test_file is not valid UTF-8 (the line is damaged)");
@@ -311,6 +333,7 @@ class ResultsSink : public CsvRecordSink {
   }
 
   LastShared file_, sha_, keys_;
+  SeenShared computer_, user_;
   std::shared_ptr<const char[]> block_;
   char* free_ = nullptr;
   size_t left_ = 0;

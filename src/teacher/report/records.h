@@ -39,7 +39,8 @@ struct ResultRecord {
   int64_t ended = 0;
   int startedOffset = 0;  // the local time's offset from UTC, in seconds
   int endedOffset = 0;
-  std::string computer, user, studentId;
+  std::string_view computer, user;        // shared: a room has few of each
+  std::string_view studentId;             // in `block`, beside the answers
   std::string_view testFile, testSha256;  // shared; the hash in small hex letters
   int questions = 0, right = 0, percent = 0, band = 0;
   int64_t seconds = 0;

@@ -222,7 +222,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   const GradeScale& scale = facts.grades;
   // The list goes out in rounds of a bounded number of lines, so that a
   // district's list is never held as text whole.
-  constexpr size_t kRoundLines = 16384;
+  constexpr size_t kRoundLines = 2048;
   size_t roundFrom = 0, roundTo = 0;
   auto write = [&list, &texts, parts, &scale, &t, &roundFrom, &roundTo, nameColumn,
                 classColumn](size_t part) {
