@@ -94,7 +94,7 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
 
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered,
-                     const std::vector<const ResultRecord*>* classOrder, const Rescore* rescore) {
+                     std::vector<const ResultRecord*>* classOrder, const Rescore* rescore) {
   TestAnalysis t;
   t.records = static_cast<int>(records.size());
   if (records.empty()) return t;
@@ -124,7 +124,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // The class list's order and the sessions' span, beside the figures: a
   // district's records are sorted twice, once on each core.
   auto classSide = [&t, &records, classOrder] {
-    t.classOrder = classOrder != nullptr ? *classOrder : ClassOrder(records);
+    t.classOrder = classOrder != nullptr ? std::move(*classOrder) : ClassOrder(records);
     // The span and the computers in slices, joined in the records' order
     // (the first of equal starts, the first of equal ends).
     struct Span {
@@ -230,8 +230,6 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // only on a tie of score and end.
   struct Rank {
     uint64_t key;  // with one number of questions for all: fewer right, then a later end
-    int right, questions;
-    int64_t ended;
     const ResultRecord* record;
   };
   int64_t firstEnd = records.front()->ended;
@@ -244,14 +242,16 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                              ? static_cast<uint64_t>(t.questionsEach - r->right) << 44 |
                                    static_cast<uint64_t>(r->ended - firstEnd)
                              : 0;
-    ranks.push_back({key, r->right, r->questions, r->ended, r});
+    ranks.push_back({key, r});
   }
   ParallelSort(ranks, [](const Rank& a, const Rank& b) {
     if (a.key != b.key) return a.key < b.key;
-    const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
-    const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
+    const ResultRecord& ra = *a.record;
+    const ResultRecord& rb = *b.record;
+    const int64_t sa = static_cast<int64_t>(ra.right) * rb.questions;
+    const int64_t sb = static_cast<int64_t>(rb.right) * ra.questions;
     if (sa != sb) return sa > sb;
-    if (a.ended != b.ended) return a.ended < b.ended;
+    if (ra.ended != rb.ended) return ra.ended < rb.ended;
     return RanksBefore(a.record, b.record);
   });
   t.ranking.clear();

@@ -145,12 +145,13 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test);
 // `answersOffered`, when the test file is at hand, gives how many answers
 // each question has (index 0 for question 1); a question beyond it has at
 // least as many as the highest answer chosen or keyed.
-// `classOrder`, when given, is ClassOrder(records), worked out before.
+// `classOrder`, when given, is ClassOrder(records), worked out before (and
+// moved into the analysis).
 // `rescore`, when given, gives the keys of the questions changed after the
 // test (the records' own scores already worked out by them).
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered,
-                     const std::vector<const ResultRecord*>* classOrder = nullptr,
+                     std::vector<const ResultRecord*>* classOrder = nullptr,
                      const Rescore* rescore = nullptr);
 
 // The records in the order of the class list: by student number (numbers

@@ -499,8 +499,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
       // it, and the indicators reached.
       std::string after;
       if (!t.changes.empty()) after += "<td class=\"n\">" + SeenScoreText(t, r) + "</td>";
-      if (static_cast<size_t>(place) < indicators.byStudent.size())
-        for (Reached reached : indicators.byStudent[place])
+      if (static_cast<size_t>(place) < indicators.students)
+        for (Reached reached : indicators.ByStudent(place))
           after += std::string("<td class=\"c\">") + ReachedWord(reached) + "</td>";
       h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
            Esc(r.studentId.empty() ? "-" : std::string(r.studentId)) + "</td><td>" +

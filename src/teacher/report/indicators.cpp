@@ -1,6 +1,5 @@
 #include "teacher/report/indicators.h"
 
-
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -35,8 +34,8 @@ IndicatorReport AnalyseIndicators(const TestAnalysis& test,
     }
   }
   const size_t n = report.indicators.size();
-  report.byStudent.assign(test.classOrder.size(), std::vector<Reached>(n, Reached::kNotAsked));
-  report.percents.assign(test.classOrder.size(), std::vector<double>(n, 0));
+  report.students = test.classOrder.size();
+  report.reached.assign(report.students * n, Reached::kNotAsked);
   std::vector<double> sums(n, 0);
   for (size_t s = 0; s < test.classOrder.size(); ++s) {
     const std::string_view answers = test.classOrder[s]->answers;
@@ -53,8 +52,7 @@ IndicatorReport AnalyseIndicators(const TestAnalysis& test,
       if (asked == 0) continue;
       const double percent = 100.0 * right / asked;
       const bool reached = 100 * right >= passPercent * asked;
-      report.byStudent[s][k] = reached ? Reached::kYes : Reached::kNo;
-      report.percents[s][k] = percent;
+      report.reached[s * n + k] = reached ? Reached::kYes : Reached::kNo;
       figures.students++;
       figures.reached += reached ? 1 : 0;
       sums[k] += percent;
@@ -115,11 +113,12 @@ std::string IndicatorsCsv(const TestAnalysis& test, const IndicatorReport& repor
   csv += "\r\n";
   // The class list's rows are test.classOrder's, place for place.
   const std::vector<ClassRow> list = ClassList(test, roster);
-  for (size_t s = 0; s < list.size() && s < report.byStudent.size(); ++s) {
+  for (size_t s = 0; s < list.size() && s < report.students; ++s) {
     const ClassRow& row = list[s];
-    csv += Quoted(std::string(row.record->studentId)) + "," + Quoted(row.entry ? row.entry->name : "") + "," +
+    csv += Quoted(std::string(row.record->studentId)) + "," +
+           Quoted(row.entry ? row.entry->name : "") + "," +
            Quoted(row.entry ? row.entry->className : "");
-    for (Reached r : report.byStudent[s])
+    for (Reached r : report.ByStudent(s))
       csv += std::string(",") + (r == Reached::kNotAsked ? "" : ReachedWord(r));
     csv += "\r\n";
   }

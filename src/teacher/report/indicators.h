@@ -4,6 +4,7 @@
 // student whether they did.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ enum class Reached : char { kNotAsked, kYes, kNo };
 struct IndicatorReport {
   int passPercent = 60;
   std::vector<IndicatorFigures> indicators;  // in the order of their first question
-  // By the place of each record in test.classOrder, one per indicator.
-  std::vector<std::vector<Reached>> byStudent;
-  // The percent behind each of those, where asked.
-  std::vector<std::vector<double>> percents;
+  // By the place of each record in test.classOrder, one per indicator: a
+  // row of indicators.size() for each student, in one block (a district
+  // holds a million students).
+  size_t students = 0;
+  std::vector<Reached> reached;
+  std::span<const Reached> ByStudent(size_t s) const {
+    return std::span<const Reached>(reached).subspan(s * indicators.size(), indicators.size());
+  }
 };
 
 // `codes[i]` the indicator codes of question i + 1 (UTF-8). A question left

@@ -137,15 +137,6 @@ ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name) {
 TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
                             const std::vector<int>& answersOffered, std::vector<Repeat>& repeats,
                             const Rescore* rescore) {
-  // This content's records first, then the other versions of the name.
-  std::vector<const ResultRecord*> all = version.records;
-  const auto group = tests.find(version.name);
-  if (group != tests.end())
-    for (const auto& [sha, versionRecords] : group->second.versions)
-      if (sha != version.sha) all.insert(all.end(), versionRecords.begin(), versionRecords.end());
-  std::vector<Repeat> found;
-  std::vector<const ResultRecord*> allInClassOrder;
-  const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
   // The records of this content are told by their hash (one shared text
   // for all records of a content).
   const char* shared =
@@ -154,24 +145,42 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
     return r->testSha256.data() == shared || r->testSha256 == version.sha;
   };
   std::vector<const ResultRecord*> counted, countedInClassOrder;
-  counted.reserve(kept.size());
-  countedInClassOrder.reserve(kept.size());
   int otherRecords = 0;
   std::set<std::string_view> otherVersions;
   std::vector<OtherVersion> others;
-  for (const ResultRecord* r : kept) {
-    if (ofThis(r)) {
-      counted.push_back(r);
-    } else {
-      ++otherRecords;
-      otherVersions.insert(r->testSha256);
-      AddOther(others, r->testSha256, r);
+  {
+    // This content's records first, then the other versions of the name
+    // (a copy only when there are others). What is worked out here is let
+    // go of before the analysis: at a district's scale each list of the
+    // records is megabytes.
+    std::vector<const ResultRecord*> withOthers;
+    const auto group = tests.find(version.name);
+    if (group != tests.end() && group->second.versions.size() > 1) {
+      withOthers = version.records;
+      for (const auto& [sha, versionRecords] : group->second.versions)
+        if (sha != version.sha)
+          withOthers.insert(withOthers.end(), versionRecords.begin(), versionRecords.end());
     }
+    const std::vector<const ResultRecord*>& all = withOthers.empty() ? version.records : withOthers;
+    std::vector<Repeat> found;
+    std::vector<const ResultRecord*> allInClassOrder;
+    const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
+    counted.reserve(kept.size());
+    countedInClassOrder.reserve(kept.size());
+    for (const ResultRecord* r : kept) {
+      if (ofThis(r)) {
+        counted.push_back(r);
+      } else {
+        ++otherRecords;
+        otherVersions.insert(r->testSha256);
+        AddOther(others, r->testSha256, r);
+      }
+    }
+    for (const ResultRecord* r : allInClassOrder)
+      if (ofThis(r)) countedInClassOrder.push_back(r);
+    for (const Repeat& rep : found)
+      if (ofThis(rep.left)) repeats.push_back(rep);
   }
-  for (const ResultRecord* r : allInClassOrder)
-    if (ofThis(r)) countedInClassOrder.push_back(r);
-  for (const Repeat& rep : found)
-    if (ofThis(rep.left)) repeats.push_back(rep);
   if (counted.empty()) return TestAnalysis{};
   TestAnalysis analysis;
   if (rescore != nullptr && !rescore->Empty()) {
