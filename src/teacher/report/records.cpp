@@ -80,12 +80,14 @@ TextPool& Pool() {
 // asks the pool only once.
 struct LastShared {
   std::string raw;
-  std::string_view shared;
+  Shared shared;
+  bool set = false;
   template <typename Make>
-  std::string_view Of(std::string_view field, Make&& make) {
-    if (!shared.data() || field != raw) {
+  Shared Of(std::string_view field, Make&& make) {
+    if (!set || field != raw) {
       raw.assign(field);
-      shared = SharedText(make(field));
+      shared = Shared(make(field));
+      set = true;
     }
     return shared;
   }
@@ -102,14 +104,14 @@ struct SeenShared {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::string_view, Hash, std::equal_to<>> seen;
-  std::string_view last;
-  std::string_view Of(std::string_view field) {
-    if (last.data() != nullptr && field == last) return last;
+  std::unordered_map<std::string, Shared, Hash, std::equal_to<>> seen;
+  Shared last;
+  Shared Of(std::string_view field) {
+    if (last.data() != nullptr && field == last.view()) return last;
     if (const auto found = seen.find(field); found != seen.end()) return last = found->second;
     // A column of ever new values keeps no more than a bounded table.
     if (seen.size() >= 4096) seen.clear();
-    const std::string_view shared = SharedText(field);
+    const Shared shared(field);
     seen.emplace(std::string(field), shared);
     return last = shared;
   }
@@ -128,7 +130,7 @@ enum class HeaderKind {
 class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
-      : source_(source), sharedSource_(SharedText(source)), records_(records) {}
+      : source_(source), sharedSource_(source), records_(records) {}
   // A sink for a piece of a file after its first: the first line came before.
   static ResultsSink AfterHeader(const std::string& source, std::vector<ResultRecord>& records) {
     ResultsSink sink(source, records);
@@ -339,7 +341,7 @@ class ResultsSink : public CsvRecordSink {
   size_t left_ = 0;
 
   const std::string& source_;
-  std::string_view sharedSource_;
+  Shared sharedSource_;
   std::vector<ResultRecord>& records_;
 };
 
@@ -356,6 +358,12 @@ std::string_view SharedText(std::string_view text) {
   TextPool& pool = Pool();
   std::lock_guard<std::mutex> hold(pool.lock);
   return *pool.texts.emplace(text).first;
+}
+
+Shared::Shared(std::string_view text) {
+  TextPool& pool = Pool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  text_ = &*pool.texts.emplace(text).first;
 }
 
 std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {
