@@ -121,8 +121,9 @@ std::string Histogram(const TestAnalysis& t) {
   const int bins = percent ? 10 : t.questionsEach + 1;
   std::vector<int> counts(bins, 0);
   for (const ResultRecord* r : t.ranking) {
-    int bin = percent ? std::min(9, static_cast<int>(10 * r->right / std::max(1, r->questions)))
-                      : r->right;
+    int bin = percent
+                  ? std::min(9, static_cast<int>(10 * r->right / std::max<int>(1, r->questions)))
+                  : r->right;
     counts[std::clamp(bin, 0, bins - 1)]++;
   }
   const int top = std::max(1, *std::max_element(counts.begin(), counts.end()));

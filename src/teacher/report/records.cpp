@@ -254,14 +254,20 @@ class ResultsSink : public CsvRecordSink {
     r.testFile = file_.Of(f[6], [](std::string_view v) { return Printable(v); });
     if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
     r.testSha256 = sha_.Of(f[7], [](std::string_view v) { return Lower(std::string(v)); });
-    if (!SmallNumber(f[8], r.questions, 1, 1000))
+    int questions = 0, rightSaid = 0, percentSaid = 0, band = 0;
+    if (!SmallNumber(f[8], questions, 1, 1000))
       return bad("questions", f[8], "a number of questions");
-    if (!SmallNumber(f[9], r.right, 0, r.questions))
+    if (!SmallNumber(f[9], rightSaid, 0, questions))
       return bad("right", f[9], "a count of right answers");
-    if (!SmallNumber(f[10], r.percent, 0, 100)) return bad("percent", f[10], "a percent");
-    if (!SmallNumber(f[11], r.band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
-    if (!WholeNumber(f[12], r.seconds, 0, 100000000))
+    if (!SmallNumber(f[10], percentSaid, 0, 100)) return bad("percent", f[10], "a percent");
+    if (!SmallNumber(f[11], band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
+    int64_t seconds = 0;
+    if (!WholeNumber(f[12], seconds, 0, 100000000))
       return bad("seconds", f[12], "a number of seconds");
+    r.questions = static_cast<int16_t>(questions);
+    r.right = static_cast<int16_t>(rightSaid);
+    r.percent = static_cast<int16_t>(percentSaid);
+    r.band = static_cast<int16_t>(band);
     const std::string& answers = f[13];
     const std::string& keys = f[14];
     if (answers.empty() || answers.size() != keys.size()) {
@@ -306,11 +312,12 @@ class ResultsSink : public CsvRecordSink {
                                 r.percent, BandOf(static_cast<int16_t>(percent)));
       return false;
     }
-    if (r.seconds > kLongestSession) {
+    if (seconds > kLongestSession) {
       problem = teacher::Format(teacher::Tr("seconds %lld: a session of more than a day"),
-                                static_cast<long long>(r.seconds));
+                                static_cast<long long>(seconds));
       return false;
     }
+    r.seconds = static_cast<int32_t>(seconds);
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
     r.answers = Keep(answers, r.block);
     return true;

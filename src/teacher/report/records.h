@@ -69,18 +69,22 @@ class Shared {
   const std::string* text_ = nullptr;
 };
 
+// A district's records are a million: the numbers are held in the fewest
+// bytes that the reader lets them take.
 struct ResultRecord {
-  Shared source;        // the file it came from, as a message names it
-  int line = 0;         // the line it begins on, from 1 (the header is line 1)
-  int64_t started = 0;  // seconds since 1970-01-01 UTC
-  int64_t ended = 0;
+  Shared source;          // the file it came from, as a message names it
+  int line = 0;           // the line it begins on, from 1 (the header is line 1)
   int startedOffset = 0;  // the local time's offset from UTC, in seconds
+  int64_t started = 0;    // seconds since 1970-01-01 UTC
+  int64_t ended = 0;
   int endedOffset = 0;
+  int32_t seconds = 0;  // at most a day
+  // questions at most 1000, right at most questions, percent 0 to 100,
+  // band 1 to 5.
+  int16_t questions = 0, right = 0, percent = 0, band = 0;
   Shared computer, user;        // a room has few of each
   std::string_view studentId;   // in `block`, beside the answers
   Shared testFile, testSha256;  // the hash in small hex letters
-  int questions = 0, right = 0, percent = 0, band = 0;
-  int64_t seconds = 0;
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
   // In a block of memory that the records read together share (so that a
