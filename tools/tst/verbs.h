@@ -13,6 +13,7 @@ int RunCheckFiles(const std::vector<std::string>& files);
 int RunFromAiken(const std::vector<std::string>& args);
 int RunToAiken(const std::vector<std::string>& args);
 int RunFromCsv(const std::vector<std::string>& args);
+int RunToCsv(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
 
 }  // namespace tst

@@ -34,7 +34,13 @@ std::string ItemsCsv(const TestAnalysis& test) {
       "\xEF\xBB\xBF"
       "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note\r\n";
   for (const ItemAnalysis& item : test.items) {
-    csv += std::to_string(item.question) + "," + std::string(1, item.key) + ",";
+    std::string keys;
+    for (int c = 1; c <= 5; ++c)
+      if (item.keys & (1u << c)) keys += (keys.empty() ? "" : ",") + std::to_string(c);
+    // Several keys after the test stand quoted in one field: "1,2".
+    if (keys.size() > 1) keys = "\"" + keys + "\"";
+    if (item.keys == 0) keys = std::string(1, item.key);
+    csv += std::to_string(item.question) + "," + keys + ",";
     csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
     csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item)) + "\r\n";
@@ -61,22 +67,30 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           for (size_t i = first; i < last; ++i) {
             const ClassRow& row = list[i];
             const ResultRecord& r = *row.record;
-            csv += TextCell(r.studentId);
+            csv += TextCell(std::string(r.studentId));
             csv += ',';
             csv += TextCell(row.entry ? row.entry->name : "");
             csv += ',';
             csv += TextCell(row.entry ? row.entry->className : "");
             csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
                    std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
-                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +
-                   "\r\n";
+                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds);
+            // The score the candidate saw, where scoring again changed it.
+            if (!test.changes.empty()) {
+              const ResultRecord* seen = SeenScore(test, &r);
+              csv += seen
+                         ? ',' + std::to_string(seen->right) + ',' + std::to_string(seen->questions)
+                         : std::string(",,");
+            }
+            csv += "\r\n";
           }
         }
       },
       2);
   std::string csv =
       "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
+      "student_id,name,class,right,questions,percent,band,grade,seconds";
+  csv += test.changes.empty() ? "\r\n" : ",seen_right,seen_questions\r\n";
   size_t size = csv.size();
   for (const std::string& part : parts) size += part.size();
   csv.reserve(size);
