@@ -27,6 +27,7 @@ ROOMS = {
     "screen": ["platform", "console"],
     "diskerr": ["platform", "console", "screen"],
     "testengine": ["platform", "console", "classroom", "screen", "diskerr", "figure"],
+    "paper": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
     "help": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
     "shell": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine",
               "help"],
