@@ -50,7 +50,10 @@ void JpegFails(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
 }
 
-void JpegQuiet(j_common_ptr, int) {}
+// Nothing is printed; a warning (level -1) is counted.
+void JpegQuiet(j_common_ptr info, int level) {
+  if (level < 0) ++info->err->num_warnings;
+}
 
 bool DecodeJpeg(std::string_view bytes, paper::GrayImage& image, std::string& why) {
   jpeg_decompress_struct info;
@@ -85,8 +88,15 @@ bool DecodeJpeg(std::string_view bytes, paper::GrayImage& image, std::string& wh
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
+  // A file cut short decodes with grey in place of the rest, as a warning:
+  // such a picture is not read as a sheet.
+  const bool whole = error.manager.num_warnings == 0;
   jpeg_destroy_decompress(&info);
-  return true;
+  if (!whole) {
+    image = {};
+    why = "a damaged JPEG file";
+  }
+  return whole;
 }
 
 }  // namespace

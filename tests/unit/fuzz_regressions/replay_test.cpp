@@ -13,6 +13,7 @@
 
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/lab_request_target.h"
+#include "../../../fuzz/paper_sheet_target.h"
 #include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/question_picture_target.h"
 #include "../../../fuzz/screenimage_target.h"
@@ -82,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"pending", fuzzsupport::FuzzPendingDelivery},
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen},
-                      Case{"lab_request", fuzzsupport::FuzzLabRequest}),
+                      Case{"lab_request", fuzzsupport::FuzzLabRequest},
+                      Case{"paper_sheet", fuzzsupport::FuzzPaperSheet},
+                      Case{"paper_versions", fuzzsupport::FuzzPaperVersions}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
