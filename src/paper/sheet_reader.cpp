@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "paper/messages.h"
+
 namespace paper {
 
 namespace {
@@ -98,7 +100,7 @@ double PixelsPerSquareMm(const Homography& m, Point p) {
 // Picks the four corner marks among the blobs and checks them against each
 // other; on success fills the marks and the map.
 bool FindMarks(std::vector<Blob> blobs, SheetReading& out) {
-  out.whyNotFound = "the four corner marks were not found";
+  out.whyNotFound = TeacherMessage("the four corner marks were not found");
   // A stray dark square (a thing beside the sheet on the table) may stand
   // out as the largest: without it, the next try may find the sheet.
   for (int attempt = 0; attempt < 4 && blobs.size() >= 4; ++attempt) {
@@ -144,9 +146,9 @@ bool FindMarks(std::vector<Blob> blobs, SheetReading& out) {
           return true;
         }
         if (sizesFit)
-          out.whyNotFound =
-              "the corner marks do not stand as on an upright sheet (is the picture "
-              "turned on its side?)";
+          out.whyNotFound = TeacherMessage(
+              "the corner marks do not stand as on an upright sheet (is the picture turned on "
+              "its side?)");
       }
     }
     blobs.erase(blobs.begin() + static_cast<long>(largestAt));
@@ -216,7 +218,7 @@ SheetReading ReadSheet(const GrayImage& image, const SheetShape& shape) {
   SheetReading out;
   if (image.width < 16 || image.height < 16 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
-    out.whyNotFound = "the picture is too small to hold a sheet";
+    out.whyNotFound = TeacherMessage("the picture is too small to hold a sheet");
     return out;
   }
   if (!FindMarks(SquareBlobs(image), out)) return out;

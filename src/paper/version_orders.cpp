@@ -1,6 +1,7 @@
 #include "paper/version_orders.h"
 
 #include "classroom/sha256.h"
+#include "paper/messages.h"
 #include "paper/sheet_layout.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -53,7 +54,7 @@ bool MakeVersions(const std::string& path, const ClassroomSettings& settings, in
                   uint32_t firstSeed, PrintedTest& test, std::string& why) {
   test = {};
   if (count < 1 || count > kMaxVersions) {
-    why = "the number of versions must be 1 to 8";
+    why = TeacherMessage("the number of versions must be 1 to 8");
     return false;
   }
   test.orders.testSha256 = Sha256OfFile(ResolveName(path));
@@ -74,12 +75,12 @@ bool MakeVersions(const std::string& path, const ClassroomSettings& settings, in
     LoadTestObserved(f, LenString<120>("PAPER.TST"), questions, nullptr);
     if (IOResult() != 0) {
       IOChecking = checking;
-      why = "the test file cannot be read";
+      why = TeacherMessage("the test file cannot be read");
       return false;
     }
     if (testEmpty || questions <= 0) {
       IOChecking = checking;
-      why = "the test file holds no question";
+      why = TeacherMessage("the test file holds no question");
       return false;
     }
     RandSeed = seed;

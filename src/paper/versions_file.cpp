@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "paper/messages.h"
 #include "paper/sheet_layout.h"
 
 namespace paper {
@@ -41,8 +42,9 @@ std::string VersionsText(const VersionsFile& file) {
   return out;
 }
 
-bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why) {
+bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why, int* whyLine) {
   file = {};
+  if (whyLine) *whyLine = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t pos = 0;
   int lineNumber = 0;
@@ -57,57 +59,62 @@ bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why) {
     if (line.empty()) continue;
     if (!header) {
       if (line != kVersionsHeader) {
-        why = "it does not begin with the header line of a versions file";
+        why = TeacherMessage("it does not begin with the header line of a versions file");
         return false;
       }
       header = true;
       continue;
     }
     const auto bad = [&](const char* what) {
-      why = "line " + std::to_string(lineNumber) + ": " + what;
+      why = what;
+      if (whyLine) *whyLine = lineNumber;
       return false;
     };
     const std::vector<std::string_view> f = Split(line);
-    if (f.size() != 7) return bad("not seven fields");
+    if (f.size() != 7) return bad(TeacherMessage("not seven fields"));
     const int version = VersionOfName(std::string(f[0]));
-    if (version < 0) return bad("no version name");
+    if (version < 0) return bad(TeacherMessage("no version name"));
     long seed = 0, questions = 0, row = 0, question = 0;
-    if (!Number(f[1], 0, 4294967295L, seed)) return bad("no seed");
-    if (f[2].size() != 64) return bad("no digest of the test file");
-    if (!Number(f[3], 1, 1000, questions)) return bad("no count of questions");
+    if (!Number(f[1], 0, 4294967295L, seed)) return bad(TeacherMessage("no seed"));
+    if (f[2].size() != 64) return bad(TeacherMessage("no digest of the test file"));
+    if (!Number(f[3], 1, 1000, questions)) return bad(TeacherMessage("no count of questions"));
     if (file.versions.empty()) {
       file.testSha256 = std::string(f[2]);
       file.questions = static_cast<int>(questions);
     } else if (file.testSha256 != f[2] || file.questions != questions) {
-      return bad("another test file than the lines before");
+      return bad(TeacherMessage("another test file than the lines before"));
     }
     if (version == static_cast<int>(file.versions.size())) {
       file.versions.push_back({std::string(f[0]), static_cast<uint32_t>(seed), {}});
     } else if (version != static_cast<int>(file.versions.size()) - 1) {
-      return bad("the versions are not in the order ก, ข, ...");
+      return bad(TeacherMessage("the versions are not in the order ก, ข, ..."));
     }
     VersionOrder& v = file.versions.back();
-    if (v.seed != static_cast<uint32_t>(seed)) return bad("another seed than the version's");
+    if (v.seed != static_cast<uint32_t>(seed))
+      return bad(TeacherMessage("another seed than the version's"));
     if (!Number(f[4], 1, kMaxRows, row) || row != static_cast<long>(v.rows.size()) + 1)
-      return bad("the rows of a version are not numbered 1, 2, ...");
-    if (!Number(f[5], 1, questions, question)) return bad("no question of the file");
+      return bad(TeacherMessage("the rows of a version are not numbered 1, 2, ..."));
+    if (!Number(f[5], 1, questions, question))
+      return bad(TeacherMessage("no question of the file"));
     VersionRow r;
     r.question = static_cast<int>(question);
     bool seen[kMaxCircles + 1] = {};
-    if (f[6].size() > static_cast<size_t>(kMaxCircles)) return bad("more than five answers");
+    if (f[6].size() > static_cast<size_t>(kMaxCircles))
+      return bad(TeacherMessage("more than five answers"));
     for (char c : f[6]) {
       const int a = c - '0';
       if (a < 1 || a > kMaxCircles || seen[a])
-        return bad("the answers are not an order of their places");
+        return bad(TeacherMessage("the answers are not an order of their places"));
       seen[a] = true;
       r.answers.push_back(a);
     }
     for (const VersionRow& other : v.rows)
-      if (other.question == r.question) return bad("a question twice in one version");
+      if (other.question == r.question)
+        return bad(TeacherMessage("a question twice in one version"));
     v.rows.push_back(std::move(r));
   }
   if (!header || file.versions.empty()) {
-    why = "it holds no version";
+    why = TeacherMessage("it holds no version");
     return false;
   }
   return true;

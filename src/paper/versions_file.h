@@ -42,7 +42,9 @@ inline constexpr std::string_view kVersionsHeader =
 std::string VersionsText(const VersionsFile& file);
 
 // Reads the text back; false with the reason (English, for the teacher's
-// messages) when it is not such a file or does not hold together.
-bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why);
+// messages) when it is not such a file or does not hold together, and the
+// line it is about in `whyLine` (0: the whole file).
+bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why,
+                  int* whyLine = nullptr);
 
 }  // namespace paper

@@ -13,17 +13,22 @@ namespace paperprint {
 
 namespace {
 
+// The reasons are English; the tool shows them through teacher::Tr.
+constexpr const char* TeacherMessage(const char* english) {
+  return english;
+}
+
 bool DecodePng(std::string_view bytes, paper::GrayImage& image, std::string& why) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-    why = "a damaged PNG file";
+    why = TeacherMessage("a damaged PNG file");
     return false;
   }
   if (static_cast<long>(png.width) * png.height > kMostPixels) {
     png_image_free(&png);
-    why = "a picture too large to be a sheet";
+    why = TeacherMessage("a picture too large to be a sheet");
     return false;
   }
   png.format = PNG_FORMAT_GRAY;
@@ -34,7 +39,7 @@ bool DecodePng(std::string_view bytes, paper::GrayImage& image, std::string& why
   png_color white{255, 255, 255};
   if (!png_image_finish_read(&png, &white, image.pixels.data(), 0, nullptr)) {
     png_image_free(&png);
-    why = "a damaged PNG file";
+    why = TeacherMessage("a damaged PNG file");
     image = {};
     return false;
   }
@@ -66,7 +71,7 @@ bool DecodeJpeg(std::string_view bytes, paper::GrayImage& image, std::string& wh
   if (setjmp(error.back)) {
     jpeg_destroy_decompress(&info);
     image = {};
-    why = "a damaged JPEG file";
+    why = TeacherMessage("a damaged JPEG file");
     return false;
   }
   jpeg_create_decompress(&info);
@@ -75,7 +80,7 @@ bool DecodeJpeg(std::string_view bytes, paper::GrayImage& image, std::string& wh
   jpeg_read_header(&info, TRUE);
   if (static_cast<long>(info.image_width) * info.image_height > kMostPixels) {
     jpeg_destroy_decompress(&info);
-    why = "a picture too large to be a sheet";
+    why = TeacherMessage("a picture too large to be a sheet");
     return false;
   }
   info.out_color_space = JCS_GRAYSCALE;
@@ -94,7 +99,7 @@ bool DecodeJpeg(std::string_view bytes, paper::GrayImage& image, std::string& wh
   jpeg_destroy_decompress(&info);
   if (!whole) {
     image = {};
-    why = "a damaged JPEG file";
+    why = TeacherMessage("a damaged JPEG file");
   }
   return whole;
 }
@@ -107,7 +112,7 @@ bool DecodeImage(std::string_view bytes, paper::GrayImage& image, std::string& w
     return DecodePng(bytes, image, why);
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0)
     return DecodeJpeg(bytes, image, why);
-  why = "neither a PNG nor a JPEG file";
+  why = TeacherMessage("neither a PNG nor a JPEG file");
   return false;
 }
 

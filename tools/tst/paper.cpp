@@ -315,9 +315,15 @@ int RunScan(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst scan: %s: %s\n", ShownName(versionsPath).c_str(), why.c_str());
     return 2;
   }
-  if (!paper::ReadVersions(bytes, test.orders, why)) {
-    std::fprintf(stderr, Tr("khosob-tst scan: %s is no versions file of khosob-tst print: %s\n"),
-                 ShownName(versionsPath).c_str(), Tr(why.c_str()));
+  int line = 0;
+  if (!paper::ReadVersions(bytes, test.orders, why, &line)) {
+    if (line > 0)
+      std::fprintf(stderr,
+                   Tr("khosob-tst scan: %s is no versions file of khosob-tst print: line %d: %s\n"),
+                   ShownName(versionsPath).c_str(), line, Tr(why.c_str()));
+    else
+      std::fprintf(stderr, Tr("khosob-tst scan: %s is no versions file of khosob-tst print: %s\n"),
+                   ShownName(versionsPath).c_str(), Tr(why.c_str()));
     return 2;
   }
   paper::PrintedTest printed;
