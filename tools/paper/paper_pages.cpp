@@ -350,3 +350,13 @@ paper::GrayImage RenderSheet(const PageHeader& header, const SheetFace& face, do
 }
 
 }  // namespace paperprint
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, Pango and Cairo keep their caches of fonts until the process
+// ends; under the leak checker of a sanitizer build those are no leak of
+// ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libcairo\nleak:libharfbuzz\n"
+         "leak:libglib\nleak:libgobject\nleak:libfreetype\n";
+}
+#endif

@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "streams.h"
 #include "teacher/i18n.h"
+#include "teacher/paper_findings.h"
 #include "teacher/report/roster.h"
 #include "teacher/tst_files.h"
 #include "verbs.h"
@@ -258,36 +259,7 @@ int RunPrint(const std::vector<std::string>& args) {
   return outOfGrid > 0 ? 1 : 0;
 }
 
-namespace {
-
-std::string FindingText(const paper::Finding& f) {
-  switch (f.doubt) {
-    case paper::Doubt::kMarksNotFound:
-      return Fmt(Tr("%s; no record"), Tr(f.detail.c_str()));
-    case paper::Doubt::kVersionUnclear:
-      return Tr("the version cannot be read; no record");
-    case paper::Doubt::kIdUnclear:
-      return Tr(
-          "the student number cannot be read (two marks or a light one in a column); the "
-          "record is written without it");
-    case paper::Doubt::kIdEmpty:
-      return Tr("no student number filled in; the record is written without it");
-    case paper::Doubt::kIdNotOnRoster:
-      return Fmt(Tr("the student number %s is not on the roster; the record is written without "
-                    "it"),
-                 f.detail.c_str());
-    case paper::Doubt::kTwoMarks:
-      return Fmt(Tr("row %d (question %d of the file): more than one mark; left blank"), f.row,
-                 f.question);
-    case paper::Doubt::kTooLight:
-      return Fmt(Tr("row %d (question %d of the file): a mark too light to tell from an "
-                    "erasure; left blank"),
-                 f.row, f.question);
-  }
-  return "";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int RunScan(const std::vector<std::string>& args) {
   std::string testPath, versionsPath, rosterPath;
@@ -361,7 +333,7 @@ int RunScan(const std::vector<std::string>& args) {
     const paper::ScoredSheet sheet =
         paper::ScoreSheet(reading, test, fs::path(path).filename().string(), now, onRoster);
     for (const paper::Finding& f : sheet.findings)
-      std::fprintf(stderr, "%s: %s\n", ShownName(path).c_str(), FindingText(f).c_str());
+      std::fprintf(stderr, "%s: %s\n", ShownName(path).c_str(), PaperFindingText(f).c_str());
     if (!sheet.findings.empty()) ++named;
     if (sheet.recorded) out += RecordLine(sheet.record);
   }
