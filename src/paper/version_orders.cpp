@@ -5,6 +5,7 @@
 #include "paper/sheet_layout.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "screen/displaycode.h"
 #include "testengine/answer_order.h"
 #include "testengine/questionpage.h"
 #include "testengine/testfile.h"
@@ -42,6 +43,14 @@ void ShuffleFromSeed(int n) {
 }
 
 }  // namespace
+
+std::vector<std::string> CircleLabels(const QuestionRecord& record) {
+  std::vector<std::string> labels;
+  for (int k : AnswerLinesOf(record))
+    if (labels.size() < static_cast<size_t>(kMaxCircles))
+      labels.push_back(displaycode::DecodeToUtf8(record.Lines[k].view().substr(0, 1)));
+  return labels;
+}
 
 std::vector<int> AnswerLinesOf(const QuestionRecord& record) {
   std::vector<int> lines;

@@ -29,6 +29,10 @@ struct PrintedTest {
 bool MakeVersions(const std::string& path, const ClassroomSettings& settings, int count,
                   uint32_t firstSeed, PrintedTest& test, std::string& why);
 
+// The labels of a record's answer lines (UTF-8: "ก", "A"), up to the
+// sheet's five circles: what each circle of its row says.
+std::vector<std::string> CircleLabels(const QuestionRecord& record);
+
 // The answer lines of a record, in their order: the record's line (2 to 9)
 // of each.
 std::vector<int> AnswerLinesOf(const QuestionRecord& record);

@@ -11,6 +11,7 @@
 
 #include "figure/question_picture.h"
 #include "paper/sheet_layout.h"
+#include "paper/version_orders.h"
 #include "platform/files.h"
 #include "screen/displaycode.h"
 #include "testengine/question_pictures.h"
@@ -132,11 +133,7 @@ void HeaderLines(cairo_t* cr, const PageHeader& h, double x, double y, double wi
 }  // namespace
 
 std::vector<std::string> CircleLabels(const QuestionRecord& record) {
-  std::vector<std::string> labels;
-  for (int k = 2; k <= kTextLines; ++k)
-    if (IsAnswerLine(record.Lines[k]) && labels.size() < static_cast<size_t>(paper::kMaxCircles))
-      labels.push_back(displaycode::DecodeToUtf8(record.Lines[k].view().substr(0, 1)));
-  return labels;
+  return paper::CircleLabels(record);
 }
 
 void DrawAnswerSheet(cairo_t* cr, const PageHeader& header, const SheetFace& face) {
