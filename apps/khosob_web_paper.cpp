@@ -41,7 +41,7 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_paper_prepare(const char* versionsCsv, c
 EMSCRIPTEN_KEEPALIVE const char* khosob_paper_read(const uint8_t* grey, int width, int height,
                                                    const char* name) {
   paper::GrayImage image;
-  if (width > 0 && height > 0 && static_cast<long>(width) * height <= 64L * 1000 * 1000) {
+  if (width > 0 && height > 0 && static_cast<long long>(width) * height <= 64LL * 1000 * 1000) {
     image.width = width;
     image.height = height;
     image.pixels.assign(grey, grey + static_cast<size_t>(width) * height);

@@ -38,13 +38,13 @@ Point IdBox(int column) {
 Point AnswerCircle(int row, int place) {
   const int column = (row - 1) / kRowsPerColumn;
   const int line = (row - 1) % kRowsPerColumn;
-  return {4 + 60 * column + 16 + 7.5 * (place - 1), 86 + 10.5 * line};
+  return {4 + 60.0 * column + 16 + 7.5 * (place - 1), 86 + 10.5 * line};
 }
 
 Point RowNumberEnd(int row) {
   const int column = (row - 1) / kRowsPerColumn;
   const int line = (row - 1) % kRowsPerColumn;
-  return {4 + 60 * column + 11, 86 + 10.5 * line};
+  return {4 + 60.0 * column + 11, 86 + 10.5 * line};
 }
 
 std::string VersionName(int version) {

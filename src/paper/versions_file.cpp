@@ -20,7 +20,8 @@ std::vector<std::string_view> Split(std::string_view line) {
   }
 }
 
-bool Number(std::string_view s, long lo, long hi, long& value) {
+// 64 bits wide on every build (a long is 32 in the browser and on Windows).
+bool Number(std::string_view s, long long lo, long long hi, long long& value) {
   if (s.empty() || s.size() > 10) return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc() && end == s.data() + s.size() && value >= lo && value <= hi;
@@ -74,8 +75,8 @@ bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why, i
     if (f.size() != 7) return bad(TeacherMessage("not seven fields"));
     const int version = VersionOfName(std::string(f[0]));
     if (version < 0) return bad(TeacherMessage("no version name"));
-    long seed = 0, questions = 0, row = 0, question = 0;
-    if (!Number(f[1], 0, 4294967295L, seed)) return bad(TeacherMessage("no seed"));
+    long long seed = 0, questions = 0, row = 0, question = 0;
+    if (!Number(f[1], 0, 4294967295LL, seed)) return bad(TeacherMessage("no seed"));
     if (f[2].size() != 64) return bad(TeacherMessage("no digest of the test file"));
     if (!Number(f[3], 1, 1000, questions)) return bad(TeacherMessage("no count of questions"));
     if (file.versions.empty()) {
@@ -92,7 +93,7 @@ bool ReadVersions(std::string_view text, VersionsFile& file, std::string& why, i
     VersionOrder& v = file.versions.back();
     if (v.seed != static_cast<uint32_t>(seed))
       return bad(TeacherMessage("another seed than the version's"));
-    if (!Number(f[4], 1, kMaxRows, row) || row != static_cast<long>(v.rows.size()) + 1)
+    if (!Number(f[4], 1, kMaxRows, row) || row != static_cast<long long>(v.rows.size()) + 1)
       return bad(TeacherMessage("the rows of a version are not numbered 1, 2, ..."));
     if (!Number(f[5], 1, questions, question))
       return bad(TeacherMessage("no question of the file"));

@@ -30,7 +30,8 @@ TEST(VersionsFile, WrittenAndReadBackTheSame) {
   file.testSha256 = kSha;
   file.questions = 5;
   file.versions.push_back({"ก", 7, {{3, {2, 1, 3}}, {1, {1, 2, 3, 4}}}});
-  file.versions.push_back({"ข", 8, {{1, {4, 3, 2, 1}}, {5, {}}}});
+  // A seed past 2^31: a long of 32 bits (the browser, Windows) must read it too.
+  file.versions.push_back({"ข", 4000000000u, {{1, {4, 3, 2, 1}}, {5, {}}}});
   paper::VersionsFile back;
   std::string why;
   ASSERT_TRUE(paper::ReadVersions("\xEF\xBB\xBF" + paper::VersionsText(file), back, why)) << why;
