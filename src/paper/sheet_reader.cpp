@@ -227,8 +227,26 @@ SheetReading ReadSheet(const GrayImage& image, const SheetShape& shape) {
     for (int i = 0; i < count; ++i) d.push_back(Darkness(image, out.toImage, circle(i)));
     return JudgeRow(d);
   };
-  out.version =
-      row(std::clamp(shape.versions, 1, kMaxVersions), [](int v) { return VersionCircle(v); });
+  const int versions = std::clamp(shape.versions, 1, kMaxVersions);
+  out.version = row(versions, [](int v) { return VersionCircle(v); });
+  // The version is printed filled in: where it is not found, the sheet may
+  // lie upside down, its marks the same four the other way round.
+  if (out.version.state != RowState::kOne) {
+    Point from[4], to[4];
+    for (int i = 0; i < 4; ++i)
+      from[i] = MarkCentre(static_cast<Corner>(i)), to[i] = out.marks[3 - i];
+    Homography turned;
+    if (HomographyOf(from, to, turned)) {
+      std::swap(out.toImage, turned);
+      const RowReading other = row(versions, [](int v) { return VersionCircle(v); });
+      if (other.state == RowState::kOne) {
+        out.version = other;
+        std::reverse(out.marks, out.marks + 4);
+      } else {
+        std::swap(out.toImage, turned);
+      }
+    }
+  }
   bool ended = false;
   out.idState = IdState::kRead;
   for (int c = 0; c < kIdDigits; ++c) {

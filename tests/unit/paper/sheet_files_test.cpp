@@ -191,6 +191,28 @@ TEST(SheetReading, APictureWithoutASheetGivesNoRecordAndSaysSo) {
   }
 }
 
+TEST(SheetReading, ASheetUpsideDownIsReadTheRightWayRound) {
+  const Made& m = TheTest();
+  paperprint::SheetFace face = FaceOf(m, 1);
+  face.studentId = "3170";
+  paper::GrayImage sheet = paperprint::RenderSheet({}, face, sheetphotos::kDpi);
+  std::mt19937 rng(2);
+  for (int r = 1; r <= 3; ++r)
+    sheetphotos::FillRow(
+        sheet, {sheetphotos::Fill::kOne, r, 0}, [r](int a) { return paper::AnswerCircle(r, a); },
+        rng);
+  std::reverse(sheet.pixels.begin(), sheet.pixels.end());  // turned half a circle
+  const paper::SheetReading reading = paper::ReadSheet(sheet, paper::ShapeOf(m.test.orders));
+  ASSERT_TRUE(reading.marksFound) << reading.whyNotFound;
+  EXPECT_EQ(reading.version.choice, 2);
+  EXPECT_EQ(reading.studentId, "3170");
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(reading.rows[r - 1].state, paper::RowState::kOne) << r;
+    EXPECT_EQ(reading.rows[r - 1].choice, r) << r;
+  }
+  EXPECT_EQ(reading.rows[3].state, paper::RowState::kBlank);
+}
+
 TEST(SheetReading, ARostersPrintedNumberIsReadAndOneOffTheRosterIsLeftOutAndNamed) {
   const Made& m = TheTest();
   paperprint::SheetFace face = FaceOf(m, 1);
