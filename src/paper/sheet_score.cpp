@@ -61,7 +61,11 @@ ScoredSheet ScoreSheet(const SheetReading& reading, const PaperTest& test,
     char& answer = r.answers[static_cast<size_t>(asked.question - 1)];
     answer = '-';
     if (row >= reading.rows.size()) continue;
-    const RowReading& seen = reading.rows[row];
+    // The circles of this version's row alone (another version's row at
+    // this place may have more).
+    const std::vector<double>& all = reading.rows[row].darkness;
+    const RowReading seen = JudgeRow(std::vector<double>(
+        all.begin(), all.begin() + static_cast<long>(std::min(all.size(), asked.answers.size()))));
     const int sheetRow = static_cast<int>(row) + 1;
     if (seen.state == RowState::kTwoMarks) {
       out.findings.push_back({Doubt::kTwoMarks, sheetRow, asked.question, {}});

@@ -219,7 +219,6 @@ int RunPrint(const std::vector<std::string>& args) {
       face.labels.push_back(paperprint::CircleLabels(r));
     return face;
   };
-  int outOfGrid = 0;
   if (roster.given) {
     for (const RosterEntry* student : roster.order) {
       paperprint::SheetFace face = faceOf(static_cast<int>(faces.size()) % versions);
@@ -234,7 +233,6 @@ int RunPrint(const std::vector<std::string>& args) {
                      Tr("khosob-tst print: %s: the student number \"%s\" is not 1 to 10 digits; "
                         "the sheet leaves it to be filled in\n"),
                      ShownName(sheets).c_str(), student->id.c_str());
-        ++outOfGrid;
       }
       faces.push_back(std::move(face));
     }
@@ -256,7 +254,7 @@ int RunPrint(const std::vector<std::string>& args) {
   }
   std::printf(Tr("%d booklets, %d answer sheets and the versions' orders written into %s\n"),
               versions, static_cast<int>(faces.size()), out.string().c_str());
-  return outOfGrid > 0 ? 1 : 0;
+  return 0;
 }
 
 namespace {}  // namespace

@@ -344,6 +344,9 @@ bool Settle(int row, int choice) {
   if (choice < 0 || choice > static_cast<int>(r.darkness.size())) return false;
   r.state = choice == 0 ? paper::RowState::kBlank : paper::RowState::kOne;
   r.choice = choice;
+  // The teacher's word stands as a clear reading of the row.
+  r.darkness.assign(r.darkness.size(), 0.0);
+  if (choice > 0) r.darkness[static_cast<size_t>(choice - 1)] = 1.0;
   if (static_cast<size_t>(row - 1) < reading.waiting.size())
     reading.waiting[static_cast<size_t>(row - 1)] = false;
   return true;
