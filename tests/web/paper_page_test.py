@@ -13,6 +13,15 @@ import sys
 import tempfile
 import urllib.parse
 
+try:
+    import PIL  # noqa: F401 (Debian's python3-pil fills the sheet)
+except ImportError:
+    # Another python3 first in PATH: Debian's own has it.
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3":
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    print("paper page: skipped (no python3-pil)")
+    sys.exit(0)
+
 import cdp
 from class_site_test import downloaded
 
