@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kPaperFolder = "/tmp/khosob-paper";
+// Where the page keeps the pictures opened with the test (teacher.js).
+constexpr const char* kPictureFolder = "/tmp/khosob-teacher";
 std::string json;
 
 }  // namespace
@@ -23,8 +25,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* khosob_paper_print(const char* codes, int size,
                                                     const char* settings, const char* name,
                                                     int versions) {
-  json = paperpage::ToJson(paperpage::Print(std::string_view(codes, static_cast<size_t>(size)),
-                                            settings, name, versions, kPaperFolder));
+  json =
+      paperpage::ToJson(paperpage::Print(std::string_view(codes, static_cast<size_t>(size)),
+                                         settings, name, versions, kPaperFolder, kPictureFolder));
   return json.c_str();
 }
 

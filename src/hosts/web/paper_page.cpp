@@ -7,11 +7,15 @@
 
 #include "classroom/records.h"
 #include "classroom/settings_reader.h"
+#include "figure/indexed_picture.h"
+#include "figure/png_write.h"
+#include "figure/question_picture.h"
 #include "paper/sheet_layout.h"
 #include "paper/sheet_reader.h"
 #include "paper/sheet_score.h"
 #include "paper/version_orders.h"
 #include "paper/versions_file.h"
+#include "platform/files.h"
 #include "screen/displaycode.h"
 #include "teacher/i18n.h"
 #include "teacher/paper_findings.h"
@@ -134,8 +138,30 @@ std::string Sheet(const ClassroomSettings& s, const std::string& testName, int v
   return svg + "</svg>";
 }
 
+// A question's picture as an image of the booklet, at the size it has on
+// the page (a screen pixel 0.26 mm wide, and 4:3 high): colour 0, the
+// screen's background, is the paper; a picture of one colour is black. ""
+// when it cannot be read, and its line shows as text, as on the screen.
+std::string PictureImage(const std::string& folder, const PictureLine& at) {
+  const std::string path = ResolveName(folder + "/" + at.name + ".VUD");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  QuestionPicture picture;
+  if (ReadQuestionPicture(bytes.data(), bytes.size(), picture) != PictureDamage::kNone) return "";
+  bool oneColour = true;
+  for (uint8_t v : picture.colour.pixels) oneColour = oneColour && (v == 0 || v == 15);
+  uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = oneColour ? 0x000000 : kPicturePalette[i];
+  palette[0] = 0xFFFFFF;
+  return "<img class=\"" + std::string(at.right ? "right" : "left") +
+         "\" alt=\"\" style=\"width:" + Mm(picture.colour.width * 0.26) +
+         "mm;height:" + Mm(picture.colour.height * 0.26 * 480 / 350) +
+         "mm\" src=\"data:image/png;base64," + Base64(EncodePng(picture.colour, palette)) + "\">";
+}
+
 std::string Booklet(const ClassroomSettings& s, const std::string& testName, int version,
-                    const std::vector<QuestionRecord>& shown) {
+                    const std::vector<QuestionRecord>& shown, const std::string& pictureFolder) {
   std::string html = "<section class=\"paper-booklet\"><header>";
   if (!s.school.empty()) html += "<b>" + Escaped(s.school) + "</b><br>";
   html += Escaped(testName) + " ชุด " + paper::VersionName(version) + "</header>";
@@ -144,6 +170,14 @@ std::string Booklet(const ClassroomSettings& s, const std::string& testName, int
     bool first = true;
     for (int k = 1; k <= kTextLines; ++k) {
       const LenString<kLineBytes>& line = shown[q].Lines[k];
+      PictureLine at;
+      if ((k == 1 || !IsAnswerLine(line)) && IsPictureLine(line, &at)) {
+        const std::string image = PictureImage(pictureFolder, at);
+        if (!image.empty()) {
+          html += "<p class=\"picture\">" + image + "</p>";
+          continue;
+        }
+      }
       std::string text = displaycode::DecodeToUtf8(line.view());
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (text.find_first_not_of(' ') == std::string::npos) continue;
@@ -216,7 +250,7 @@ bool Doubtful(const paper::RowReading& r) {
 }  // namespace
 
 Printed Print(std::string_view codes, std::string_view settingsText, const std::string& name,
-              int versions, const std::string& folder) {
+              int versions, const std::string& folder, const std::string& pictureFolder) {
   Printed out;
   const ClassroomSettings settings = ReadSettingsText(settingsText).settings;
   const std::string path = WriteTest(codes, name, folder);
@@ -235,7 +269,7 @@ Printed Print(std::string_view codes, std::string_view settingsText, const std::
   out.versionsCsv = paper::VersionsText(test.orders);
   const std::string testName = std::filesystem::path(path).filename().string();
   for (int v = 0; v < versions; ++v) {
-    out.booklets.push_back(Booklet(settings, testName, v, test.shown[v]));
+    out.booklets.push_back(Booklet(settings, testName, v, test.shown[v], pictureFolder));
     out.sheets.push_back(Sheet(settings, testName, v, versions, test.shown[v]));
   }
   return out;

@@ -26,9 +26,9 @@ struct Printed {
 
 // `codes`: the test in the program's code, `settings` the text of its
 // KHOSOB.INI (empty for none), `name` its file name, in the private folder
-// `folder`.
+// `folder`; its pictures (NAME.VUD) are those in `pictureFolder`.
 Printed Print(std::string_view codes, std::string_view settings, const std::string& name,
-              int versions, const std::string& folder);
+              int versions, const std::string& folder, const std::string& pictureFolder);
 std::string ToJson(const Printed& printed);
 
 // Makes ready to read sheets of the print whose VERSIONS.csv is

@@ -28,7 +28,7 @@ TEST(PaperPage, ItsPrintedSheetIsReadAndADoubtfulRowWaitsForTheTeacher) {
   const std::string codes = FileBytes(paperfixture::WriteTest(folder, 20, true));
   const std::string settings = FileBytes(folder + "/KHOSOB.INI");
   const paperpage::Printed printed =
-      paperpage::Print(codes, settings, "PAPER.TST", 2, folder + "/vfs");
+      paperpage::Print(codes, settings, "PAPER.TST", 2, folder + "/vfs", folder);
   ASSERT_TRUE(printed.error.empty()) << printed.error;
   ASSERT_EQ(printed.sheets.size(), 2u);
   EXPECT_NE(printed.booklets[0].find("ข้อใดเป็นคำตอบของคำถามที่"), std::string::npos);
@@ -82,6 +82,23 @@ TEST(PaperPage, ItsPrintedSheetIsReadAndADoubtfulRowWaitsForTheTeacher) {
       static_cast<char>('0' + orders.versions[1].rows[1].answers[1]);
   EXPECT_NE(line.find(",paper,sheet.png,5,PAPER.TST,"), std::string::npos) << line;
   EXPECT_NE(line.find("," + answers + ","), std::string::npos) << line << "\n" << answers;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(PaperPage, ABookletShowsTheQuestionsPictureInPlaceAndItsLineWithoutIt) {
+  const std::string data = std::string(KHOSOB_SOURCE_DIR) + "/data";
+  const std::string folder = paperfixture::TempFolder("pictures");
+  const std::string codes = FileBytes(data + "/SCIENCE.TST");
+  for (const std::string& pictures : {data, folder}) {
+    const paperpage::Printed printed =
+        paperpage::Print(codes, "shuffle-questions = no\n", "SCIENCE.TST", 1, folder, pictures);
+    ASSERT_TRUE(printed.error.empty()) << printed.error;
+    const std::string& booklet = printed.booklets[0];
+    const bool found = pictures == data;
+    EXPECT_EQ(booklet.find("<img class=\"right\"") != std::string::npos, found);
+    EXPECT_EQ(booklet.find("data:image/png;base64,iVBORw0KGgo") != std::string::npos, found);
+    EXPECT_EQ(booklet.find("@&gt;CIRCUIT") != std::string::npos, !found) << booklet.substr(0, 400);
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -33,6 +33,8 @@ const khosobPaper = (() => {
       #paper-pages .paper-question p { margin: 0.6mm 0; }
       #paper-pages .paper-question p.answer { margin-left: 10mm; }
       #paper-pages .paper-question p.more { margin-left: 7mm; }
+      #paper-pages .paper-question p.picture { margin-left: 7mm; }
+      #paper-pages .paper-question img.right { display: block; margin-left: auto; }
       #paper-pages .paper-booklet header { margin-bottom: 6mm; }
       #paper-pages .paper-booklet { break-after: page; }
     }
