@@ -67,6 +67,9 @@
 #                      wine beside Linux's; the goals are Linux's (wine's
 #                      one server process carries every file and socket
 #                      call of a Windows program, which Windows does not).
+#   paper              1,000 photographed sheets read, and one photograph of
+#                      1,600 x 1,200 read by khosob-tst scan   goal < 1 s
+#                      (scripts/bench-paper.sh, its rows before the table)
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font, per set:
@@ -236,6 +239,9 @@ if [ -s "$work/headless.status" ]; then
 fi
 
 # A page with a 600 x 240 picture against one without.
+# The test on paper prints its own rows.
+paper_missed=0
+bash scripts/bench-paper.sh "$build" || paper_missed=1
 pictures=$(bash scripts/bench-pictures.sh "$build") || { echo "bench: the picture pages failed" >&2; exit 1; }
 
 # The same test ten times with its results record and ten times without
@@ -464,3 +470,4 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   print "bench: every goal met"
 }
 function row(a, b, c) { printf "%-32s %-30s %s\n", a, b, c }'
+[ "$paper_missed" = 0 ] || { echo "bench: a goal of the test on paper is missed"; exit 1; }

@@ -8,6 +8,8 @@
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
 //   khosob-tst to-csv IN.TST OUT.csv      a test as a spreadsheet of questions
 //   khosob-tst report RESULTS...          the teacher's report on the results records
+//   khosob-tst print TEST.TST OUT/        the test on paper: booklets, answer sheets
+//   khosob-tst scan --test ... IMAGES...  filled answer sheets as results records
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ const char* Usage() {
       "  nothing was written.\n");
 }
 
+// The verbs of the test on paper, after the others.
+std::string FullUsage() {
+  return std::string(Usage()) +
+         teacher::Tr(
+             "Tests on paper:\n"
+             "       khosob-tst print [--versions N] [--sheets ROSTER.csv | --sheets N] "
+             "TEST.TST OUT/\n"
+             "                                             booklets and answer sheets as PDF\n"
+             "       khosob-tst scan --test TEST.TST --versions OUT/VERSIONS.csv IMAGES...\n"
+             "                                             filled answer sheets as results "
+             "records\n"
+             "khosob-tst print --help and khosob-tst scan --help tell more.\n");
+}
+
 struct Verb {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
@@ -62,6 +78,8 @@ const Verb kVerbs[] = {
     {"from-csv", tst::RunFromCsv},      // tools/tst/aiken.cpp
     {"to-csv", tst::RunToCsv},          // tools/tst/aiken.cpp
     {"report", tst::RunReport},         // tools/tst/report.cpp
+    {"print", tst::RunPrint},           // tools/tst/paper.cpp
+    {"scan", tst::RunScan},             // tools/tst/paper.cpp
 };
 
 }  // namespace
@@ -70,7 +88,7 @@ int main(int argc, char** argv) {
   tst::PrepareStandardStreams();
   const std::vector<std::string> words = tst::CommandLineWords(argc, argv);
   if (words.empty()) {
-    std::fputs(Usage(), stderr);
+    std::fputs(FullUsage().c_str(), stderr);
     return 2;
   }
   const std::string command = words.front();
@@ -78,10 +96,10 @@ int main(int argc, char** argv) {
   for (const Verb& verb : kVerbs)
     if (command == verb.name) return verb.run(args);
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(Usage(), stdout);
+    std::fputs(FullUsage().c_str(), stdout);
     return 0;
   }
   std::fprintf(stderr, teacher::Tr("khosob-tst: unknown command \"%s\"\n%s"), command.c_str(),
-               Usage());
+               FullUsage().c_str());
   return 2;
 }

@@ -252,7 +252,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += "  ";
       rows += bandCells[r.band];
       rows += gradeCells[scale.Of(r.percent)];
-      PutRight(rows, Duration(r.seconds), 10);
+      // A sheet read from paper took no time on a computer: it says so.
+      PutRight(rows, r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds), 10);
       // The score the candidate saw, where scoring again changed it.
       if (!t.changes.empty()) PutRight(rows, SeenScoreText(t, r), 14);
       while (!rows.empty() && rows.back() == ' ') rows.pop_back();

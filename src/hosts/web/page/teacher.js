@@ -10,7 +10,7 @@ const khosobTeacher = (() => {
   if (!root || khosobClassSite.data) return null; // a class site has no teacher's page
 
   const parts = { "#teacher": "test", "#teacher-settings": "settings", "#teacher-site": "site",
-    "#teacher-report": "report" };
+    "#teacher-report": "report", "#teacher-paper": "paper" };
   const params = new URLSearchParams(location.search);
   const text = $("test-text");
   const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings",
@@ -842,5 +842,6 @@ const khosobTeacher = (() => {
   }
   showPart();
   Module.postRun = (Module.postRun || []).concat([start]);
-  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles };
+  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles, testName,
+    withStrings, withBytes, download };
 })();
