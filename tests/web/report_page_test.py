@@ -101,7 +101,7 @@ try:
     check(open(os.path.join(work, "items.csv"), "rb").read() ==
           open(os.path.join(work, "tool.csv"), "rb").read(), "the items CSV differs")
     out = subprocess.run([os.path.abspath(tool), "report", "--html", "tool.html", "--csv",
-                          "tool.csv", "--test", "MAIN.TST", "--roster", "roster.csv",
+                          "tool.csv", "--test", "MYTEST.TST", "--roster", "roster.csv",
                           "--drop", "1"] + files,
                          capture_output=True, text=True, cwd=work,
                          env=dict(os.environ, LANGUAGE="th"))

@@ -10,6 +10,7 @@
 // the damage left a quote open across line ends.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,10 +60,13 @@ class Shared {
   friend bool operator==(const Shared& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const std::string& b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const char* b) { return a.view() == b; }
-  friend auto operator<=>(const Shared& a, const Shared& b) { return a.view() <=> b.view(); }
-  friend auto operator<=>(const Shared& a, std::string_view b) { return a.view() <=> b; }
+  // By compare(): the browser's standard library has no <=> of string views.
+  friend auto operator<=>(const Shared& a, const Shared& b) {
+    return a.view().compare(b.view()) <=> 0;
+  }
+  friend auto operator<=>(const Shared& a, std::string_view b) { return a.view().compare(b) <=> 0; }
   friend auto operator<=>(const Shared& a, const std::string& b) {
-    return a.view() <=> std::string_view(b);
+    return a.view().compare(std::string_view(b)) <=> 0;
   }
 
  private:
