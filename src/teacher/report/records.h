@@ -59,11 +59,10 @@ class Shared {
   friend bool operator==(const Shared& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const std::string& b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const char* b) { return a.view() == b; }
-  friend auto operator<=>(const Shared& a, const Shared& b) { return a.view() <=> b.view(); }
-  friend auto operator<=>(const Shared& a, std::string_view b) { return a.view() <=> b; }
-  friend auto operator<=>(const Shared& a, const std::string& b) {
-    return a.view() <=> std::string_view(b);
-  }
+  // The order of the texts (the browser's library has no <=> for them).
+  friend bool operator<(const Shared& a, const Shared& b) { return a.view() < b.view(); }
+  friend bool operator<(const Shared& a, std::string_view b) { return a.view() < b; }
+  friend bool operator<(std::string_view a, const Shared& b) { return a < b.view(); }
 
  private:
   const std::string* text_ = nullptr;
