@@ -69,6 +69,9 @@ std::string Lower(std::string text) {
 struct TextPool {
   std::mutex lock;
   std::unordered_set<std::string> texts;
+  // Each text's number (Shared), from 1, and the texts by their number.
+  std::unordered_map<const std::string*, uint32_t> numbers;
+  uint32_t count = 0;
 };
 
 TextPool& Pool() {
@@ -367,10 +370,38 @@ std::string_view SharedText(std::string_view text) {
   return *pool.texts.emplace(text).first;
 }
 
+namespace {
+
+// The shared texts by their number: chunks that never move once made, so
+// that a number handed out is read without the pool's lock.
+constexpr uint32_t kChunkBits = 14;
+constexpr uint32_t kChunks = 1u << 14;
+std::atomic<const std::string**> gChunks[kChunks];
+
+}  // namespace
+
 Shared::Shared(std::string_view text) {
   TextPool& pool = Pool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  text_ = &*pool.texts.emplace(text).first;
+  const std::string* kept = &*pool.texts.emplace(text).first;
+  const auto [at, added] = pool.numbers.emplace(kept, pool.count + 1);
+  if (added) {
+    const uint32_t number = ++pool.count;
+    const uint32_t chunk = number >> kChunkBits;
+    if (chunk >= kChunks) std::abort();  // some 268 million texts: no run holds so many
+    const std::string** texts = gChunks[chunk].load(std::memory_order_acquire);
+    if (texts == nullptr) {
+      texts = new const std::string*[1u << kChunkBits]();
+      gChunks[chunk].store(texts, std::memory_order_release);
+    }
+    texts[number & ((1u << kChunkBits) - 1)] = kept;
+  }
+  number_ = at->second;
+}
+
+const std::string* Shared::Text(uint32_t number) {
+  return gChunks[number >> kChunkBits].load(
+      std::memory_order_acquire)[number & ((1u << kChunkBits) - 1)];
 }
 
 std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {

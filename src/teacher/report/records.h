@@ -10,7 +10,6 @@
 // the damage left a quote open across line ends.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +42,7 @@ class Shared {
   Shared(const char* text) : Shared(std::string_view(text)) {}
   operator std::string_view() const { return view(); }
   std::string_view view() const {
-    return text_ != nullptr ? std::string_view(*text_) : std::string_view();
+    return number_ != 0 ? std::string_view(*Text(number_)) : std::string_view();
   }
   const char* data() const { return view().data(); }
   size_t size() const { return view().size(); }
@@ -55,22 +54,19 @@ class Shared {
     return view().substr(at, n);
   }
   friend bool operator==(const Shared& a, const Shared& b) {
-    return a.text_ == b.text_ || a.view() == b.view();
+    return a.number_ == b.number_ || a.view() == b.view();
   }
   friend bool operator==(const Shared& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const std::string& b) { return a.view() == b; }
   friend bool operator==(const Shared& a, const char* b) { return a.view() == b; }
-  // By compare(): the browser's standard library has no <=> of string views.
-  friend auto operator<=>(const Shared& a, const Shared& b) {
-    return a.view().compare(b.view()) <=> 0;
-  }
-  friend auto operator<=>(const Shared& a, std::string_view b) { return a.view().compare(b) <=> 0; }
-  friend auto operator<=>(const Shared& a, const std::string& b) {
-    return a.view().compare(std::string_view(b)) <=> 0;
-  }
+  // The order of the texts (the browser's library has no <=> for them).
+  friend bool operator<(const Shared& a, const Shared& b) { return a.view() < b.view(); }
+  friend bool operator<(const Shared& a, std::string_view b) { return a.view() < b; }
+  friend bool operator<(std::string_view a, const Shared& b) { return a < b.view(); }
 
  private:
-  const std::string* text_ = nullptr;
+  static const std::string* Text(uint32_t number);
+  uint32_t number_ = 0;  // 0 none, else the pool's number for the text
 };
 
 // A district's records are a million: the numbers are held in the fewest
@@ -79,6 +75,7 @@ struct ResultRecord {
   Shared source;          // the file it came from, as a message names it
   int line = 0;           // the line it begins on, from 1 (the header is line 1)
   int startedOffset = 0;  // the local time's offset from UTC, in seconds
+  Shared keys;            // '1' to '5' the key, '-' a question without one
   int64_t started = 0;    // seconds since 1970-01-01 UTC
   int64_t ended = 0;
   int endedOffset = 0;
@@ -87,15 +84,14 @@ struct ResultRecord {
   // band 1 to 5.
   int16_t questions = 0, right = 0, percent = 0, band = 0;
   Shared computer, user;        // a room has few of each
-  std::string_view studentId;   // in `block`, beside the answers
   Shared testFile, testSha256;  // the hash in small hex letters
+  std::string_view studentId;   // in `block`, beside the answers
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
   // In a block of memory that the records read together share (so that a
   // district's records are not a million allocations); `block` keeps it.
   std::string_view answers;
   std::shared_ptr<const char[]> block;
-  Shared keys;  // '1' to '5' the key, '-' a question without one
 };
 
 // Something in a file that the report leaves out: line 0 stands for the
