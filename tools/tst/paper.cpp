@@ -132,7 +132,7 @@ int RunPrint(const std::vector<std::string>& args) {
       const std::string& n = args[++i];
       versions = AllDigits(n) && n.size() == 1 ? n[0] - '0' : 0;
       if (versions < 1 || versions > paper::kMaxVersions) {
-        std::fprintf(stderr, Tr("khosob-tst print: --versions takes 1 to 8\n"));
+        std::fputs(Tr("khosob-tst print: --versions takes 1 to 8\n"), stderr);
         return 2;
       }
     } else if (args[i] == "--help" || args[i] == "-h") {
@@ -156,7 +156,7 @@ int RunPrint(const std::vector<std::string>& args) {
     if (AllDigits(sheets) && sheets.size() <= 4) {
       blankSheets = std::stoi(sheets);
       if (blankSheets < 1) {
-        std::fprintf(stderr, Tr("khosob-tst print: --sheets takes a roster or 1 to 9999\n"));
+        std::fputs(Tr("khosob-tst print: --sheets takes a roster or 1 to 9999\n"), stderr);
         return 2;
       }
     } else if (!ReadRosterFile(sheets, roster)) {
@@ -176,7 +176,7 @@ int RunPrint(const std::vector<std::string>& args) {
   }
   for (const auto& shown : test.shown)
     if (shown.size() > static_cast<size_t>(paper::kMaxRows)) {
-      std::fprintf(stderr, Tr("khosob-tst print: a sheet holds 50 questions at most\n"));
+      std::fputs(Tr("khosob-tst print: a sheet holds 50 questions at most\n"), stderr);
       return 2;
     }
 
