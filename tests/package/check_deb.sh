@@ -100,6 +100,10 @@ done
 while read -r package; do
   case $package in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libpng16-16 | libthai0 | libcsv3) ;;
+    # khosob-tst print and scan: PDF pages in Pango and Cairo, JPEG photographs,
+    # and the Thai font the pages are set in; the district's database.
+    libcairo2 | libglib2.0-0 | libjpeg62-turbo | libpango-1.0-0 | libpangocairo-1.0-0) ;;
+    fonts-thai-tlwg | libpq5) ;;
     *) fail "Depends has $package, which none of the programs needs" ;;
   esac
 done <"$work/depends"
