@@ -308,7 +308,8 @@ int CommonGroup(const TestAnalysis& test) {
 std::string GroupsThai(const TestAnalysis& test) {
   const int group = CommonGroup(test);
   if (group > 0) return "กลุ่มสูงและกลุ่มต่ำ กลุ่มละ " + std::to_string(group) + " คน";
-  if (group == 0) return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ทำข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
+  if (group == 0)
+    return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ทำข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
   return RGapThai(test.rGap);
 }
 
