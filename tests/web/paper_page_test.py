@@ -99,7 +99,7 @@ try:
         choose("#paper-sheet-files", [os.path.join(work, "scan-1.png")])
         b.wait_for("document.getElementById('paper-findings').children.length > 0")
         findings = b.evaluate("document.getElementById('paper-findings').textContent")
-        check("แถว 2" in findings and "มากกว่าหนึ่งวง" in findings, f"findings: {findings}")
+        check("ข้อ 2 ในกระดาษคำตอบ" in findings and "มากกว่าหนึ่งวง" in findings, f"findings: {findings}")
         b.evaluate("document.getElementById('paper-accept').click()")
         check(b.evaluate("document.getElementById('paper-save-results').disabled"),
               "a record was kept before the teacher settled row 2")

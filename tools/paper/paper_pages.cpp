@@ -151,8 +151,8 @@ void DrawAnswerSheet(cairo_t* cr, const PageHeader& header, const SheetFace& fac
   // The student: the roster's name, or lines to write it on.
   if (!face.name.empty()) {
     Text(cr, "ชื่อ  " + face.name, left, kOriginY + 24, 11, Align::kLeft, true, 0, 88);
-    Text(cr, "ชั้น  " + face.className + "   เลขประจำตัว  " + face.studentId, left, kOriginY + 32,
-         10.5, Align::kLeft, false, 0, 88);
+    Text(cr, "ชั้น  " + face.className + "   เลขประจำตัวนักเรียน  " + face.studentId, left,
+         kOriginY + 32, 10.5, Align::kLeft, false, 0, 88);
   } else {
     Text(cr, "ชื่อ ..................................................", left, kOriginY + 24, 11);
     Text(cr, "ชั้น ....................  เลขที่ ..........", left, kOriginY + 32, 11);

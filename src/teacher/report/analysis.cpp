@@ -442,7 +442,7 @@ std::string NoteWith(const ItemNote& note, const std::string& choice) {
     case ItemFlag::kUnchosen:
       return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
     case ItemFlag::kPartlyDrawn:
-      return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
+      return "นับเฉพาะผู้ที่ได้ทำข้อนี้ " + std::to_string(note.count) + " คน";
     case ItemFlag::kDropped:
       return "ตัดออกหลังสอบ ไม่นับคะแนน";
     case ItemFlag::kNewKey:
@@ -450,8 +450,8 @@ std::string NoteWith(const ItemNote& note, const std::string& choice) {
                               : "เปลี่ยนเฉลยหลังสอบ (เดิม " + choice + ")";
     case ItemFlag::kNoR:
       return static_cast<RGap>(note.count) == RGap::kSameScores
-                 ? "ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ได้คะแนนรวมเท่ากันทุกคน"
-                 : "ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ไม่ถึง " + std::to_string(kFewestForR) + " คน";
+                 ? "ไม่คำนวณ r เพราะผู้ที่ได้ทำข้อนี้ได้คะแนนรวมเท่ากันทุกคน"
+                 : "ไม่คำนวณ r เพราะผู้ที่ได้ทำข้อนี้ไม่ถึง " + std::to_string(kFewestForR) + " คน";
   }
   return "";
 }

@@ -94,7 +94,7 @@ std::vector<std::string> ChangeLines(const TestAnalysis& t, const ReportFacts& f
   std::vector<std::string> lines;
   if (t.changes.empty()) return lines;
   const int changed = t.rescored ? t.rescored->changedScores : 0;
-  lines.push_back("ตรวจให้คะแนนใหม่หลังสอบ: คะแนนในรายงานนี้ต่างจากที่ผู้สอบเห็นบนจอผลสอบ " +
+  lines.push_back("ตรวจให้คะแนนใหม่หลังสอบ: คะแนนในรายงานนี้ต่างจากที่ผู้สอบเห็นบนหน้าสรุปผล " +
                   std::to_string(changed) + " คน (ผลสอบที่บันทึกไว้ไม่เปลี่ยน)");
   for (const KeyChange& c : t.changes) {
     const std::string q = "ข้อ " + std::to_string(c.question) + ": ";
@@ -192,7 +192,7 @@ std::string BandScaleText() {
 }
 
 std::string ScalesThai(const GradeScale& scale) {
-  return "ผลการสอบ (ดีเยี่ยม ถึง ไม่ผ่าน) คือเกณฑ์ที่หน้าจอผลสอบแสดงเมื่อสอบเสร็จ ไม่ผ่านคือต่ำกว่าร้อยละ 60 "
+  return "ผลการสอบ (ดีเยี่ยม ถึง ไม่ผ่าน) คือเกณฑ์ที่หน้าสรุปผลแสดงเมื่อสอบเสร็จ ไม่ผ่านคือต่ำกว่าร้อยละ 60 "
          "ส่วนเกรดคือเกณฑ์ของโรงเรียน (grades ใน KHOSOB.INI) ซึ่งให้เกรด 1 ตั้งแต่ร้อยละ " +
          std::to_string(scale.bounds[6]) + " ทั้งสองคิดจากร้อยละเดียวกัน แต่เป็นคนละเกณฑ์";
 }
@@ -308,7 +308,8 @@ int CommonGroup(const TestAnalysis& test) {
 std::string GroupsThai(const TestAnalysis& test) {
   const int group = CommonGroup(test);
   if (group > 0) return "กลุ่มสูงและกลุ่มต่ำ กลุ่มละ " + std::to_string(group) + " คน";
-  if (group == 0) return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
+  if (group == 0)
+    return "กลุ่มสูงและกลุ่มต่ำของแต่ละข้อคือร้อยละ 27 ของผู้ที่ได้ทำข้อนั้น จำนวนคนในแต่ละกลุ่มอยู่ในช่อง กลุ่ม";
   return RGapThai(test.rGap);
 }
 

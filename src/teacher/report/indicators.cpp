@@ -88,7 +88,7 @@ void AddBIndex(TestAnalysis& test, int passPercent) {
 
 std::string BIndexRule(int passPercent) {
   return "B ดัชนีอำนาจจำแนกแบบอิงเกณฑ์ = สัดส่วนที่ตอบถูกในกลุ่มที่ได้คะแนนรวมตั้งแต่ร้อยละ " +
-         std::to_string(passPercent) + " ลบสัดส่วนที่ตอบถูกในกลุ่มที่ได้ต่ำกว่า (B ตั้งแต่ 0.20 จำแนกได้)";
+         std::to_string(passPercent) + " ลบสัดส่วนที่ตอบถูกในกลุ่มที่ได้ต่ำกว่า (B ตั้งแต่ 0.20 ขึ้นไปถือว่าจำแนกได้)";
 }
 
 namespace {

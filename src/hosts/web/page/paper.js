@@ -111,7 +111,7 @@ const khosobPaper = (() => {
     $("paper-accept").disabled = $("paper-skip").disabled = true;
     const file = queue.shift();
     if (!file) {
-      status("อ่านครบแล้ว: ผลสอบ " + records.length + " แผ่น");
+      status("อ่านครบแล้ว: ได้ผลสอบ " + records.length + " รายการ");
       return;
     }
     let bitmap;

@@ -339,7 +339,7 @@ const khosobTeacher = (() => {
   function askBeforeReplacing(fileName, open) {
     replacing = open;
     $("replace-text").textContent = "ข้อสอบที่เขียนไว้ยังไม่ได้บันทึก: เปิด " + fileName +
-      " แทนหรือไม่? (ข้อความที่เขียนไว้จะหายไป)";
+      " แทนหรือไม่ (ข้อความที่เขียนไว้จะหายไป)";
     $("replace-question").hidden = false;
     $("replace-yes").focus();
   }
@@ -408,7 +408,7 @@ const khosobTeacher = (() => {
     if (result.from) notes.push("แปลงจาก " + result.from + " แล้ว " + result.written + " ข้อ");
     const leftOut = result.leftOut || [], kept = result.notes || [];
     if (leftOut.length) notes.push("ข้ามไป " + leftOut.length + " ข้อ (ดูที่ด้านล่าง)");
-    if (kept.length) notes.push("มีหมายเหตุ " + kept.length + " อย่าง (ดูที่ด้านล่าง)");
+    if (kept.length) notes.push("มีหมายเหตุ " + kept.length + " รายการ (ดูที่ด้านล่าง)");
     say("เปิด " + fileName + " แล้ว" + (notes.length ? ": " + notes.join(", ") : ""), "good");
     // Each by the line of the file opened, those left out and the notes together.
     const told = leftOut.map((n) => ({ line: n.line, text: "ข้ามข้อนี้: " + n.message }))
