@@ -224,7 +224,7 @@ TEST(ReportAnalysis, QuestionsNotDrawnCountOnlyTheRecordsThatDrewThem) {
   EXPECT_EQ(t.items[1].group, 1);  // 27 % of 2, rounded half up, at least 1
   EXPECT_EQ(t.kr20Gap, tst::Kr20Gap::kPartlyDrawn);
   EXPECT_EQ(t.items[0].notes.back().flag, ItemFlag::kPartlyDrawn);
-  EXPECT_EQ(tst::NoteThai(t.items[0].notes.back()), "นับเฉพาะผู้ที่ได้ข้อนี้ 3 คน");
+  EXPECT_EQ(tst::NoteThai(t.items[0].notes.back()), "นับเฉพาะผู้ที่ได้ทำข้อนี้ 3 คน");
 }
 
 TEST(ReportAnalysis, Kr20IsLeftOutWithItsReason) {
@@ -277,7 +277,7 @@ TEST(ReportFormat, FiguresTimesAndTheClassListOrder) {
   const tst::TestAnalysis t = tst::Analyse(read.All(), {});
   std::vector<std::string> order;
   for (const tst::ClassRow& row : tst::ClassList(t, tst::Roster{}))
-    order.push_back(row.record->studentId + "@" + std::to_string(row.record->line));
+    order.push_back(std::string(row.record->studentId) + "@" + std::to_string(row.record->line));
   EXPECT_EQ(order, (std::vector<std::string>{"9@4", "010@7", "10@3", "A7@6", "@5", "@2"}));
 }
 

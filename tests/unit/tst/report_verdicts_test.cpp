@@ -120,7 +120,7 @@ TEST(ReportVerdicts, TheGroupsOfABanksQuestionsAreGivenByQuestion) {
 
   const std::string text = TextOf(t);
   EXPECT_EQ(text.find("กลุ่มละ"), std::string::npos) << text;
-  EXPECT_NE(text.find("ร้อยละ 27 ของผู้ที่ได้ข้อนั้น"), std::string::npos) << text;
+  EXPECT_NE(text.find("ร้อยละ 27 ของผู้ที่ได้ทำข้อนั้น"), std::string::npos) << text;
   EXPECT_NE(text.find("  ข้อ เฉลย      p      r   กลุ่ม     1"), std::string::npos) << text;
   // The group after r: number, key, p and r take 23 columns.
   const std::string groups[] = {"     6", "     4", "     -"};
@@ -129,10 +129,10 @@ TEST(ReportVerdicts, TheGroupsOfABanksQuestionsAreGivenByQuestion) {
     ASSERT_NE(at, std::string::npos) << q << "\n" << text;
     EXPECT_EQ(text.substr(at + 1 + 23, 6), groups[q - 1]) << q << "\n" << text;
   }
-  EXPECT_NE(text.find("ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ไม่ถึง 10 คน"), std::string::npos) << text;
+  EXPECT_NE(text.find("ไม่คำนวณ r เพราะผู้ที่ได้ทำข้อนี้ไม่ถึง 10 คน"), std::string::npos) << text;
   const std::string html = tst::HtmlReport(t, tst::Roster{}, tst::ReportFacts{}, {});
   EXPECT_NE(html.find("<th>r</th><th>กลุ่ม</th>"), std::string::npos);
-  EXPECT_NE(html.find("ร้อยละ 27 ของผู้ที่ได้ข้อนั้น"), std::string::npos);
+  EXPECT_NE(html.find("ร้อยละ 27 ของผู้ที่ได้ทำข้อนั้น"), std::string::npos);
 }
 
 // 41 candidates: 33 right on question 1 (p 0.8049, printed 0.80) and 8 on
@@ -179,7 +179,7 @@ TEST(ReportVerdicts, TheBandAndTheGradeAreEachExplained) {
         << text;
     EXPECT_NE(text.find("  1.5 1  1 0  0 0  ("), std::string::npos) << text;
     const std::string scales = tst::ScalesThai(facts.grades);
-    EXPECT_NE(scales.find("หน้าจอผลสอบ"), std::string::npos);
+    EXPECT_NE(scales.find("หน้าสรุปผล"), std::string::npos);
     EXPECT_NE(scales.find("ให้เกรด 1 ตั้งแต่ร้อยละ " + std::to_string(lowest)), std::string::npos);
     EXPECT_NE(text.find("\n" + scales + "\n"), std::string::npos) << text;
     EXPECT_NE(tst::HtmlReport(t, tst::Roster{}, facts, {}).find(scales), std::string::npos);

@@ -189,7 +189,7 @@ const khosobLab = (() => {
       student: "เลขประจำตัวนักเรียนนี้เริ่มสอบที่เครื่องอื่นแล้ว",
       full: "เครื่องครูรับผลสอบจากเครื่องนี้ได้ไม่เกินที่กำหนด",
     };
-    return words[kind] || "ผลสอบไม่อยู่ในรูปที่เครื่องครูรับ" + (reason ? " (" + reason + ")" : "");
+    return words[kind] || "ผลสอบอยู่ในรูปแบบที่เครื่องครูไม่รับ" + (reason ? " (" + reason + ")" : "");
   }
 
   // The records the server refused, kept with their reasons (the results
