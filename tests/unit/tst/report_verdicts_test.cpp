@@ -298,3 +298,32 @@ TEST(ReportClassList, LeavingTheTestHasItsColumnOnlyWhenSomeoneLeft) {
     EXPECT_EQ(csv.find(",300,2,41\r\n") != std::string::npos, c.column);
   }
 }
+
+// The counts and seconds of format 2 are held in 16 and 32 bits: the largest
+// that a record may say comes back as it was written, and one past it is
+// refused with a note, never cut to another number.
+TEST(ReportRecords, FormatTwoCountsAndSecondsKeepTheirValueOrAreRefused) {
+  const std::string header =
+      "format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,"
+      "percent,band,seconds,answers,keys,resumed,lost_seconds,left,left_seconds\n";
+  const auto line = [](const std::string& tail) {
+    return std::string(
+               "2,2026-01-05T09:00:00+07:00,2026-01-05T09:05:00+07:00,LAB-01,student,"
+               "101,T.TST,") +
+           std::string(64, 'a') + ",2,1,50,5,300,12,11," + tail + "\n";
+  };
+  {
+    const Read read(header + line("30000,100000000,30000,100000000"));
+    ASSERT_EQ(read.records.size(), 1u);
+    const tst::ResultRecord& r = read.records[0];
+    EXPECT_EQ(r.resumed, 30000);
+    EXPECT_EQ(r.lostSeconds, 100000000);
+    EXPECT_EQ(r.left, 30000);
+    EXPECT_EQ(r.leftSeconds, 100000000);
+  }
+  for (const char* tail : {"40000,0,0,0", "0,100000001,0,0", "0,0,65537,0", "0,0,0,4294967297"}) {
+    const Read read(header + line(tail));
+    EXPECT_TRUE(read.records.empty()) << tail;
+    EXPECT_FALSE(read.notes.empty()) << tail;
+  }
+}
