@@ -7,6 +7,7 @@
 //   khosob-tst from-aiken IN.txt OUT.TST  an Aiken question bank as a test
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
 //   khosob-tst report RESULTS...          the teacher's report on the results records
+//   khosob-tst upload --to URL RESULTS... the records into a district's database
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ const char* Usage() {
       "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
       "                         [--html REPORT.html] RESULTS...\n"
       "                                             class results and item analysis\n"
+      "       khosob-tst upload --to postgresql://USER@HOST/DATABASE [--school NAME] RESULTS...\n"
+      "                                             the records into a district's database\n"
       "Where IN or OUT is left out or is -, standard input or output is used.\n"
       "An output is never written over its input, and a refused run changes nothing.\n"
       "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
@@ -58,6 +61,7 @@ const Verb kVerbs[] = {
     {"to-aiken", tst::RunToAiken},      // tools/tst/aiken.cpp
     {"from-csv", tst::RunFromCsv},      // tools/tst/aiken.cpp
     {"report", tst::RunReport},         // tools/tst/report.cpp
+    {"upload", tst::RunUpload},         // tools/district/upload.cpp
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]
 //                   [--html REPORT.html] [--title TITLE] RESULTS...
+// khosob-tst report --from postgresql://... --test FILE.TST [--school NAME] [--by-school]
 #include "teacher/report/report.h"
 
 #include <fcntl.h>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "classroom/settings_reader.h"
 #include "classroom/sha256.h"
+#include "district_source.h"
 #include "platform/diskio.h"
 #include "platform/utf8_path.h"
 #include "streams.h"
@@ -44,11 +47,16 @@ const char* ReportUsage() {
   return Tr(
       "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
       "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
-      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n");
+      "       khosob-tst report --from postgresql://USER@HOST/DATABASE --test FILE.TST\n"
+      "                         [--school NAME] [--by-school] [the options above]\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them; --from reads\n"
+      "the records a district uploaded instead.\n");
 }
 
 struct Options {
   std::string test, roster, csv, html, title;
+  std::string from, school;  // the district's database, and the one school of it
+  bool bySchool = false;
   std::vector<std::string> results;
 };
 
@@ -79,6 +87,8 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--csv") target = &o.csv;
     if (name == "--html") target = &o.html;
     if (name == "--title") target = &o.title;
+    if (name == "--from") target = &o.from;
+    if (name == "--school") target = &o.school;
     if (target != nullptr) {
       if (equals == std::string::npos || a.rfind("--", 0) != 0) {
         if (i + 1 >= args.size()) return UsageError(Needs(name));
@@ -86,6 +96,8 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
       }
       if (value.empty()) return UsageError(Needs(name));
       *target = value;
+    } else if (a == "--by-school") {
+      o.bySchool = true;
     } else if (a == "--") {
       o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
       break;
@@ -95,6 +107,14 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
       o.results.push_back(a);
     }
   }
+  if (!o.from.empty()) {
+    if (o.test.empty()) return UsageError(Tr("--from needs --test FILE.TST"));
+    if (!o.results.empty())
+      return UsageError(Tr("--from reads the database; name no results files with it"));
+    return 0;
+  }
+  if (!o.school.empty() || o.bySchool)
+    return UsageError(Tr("--school and --by-school go with --from"));
   if (o.results.empty()) return UsageError(Tr("name the results files or their folders"));
   return 0;
 }
@@ -431,7 +451,17 @@ int RunReport(const std::vector<std::string>& args) {
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
-  std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+  std::vector<std::vector<ResultRecord>> batches;
+  std::map<const ResultRecord*, std::string> schoolOf;
+  if (o.from.empty()) {
+    batches = ReadResults(inputs, o, notes);
+  } else {
+    std::string bytes;
+    if (!ReadNamed(o.test, bytes, notes)) return 1;
+    const int code =
+        RecordsFromDatabase(o.from, Sha256Hex(bytes), o.school, batches, schoolOf, notes);
+    if (code != 0) return code;
+  }
 
   Roster roster;
   std::string rosterBytes, testBytes;
@@ -456,7 +486,8 @@ int RunReport(const std::vector<std::string>& args) {
   if (const int code = ChooseReported(o, current, tests, reported); code != 0) return code;
   // The school's words for the header, from the KHOSOB.INI where the
   // program ran (or here).
-  const ClassroomSettings settings = SettingsBeside(o.results);
+  ClassroomSettings settings = SettingsBeside(o.results);
+  if (!o.school.empty()) settings.school = o.school;
   bool written = true;
   int made = 0;
   bool allRepeats = false;  // a version left out, and said so
@@ -480,6 +511,8 @@ int RunReport(const std::vector<std::string>& args) {
     }
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
+    if (o.bySchool)
+      PrintBySchool(tests, one.version, one.test.answersOffered, schoolOf, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
@@ -503,6 +536,22 @@ int RunReport(const std::vector<std::string>& args) {
   // A report that could not be written is not a results file that could not
   // be read: a code of its own, so that a script can tell the two apart.
   return written ? 0 : kCannotWrite;
+}
+
+}  // namespace tst
+
+namespace tst {
+
+std::vector<std::string> ResultsFilesNamed(const std::vector<std::string>& named,
+                                           std::vector<ReadNote>& notes) {
+  return ResultsFiles(named, notes);
+}
+ClassroomSettings SettingsBesideResults(const std::vector<std::string>& results) {
+  return SettingsBeside(results);
+}
+std::string TestBesideResults(const std::string& name, const std::string& sha,
+                              const std::vector<std::string>& results) {
+  return FindTestBeside(name, sha, results);
 }
 
 }  // namespace tst

@@ -14,5 +14,6 @@ int RunFromAiken(const std::vector<std::string>& args);
 int RunToAiken(const std::vector<std::string>& args);
 int RunFromCsv(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
+int RunUpload(const std::vector<std::string>& args);  // tools/district
 
 }  // namespace tst

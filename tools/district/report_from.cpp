@@ -1,0 +1,49 @@
+// The report's records fetched from the district's database.
+#include <cstdio>
+
+#include "district_db.h"
+#include "district_rows.h"
+#include "district_source.h"
+#include "teacher/i18n.h"
+
+namespace tst {
+
+int RecordsFromDatabase(const std::string& text, const std::string& sha, const std::string& school,
+                        std::vector<std::vector<ResultRecord>>& batches,
+                        std::map<const ResultRecord*, std::string>& schoolOf,
+                        std::vector<ReadNote>& notes) {
+  district::DatabaseUrl url;
+  std::string problem;
+  if (!district::ReadDatabaseUrl(text, url, problem)) {
+    std::fprintf(stderr, "khosob-tst report: %s\n", problem.c_str());
+    return 2;
+  }
+  std::unique_ptr<district::Database> db = district::Database::Open(url, problem);
+  std::vector<std::string> headers;
+  bool ok = db != nullptr && db->EnsureSchema(problem);
+  std::unique_ptr<district::StoredReader> reader;
+  if (ok) {
+    // The headers come first; the reader needs them for every record.
+    ok = db->Records(
+        sha, school, headers,
+        [&](district::StoredRecord& record) {
+          if (reader == nullptr) reader = std::make_unique<district::StoredReader>(headers);
+          reader->Add(record);
+        },
+        problem);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "khosob-tst report: %s: %s\n", url.shown.c_str(), problem.c_str());
+    return 1;
+  }
+  if (reader == nullptr) return 0;
+  reader->Finish();
+  batches = std::move(reader->batches);
+  size_t n = 0;
+  for (const auto& batch : batches)
+    for (const ResultRecord& r : batch) schoolOf[&r] = reader->schools[n++];
+  for (ReadNote& note : reader->notes) notes.push_back(std::move(note));
+  return 0;
+}
+
+}  // namespace tst

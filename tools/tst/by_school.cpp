@@ -1,0 +1,69 @@
+// The table of schools under a district's report: each school's
+// candidates, its absent (by the roster, when one is named), mean, SD and
+// grades, then each item's p in each school, so that a school whose class
+// saw a question beforehand stands out. Figures come first and the
+// school's name last, so that the columns line up whatever the names.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "district_source.h"
+
+namespace tst {
+
+namespace {
+
+std::string Right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
+                   const std::vector<int>& answersOffered,
+                   const std::map<const ResultRecord*, std::string>& schoolOf, const Roster& roster,
+                   const ReportFacts& facts, std::FILE* out) {
+  std::set<std::string> schools;
+  for (const ResultRecord* r : version.records) {
+    const auto found = schoolOf.find(r);
+    schools.insert(found == schoolOf.end() ? "" : found->second);
+  }
+  std::vector<std::pair<std::string, TestAnalysis>> each;
+  for (const std::string& school : schools) {
+    ReportedVersion part = version;
+    part.records.clear();
+    for (const ResultRecord* r : version.records) {
+      const auto found = schoolOf.find(r);
+      if ((found == schoolOf.end() ? "" : found->second) == school) part.records.push_back(r);
+    }
+    std::vector<Repeat> repeats;
+    each.emplace_back(school, AnalyseCounted(tests, part, answersOffered, repeats));
+  }
+  // The Thai words head their columns at the right width by their letters
+  // on screen, not their bytes: two blanks before each.
+  std::string line = "\nรายโรงเรียน\n    ผู้สอบ  ขาดสอบ" + Right("mean", 7) + Right("SD", 7);
+  for (const char* grade : kGradeTexts) line += Right(grade, 6);
+  std::fprintf(out, "%s  โรงเรียน\n", line.c_str());
+  for (const auto& [school, t] : each) {
+    const std::string absent =
+        roster.given ? std::to_string(Absentees(t, roster).size()) : std::string("-");
+    std::string row = Right(std::to_string(t.records), 8) + Right(absent, 8) +
+                      Right(Fixed2(t.mean), 7) + Right(Fixed2(t.sd), 7);
+    for (int n : GradeCounts(t, facts.grades)) row += Right(std::to_string(n), 6);
+    std::fprintf(out, "%s  %s\n", row.c_str(), school.empty() ? "-" : school.c_str());
+  }
+  std::fprintf(out, "\np ของแต่ละข้อ รายโรงเรียน\n");
+  size_t items = 0;
+  for (const auto& [school, t] : each) items = std::max(items, t.items.size());
+  std::string head;
+  for (size_t q = 1; q <= items; ++q) head += Right(std::to_string(q), 6);
+  std::fprintf(out, "%s  โรงเรียน (ข้อ)\n", head.c_str());
+  for (const auto& [school, t] : each) {
+    std::string row;
+    for (size_t q = 0; q < items; ++q)
+      row += Right(q < t.items.size() && t.items[q].hasFigures ? Fixed2(t.items[q].p) : "-", 6);
+    std::fprintf(out, "%s  %s\n", row.c_str(), school.empty() ? "-" : school.c_str());
+  }
+}
+
+}  // namespace tst
