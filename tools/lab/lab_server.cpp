@@ -16,6 +16,7 @@
 
 #include "classroom/records.h"
 #include "lab_board.h"
+#include "lab_forward.h"
 #include "lab_folder.h"
 #include "lab_guard.h"
 #include "lab_pages.h"
@@ -124,6 +125,9 @@ struct Lab {
   std::string stateJson;
   uint64_t stateVersion = 0;
   std::chrono::steady_clock::time_point stateMade;
+
+  // --forward: each record written goes to the district's database too.
+  std::unique_ptr<Forwarder> forward;
 
   // The site as this server serves it: marked as the lab's page.
   std::string site;
@@ -299,6 +303,10 @@ std::string BoardState(Lab& lab) {
     lab.stateVersion = version;
     lab.stateMade = now;
   }
+  // How many records wait for the district, as it is now.
+  if (lab.forward != nullptr && lab.stateJson.size() > 1)
+    return "{\"districtWaiting\":" + std::to_string(lab.forward->Waiting()) + "," +
+           lab.stateJson.substr(1);
   return lab.stateJson;
 }
 
@@ -429,6 +437,11 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
     return;
   }
   lab.board.HandedIn(h);
+  if (lab.forward != nullptr) {
+    std::error_code error;
+    const fs::path shown = fs::relative(saved, lab.options.folder, error);
+    lab.forward->Written(saved, h.line, error ? saved : shown.generic_string());
+  }
   lab.log(
       LocalTimeText("%H:%M:%S") + " " +
       Format(Tr("seat %s: %s %s/%s written to %s"),
@@ -626,6 +639,16 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
            std::function<void()>* stop, const std::function<void(const std::string&)>& log) {
   Lab lab(options);
   lab.log = log;
+  if (!options.forward.empty()) {
+    std::string problem;
+    lab.forward = StartForwarding(
+        options.forward, lab.folder.Settings().school, options.folder,
+        [log](const std::string& line) { log(std::string("khosob-lab: ") + line); }, problem);
+    if (lab.forward == nullptr) {
+      log(std::string("khosob-lab: --forward: ") + problem);
+      return 3;
+    }
+  }
   httplib::Server server;
   // Enough workers for a room at once; a connection kept open by a browser
   // holds one only for a moment.
