@@ -4,28 +4,13 @@
 
 #include <cstdlib>
 
+#include "district_columns.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
 
 namespace district {
 
 namespace {
-
-// Each column of the results format with its type in khosob.records. The
-// columns a format adds later are nullable: a record of format 1 leaves
-// them empty.
-struct Column {
-  const char* name;
-  const char* type;
-};
-constexpr Column kColumns[] = {
-    {"format", "integer"},     {"started", "timestamptz"}, {"ended", "timestamptz"},
-    {"computer", "text"},      {"user", "text"},           {"student_id", "text"},
-    {"test_file", "text"},     {"test_sha256", "text"},    {"questions", "integer"},
-    {"right", "integer"},      {"percent", "integer"},     {"band", "integer"},
-    {"seconds", "bigint"},     {"answers", "text"},        {"keys", "text"},
-    {"resumed", "integer"},    {"lost_seconds", "bigint"}, {"left", "integer"},
-    {"left_seconds", "bigint"}};
 
 std::string Quoted(const char* name) {
   return std::string("\"") + name + "\"";
@@ -178,15 +163,6 @@ struct Database::Connection {
 };
 
 Database::~Database() = default;
-
-const std::vector<std::string>& ResultColumns() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const Column& c : kColumns) all.push_back(c.name);
-    return all;
-  }();
-  return names;
-}
 
 std::unique_ptr<Database> Database::Open(const DatabaseUrl& url, std::string& problem) {
   std::unique_ptr<Database> db(new Database);

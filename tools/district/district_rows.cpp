@@ -1,9 +1,11 @@
 #include "district_rows.h"
 
+#include <algorithm>
 #include <map>
 #include <span>
 
 #include "classroom/sha256.h"
+#include "district_columns.h"
 #include "teacher/report/csv_read.h"
 
 namespace district {
@@ -49,6 +51,15 @@ struct FieldsByLine : tst::CsvRecordSink {
 
 }  // namespace
 
+const std::vector<std::string>& ResultColumns() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const Column& c : kColumns) all.push_back(c.name);
+    return all;
+  }();
+  return names;
+}
+
 std::vector<RecordRow> RowsOfResults(std::string_view bytes, const std::string& source,
                                      const std::string& school, std::vector<tst::ReadNote>& notes) {
   std::vector<tst::ResultRecord> records;
@@ -58,14 +69,22 @@ std::vector<RecordRow> RowsOfResults(std::string_view bytes, const std::string& 
   const std::vector<std::string> formatOne(std::begin(tst::kResultsColumns),
                                            std::end(tst::kResultsColumns));
   // The header the records stand under: the file's first line when it is
-  // one, else the columns of format 1 (a file whose header was lost).
+  // one, else the columns of format 1 (a file whose header was lost). A
+  // first line of format 1's names with more after them is the header with
+  // the first record run on after it (its line end lost).
   std::vector<std::string> header = formatOne;
   const auto first = lines.records.find(1);
-  if (first != lines.records.end() && !first->second.empty() && first->second[0] == "format")
+  const bool lineOneIsHeader =
+      first != lines.records.end() && !first->second.empty() && first->second[0] == "format";
+  bool joined = false;
+  if (lineOneIsHeader) {
     header = first->second;
-  if (header.size() > formatOne.size() && first != lines.records.end() &&
-      header[formatOne.size() - 1].rfind("keys", 0) == 0 && header.size() != 19)
-    header = formatOne;  // the header ran on into the first record
+    joined = header.size() > formatOne.size() &&
+             std::equal(formatOne.begin(), formatOne.end() - 1, header.begin()) &&
+             header[formatOne.size() - 1].rfind("keys", 0) == 0 &&
+             header[formatOne.size() - 1] != "keys";
+    if (joined) header = formatOne;
+  }
   const std::string headerLine = Joined(header);
 
   std::vector<RecordRow> rows;
@@ -74,7 +93,7 @@ std::vector<RecordRow> RowsOfResults(std::string_view bytes, const std::string& 
     const auto found = lines.records.find(record.line);
     if (found == lines.records.end()) continue;
     std::vector<std::string> fields = found->second;
-    if (record.line == 1) {
+    if (record.line == 1 && joined) {
       // The first record on the header's line, its line end lost: what
       // follows the header's last name is the record.
       const size_t n = formatOne.size();
