@@ -24,6 +24,12 @@
 #                      file, best of five runs each      goal <= 15 times
 #                      and the same with --csv --html (the page, the item
 #                      CSV and the class list's own CSV)
+#   district upload    khosob-tst upload of 1,000,000 records from 500
+#                      schools' files into PostgreSQL, as a ratio to psql's
+#                      \copy of the same rows; report --from on them as a
+#                      ratio to report on the files; the peak memory of
+#                      each                              goal < 200 MB
+#                      (scripts/bench-district.sh)
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -272,6 +278,9 @@ report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
 
+# A district's records in PostgreSQL, against psql's \copy and the files.
+district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the district's measure failed" >&2; exit 1; }
+
 # Windows: the programs built with mingw-w64 (build-win), run under wine in
 # the prefix of the Windows tests.
 win=$root/build-win
@@ -343,7 +352,7 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
   -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" \
-  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
+  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -370,6 +379,11 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
+  split(district, d, " ")
+  row("district upload, 1,000,000", sprintf("%.1f x \\copy (%.1f / %.1f s)", d[1] / d[2], d[1], d[2]), "-")
+  row("  report --from", sprintf("%.1f x the files (%.1f / %.1f s)", d[3] / d[4], d[3], d[4]), "-")
+  row("  memory, upload / report --from", sprintf("%.0f / %.0f MB", d[5] / 1024, d[6] / 1024), "< 200 MB")
+  if (d[5] / 1024 >= 200 || d[6] / 1024 >= 200) missed = 1
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1

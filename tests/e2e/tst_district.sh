@@ -58,6 +58,17 @@ cmp "$work/files.csv" "$work/db.csv" || fail "the CSVs differ"
 (cd "$work/d" && "$tool" report --from "$pg_url" --test school-001/DAY.TST) >"$work/db.txt" 2>/dev/null
 cmp "$work/files.txt" "$work/db.txt" || fail "the district's reports differ: $(diff "$work/files.txt" "$work/db.txt")"
 
+# School 3's roster: its candidates and two who did not come.
+{
+  echo "student_id,name,class"
+  cat "$work/d/school-003"/RESULTS/*.csv | tr -d '\r' | grep '^1,' | cut -d, -f6 | sed 's/$/,name,m.3/'
+  echo "999001,absent one,m.3"
+  echo "999002,absent two,m.3"
+} >"$work/roster3.csv"
+"$tool" upload --to "$pg_url" --roster "$work/roster3.csv" "$work/d/school-003/RESULTS" >/dev/null 2>&1 ||
+  fail "the roster was not uploaded"
+"$tool" upload --to "$pg_url" --roster "$work/roster3.csv" "$work"/d/*/RESULTS >/dev/null 2>"$work/err" &&
+  fail "a roster taken for three schools"
 # The table of schools, worked out by hand from the records.
 (cd "$work/d" && "$tool" report --from "$pg_url" --test school-001/DAY.TST --by-school) \
   >"$work/by.txt" 2>"$work/err" || fail "--by-school: $(cat "$work/err")"
@@ -66,7 +77,9 @@ for s in 1 2 3; do
     { n++; x = $10; sum += x; sq += x * x; if (substr($14, 1, 1) == "2") p1++ }
     END { m = sum / n; printf "%d %.2f %.2f %.2f", n, m, sqrt(sq / n - m * m), p1 / n }')
   read -r n mean sd p1 <<<"$want"
-  grep -E "^ +$n +- +$mean +$sd .* โรงเรียนที่ $s\$" "$work/by.txt" >/dev/null ||
+  absent=-
+  [ "$s" = 3 ] && absent=2
+  grep -E "^ +$n +$absent +$mean +$sd .* โรงเรียนที่ $s\$" "$work/by.txt" >/dev/null ||
     fail "school $s: want n $n mean $mean sd $sd: $(cat "$work/by.txt" | tail -12)"
   grep -E "^ +$p1 .* โรงเรียนที่ $s\$" "$work/by.txt" >/dev/null || fail "school $s item 1 p $p1"
 done

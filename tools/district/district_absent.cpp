@@ -18,7 +18,8 @@ int Absent(const char* verb) {
 
 int RecordsFromDatabase(const std::string&, const std::string&, const std::string&,
                         std::vector<std::vector<ResultRecord>>&,
-                        std::map<const ResultRecord*, std::string>&, std::vector<ReadNote>&) {
+                        std::map<const ResultRecord*, std::string>&,
+                        std::map<std::string, std::unique_ptr<Roster>>&, std::vector<ReadNote>&) {
   return Absent("report");
 }
 

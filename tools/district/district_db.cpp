@@ -31,6 +31,11 @@ std::string SchemaSql() {
          "  name text NOT NULL,\n"
          "  bytes bytea NOT NULL,\n"
          "  added timestamptz NOT NULL DEFAULT now());\n"
+         "CREATE TABLE IF NOT EXISTS khosob.rosters (\n"
+         "  school text PRIMARY KEY,\n"
+         "  name text NOT NULL,\n"
+         "  bytes bytea NOT NULL,\n"
+         "  added timestamptz NOT NULL DEFAULT now());\n"
          "CREATE TABLE IF NOT EXISTS khosob.headers (\n"
          "  id serial PRIMARY KEY,\n"
          "  line text NOT NULL UNIQUE);\n"
@@ -310,6 +315,32 @@ bool Database::AddRecords(const std::vector<RecordRow>& rows, int64_t& added,
   added = std::atoll(PQcmdTuples(r));
   PQclear(r);
   if (!c.Run("COMMIT", problem)) return fail(problem);
+  return true;
+}
+
+bool Database::ReplaceRoster(const std::string& school, const std::string& name,
+                             const std::string& bytes, std::string& problem) {
+  PGresult* r = connection_->Query(
+      "INSERT INTO khosob.rosters (school, name, bytes) VALUES ($1, $2, $3) "
+      "ON CONFLICT (school) DO UPDATE SET name = excluded.name, bytes = excluded.bytes, "
+      "added = now()",
+      {&school, &name, &bytes}, problem, true, static_cast<int>(bytes.size()));
+  if (r == nullptr) return false;
+  PQclear(r);
+  return true;
+}
+
+bool Database::Rosters(std::vector<std::pair<std::string, std::string>>& rosters,
+                       std::string& problem) {
+  // In hexadecimal digits: the bytes as they are, whatever they hold.
+  PGresult* r = connection_->Query(
+      "SELECT school, encode(bytes, 'hex') FROM khosob.rosters ORDER BY school", {}, problem);
+  if (r == nullptr) return false;
+  for (int i = 0; i < PQntuples(r); ++i) {
+    std::string bytes;
+    if (FromHex(PQgetvalue(r, i, 1), bytes)) rosters.emplace_back(PQgetvalue(r, i, 0), bytes);
+  }
+  PQclear(r);
   return true;
 }
 

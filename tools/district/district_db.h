@@ -5,6 +5,7 @@
 // The schema "khosob", made on first use:
 //   khosob.tests    one row per test file's content: sha256, name, bytes
 //   khosob.headers  the header lines of the results files the records came with
+//   khosob.rosters  one row per school: the roster it uploaded, as its file
 //   khosob.records  one row per record: the key (the SHA-256 of its line),
 //                   the school, the file and line it came from, the line's
 //                   bytes, and each column of the results format
@@ -60,6 +61,11 @@ class Database {
   template <typename Each>
   bool Records(const std::string& sha, const std::string& school, std::vector<std::string>& headers,
                Each each, std::string& problem);
+  // A school's roster (the file's bytes) in place of the one it had.
+  bool ReplaceRoster(const std::string& school, const std::string& name, const std::string& bytes,
+                     std::string& problem);
+  // Every school's roster: school, then the file's bytes.
+  bool Rosters(std::vector<std::pair<std::string, std::string>>& rosters, std::string& problem);
   // The number of records stored (for tests and the bench).
   bool CountRecords(int64_t& count, std::string& problem);
 

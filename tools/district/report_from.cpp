@@ -11,6 +11,7 @@ namespace tst {
 int RecordsFromDatabase(const std::string& text, const std::string& sha, const std::string& school,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::map<const ResultRecord*, std::string>& schoolOf,
+                        std::map<std::string, std::unique_ptr<Roster>>& rosters,
                         std::vector<ReadNote>& notes) {
   district::DatabaseUrl url;
   std::string problem;
@@ -32,9 +33,17 @@ int RecordsFromDatabase(const std::string& text, const std::string& sha, const s
         },
         problem);
   }
+  std::vector<std::pair<std::string, std::string>> stored;
+  if (ok) ok = db->Rosters(stored, problem);
   if (!ok) {
     std::fprintf(stderr, "khosob-tst report: %s: %s\n", url.shown.c_str(), problem.c_str());
     return 1;
+  }
+  for (const auto& [school, bytes] : stored) {
+    auto roster = std::make_unique<Roster>();
+    std::vector<ReadNote> ignored;  // said when it was uploaded
+    ReadRoster(bytes, school, *roster, ignored);
+    rosters[school] = std::move(roster);
   }
   if (reader == nullptr) return 0;
   reader->Finish();

@@ -1,4 +1,5 @@
-// khosob-tst upload --to postgresql://USER@HOST/DB [--school NAME] RESULTS...
+// khosob-tst upload --to postgresql://USER@HOST/DB [--school NAME] [--roster ROSTER.csv]
+//                   RESULTS...
 //
 // The records of results files (and folders of them) into the district's
 // database, each record once however often it is uploaded: the rows go in
@@ -33,10 +34,12 @@ constexpr size_t kRowsPerTransaction = 20000;
 
 const char* UploadUsage() {
   return Tr(
-      "usage: khosob-tst upload --to postgresql://USER@HOST/DATABASE [--school NAME] RESULTS...\n"
+      "usage: khosob-tst upload --to postgresql://USER@HOST/DATABASE [--school NAME]\n"
+      "                         [--roster ROSTER.csv] RESULTS...\n"
       "RESULTS are results files (RESULTS/<computer>.csv) or folders of them; the school is\n"
       "--school, else school = of the KHOSOB.INI beside the results. The password comes from\n"
-      "~/.pgpass, PGPASSFILE or PGPASSWORD, never from the command line.\n");
+      "~/.pgpass, PGPASSFILE or PGPASSWORD, never from the command line. --roster keeps the\n"
+      "school's roster for the absent of a report by school.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -49,7 +52,7 @@ int UsageError(const std::string& message) {
 int RunUpload(const std::vector<std::string>& args) {
   district::CommandOptions o;
   std::string problem;
-  if (!district::ReadCommandOptions(args, {"--to", "--school"}, {}, o, problem))
+  if (!district::ReadCommandOptions(args, {"--to", "--school", "--roster"}, {}, o, problem))
     return UsageError(problem);
   if (o.values["--to"].empty()) return UsageError(Tr("--to names the database"));
   if (o.rest.empty()) return UsageError(Tr("name the results files or their folders"));
@@ -72,9 +75,27 @@ int RunUpload(const std::vector<std::string>& args) {
     }
     schools.push_back(school);
   }
+  // A roster is one school's: the absent of that school in a report by
+  // school.
+  std::string roster;
+  if (!o.values["--roster"].empty()) {
+    for (const std::string& school : schools)
+      if (school != schools.front())
+        return UsageError(Tr("--roster is one school's: name the results of that school only"));
+    std::string error;
+    if (!ReadInput(o.values["--roster"], roster, error)) {
+      std::fprintf(stderr, "%s: %s\n", o.values["--roster"].c_str(), error.c_str());
+      return 2;
+    }
+  }
 
   std::unique_ptr<district::Database> db = district::Database::Open(url, problem);
   if (db == nullptr || !db->EnsureSchema(problem)) {
+    std::fprintf(stderr, "khosob-tst upload: %s: %s\n", url.shown.c_str(), problem.c_str());
+    return 1;
+  }
+  if (!o.values["--roster"].empty() &&
+      !db->ReplaceRoster(schools.front(), ShownName(o.values["--roster"]), roster, problem)) {
     std::fprintf(stderr, "khosob-tst upload: %s: %s\n", url.shown.c_str(), problem.c_str());
     return 1;
   }

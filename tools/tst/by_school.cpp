@@ -21,8 +21,9 @@ std::string Right(const std::string& text, size_t width) {
 
 void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
                    const std::vector<int>& answersOffered,
-                   const std::map<const ResultRecord*, std::string>& schoolOf, const Roster& roster,
-                   const ReportFacts& facts, std::FILE* out) {
+                   const std::map<const ResultRecord*, std::string>& schoolOf,
+                   const std::map<std::string, std::unique_ptr<Roster>>& rosters,
+                   const Roster& roster, const ReportFacts& facts, std::FILE* out) {
   std::set<std::string> schools;
   for (const ResultRecord* r : version.records) {
     const auto found = schoolOf.find(r);
@@ -45,8 +46,11 @@ void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
   for (const char* grade : kGradeTexts) line += Right(grade, 6);
   std::fprintf(out, "%s  โรงเรียน\n", line.c_str());
   for (const auto& [school, t] : each) {
+    // The school's own roster; --roster stands for every school's.
+    const auto own = rosters.find(school);
+    const Roster* of = own != rosters.end() ? own->second.get() : roster.given ? &roster : nullptr;
     const std::string absent =
-        roster.given ? std::to_string(Absentees(t, roster).size()) : std::string("-");
+        of != nullptr ? std::to_string(Absentees(t, *of).size()) : std::string("-");
     std::string row = Right(std::to_string(t.records), 8) + Right(absent, 8) +
                       Right(Fixed2(t.mean), 7) + Right(Fixed2(t.sd), 7);
     for (int n : GradeCounts(t, facts.grades)) row += Right(std::to_string(n), 6);

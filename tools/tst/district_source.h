@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,17 @@ namespace tst {
 int RecordsFromDatabase(const std::string& url, const std::string& sha, const std::string& school,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::map<const ResultRecord*, std::string>& schoolOf,
+                        std::map<std::string, std::unique_ptr<Roster>>& rosters,
                         std::vector<ReadNote>& notes);
 
-// The table of schools (candidates, absent where the roster says, mean,
-// SD, grades) and each item's p in each school, under the report.
+// `rosters` gets each school's roster as it uploaded it.
+// The table of schools (candidates, absent by the school's roster where it
+// uploaded one, else by --roster, mean, SD, grades) and each item's p in
+// each school, under the report.
 void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
                    const std::vector<int>& answersOffered,
-                   const std::map<const ResultRecord*, std::string>& schoolOf, const Roster& roster,
-                   const ReportFacts& facts, std::FILE* out);
+                   const std::map<const ResultRecord*, std::string>& schoolOf,
+                   const std::map<std::string, std::unique_ptr<Roster>>& rosters,
+                   const Roster& roster, const ReportFacts& facts, std::FILE* out);
 
 }  // namespace tst

@@ -453,13 +453,15 @@ int RunReport(const std::vector<std::string>& args) {
     return UsageError(Tr("--csv and --html name the same file"));
   std::vector<std::vector<ResultRecord>> batches;
   std::map<const ResultRecord*, std::string> schoolOf;
+  std::map<std::string, std::unique_ptr<Roster>> schoolRosters;
   if (o.from.empty()) {
     batches = ReadResults(inputs, o, notes);
   } else {
     std::string bytes;
     if (!ReadNamed(o.test, bytes, notes)) return 1;
     const int code =
-        RecordsFromDatabase(o.from, Sha256Hex(bytes), o.school, batches, schoolOf, notes);
+        RecordsFromDatabase(o.from, Sha256Hex(bytes), o.school, batches, schoolOf,
+                                         schoolRosters, notes);
     if (code != 0) return code;
   }
 
@@ -512,7 +514,8 @@ int RunReport(const std::vector<std::string>& args) {
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
     if (o.bySchool)
-      PrintBySchool(tests, one.version, one.test.answersOffered, schoolOf, roster, facts, stdout);
+      PrintBySchool(tests, one.version, one.test.answersOffered, schoolOf, schoolRosters, roster,
+                    facts, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
