@@ -54,7 +54,8 @@ inline int FuzzDistrict(const uint8_t* data, size_t size) {
   reader.Finish();
   size_t back = 0;
   for (const auto& batch : reader.batches) back += batch.size();
-  FUZZ_CHECK(reader.schools.size() == back);
+  FUZZ_CHECK(reader.batchSchools.size() == reader.batches.size());
+  FUZZ_CHECK(back <= rows.size());
   return 0;
 }
 

@@ -17,8 +17,7 @@ int Absent(const char* verb) {
 }  // namespace
 
 int RecordsFromDatabase(const std::string&, const std::string&, const std::string&,
-                        std::vector<std::vector<ResultRecord>>&,
-                        std::map<const ResultRecord*, std::string>&,
+                        std::vector<std::vector<ResultRecord>>&, BatchSchools&,
                         std::map<std::string, std::unique_ptr<Roster>>&, std::vector<ReadNote>&) {
   return Absent("report");
 }

@@ -133,7 +133,6 @@ void StoredReader::Add(StoredRecord& record) {
   }
   startLines_.push_back(textLines_);
   lineNos_.push_back(record.lineNo);
-  lineSchools_.push_back(school_);
   text_ += record.line;
   text_ += '\n';
   for (char c : record.line) textLines_ += c == '\n';
@@ -157,19 +156,14 @@ void StoredReader::ReadGathered() {
         else
           high = mid;
       }
-      if (at < startLines_.size()) {
-        r.line = lineNos_[at];
-        schools.push_back(lineSchools_[at]);
-      } else {
-        schools.push_back(school_);
-      }
+      if (at < startLines_.size()) r.line = lineNos_[at];
       r.source = source;
     }
+  batchSchools.resize(batches.size(), school_);
   for (tst::ReadNote& n : readNotes) notes.push_back(std::move(n));
   text_.clear();
   startLines_.clear();
   lineNos_.clear();
-  lineSchools_.clear();
 }
 
 void StoredReader::Finish() {

@@ -21,15 +21,15 @@ std::vector<RecordRow> RowsOfResults(std::string_view bytes, const std::string& 
 // Gathers the records fetched from the database, file by file, into the
 // report's batches: each file's lines under its header, read by the
 // report's reader, each record named by the file and line it came from.
-// `schools` gets each record's school, in the order of `batches`' records.
+// `batchSchools` gets the school of each batch (a batch is one school's).
 class StoredReader {
  public:
   explicit StoredReader(std::vector<std::string> headers) : headers_(std::move(headers)) {}
   void Add(StoredRecord& record);
-  // The last file's records; then `batches` and `schools` are whole.
+  // The last file's records; then `batches` and `batchSchools` are whole.
   void Finish();
   std::vector<std::vector<tst::ResultRecord>> batches;
-  std::vector<std::string> schools;
+  std::vector<std::string> batchSchools;
   std::vector<tst::ReadNote> notes;
 
  private:
@@ -39,7 +39,6 @@ class StoredReader {
   int header_ = -1;
   std::vector<int> lineNos_;     // each gathered record's line in its file
   std::vector<int> startLines_;  // and where it begins in `text_`
-  std::vector<std::string> lineSchools_;
   int textLines_ = 1;
 };
 

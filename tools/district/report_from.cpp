@@ -9,8 +9,7 @@
 namespace tst {
 
 int RecordsFromDatabase(const std::string& text, const std::string& sha, const std::string& school,
-                        std::vector<std::vector<ResultRecord>>& batches,
-                        std::map<const ResultRecord*, std::string>& schoolOf,
+                        std::vector<std::vector<ResultRecord>>& batches, BatchSchools& schoolOf,
                         std::map<std::string, std::unique_ptr<Roster>>& rosters,
                         std::vector<ReadNote>& notes) {
   district::DatabaseUrl url;
@@ -48,9 +47,7 @@ int RecordsFromDatabase(const std::string& text, const std::string& sha, const s
   if (reader == nullptr) return 0;
   reader->Finish();
   batches = std::move(reader->batches);
-  size_t n = 0;
-  for (const auto& batch : batches)
-    for (const ResultRecord& r : batch) schoolOf[&r] = reader->schools[n++];
+  for (size_t b = 0; b < batches.size(); ++b) schoolOf.Add(batches[b], reader->batchSchools[b]);
   for (ReadNote& note : reader->notes) notes.push_back(std::move(note));
   return 0;
 }

@@ -5,7 +5,8 @@
 // school's name last, so that the columns line up whatever the names.
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <functional>
+#include <map>
 
 #include "district_source.h"
 
@@ -19,24 +20,43 @@ std::string Right(const std::string& text, size_t width) {
 
 }  // namespace
 
+void BatchSchools::Add(const std::vector<ResultRecord>& batch, const std::string& school) {
+  if (batch.empty()) return;
+  ranges_.push_back({batch.data(), batch.data() + batch.size(), school});
+  sorted_ = false;
+}
+
+const std::string& BatchSchools::Of(const ResultRecord* record) const {
+  static const std::string none;
+  if (!sorted_) {
+    std::sort(ranges_.begin(), ranges_.end(), [](const Range& a, const Range& b) {
+      return std::less<const ResultRecord*>()(a.first, b.first);
+    });
+    sorted_ = true;
+  }
+  auto after = std::upper_bound(ranges_.begin(), ranges_.end(), record,
+                                [](const ResultRecord* r, const Range& range) {
+                                  return std::less<const ResultRecord*>()(r, range.first);
+                                });
+  if (after == ranges_.begin()) return none;
+  --after;
+  return std::less<const ResultRecord*>()(record, after->end) ? after->school : none;
+}
+
 void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
-                   const std::vector<int>& answersOffered,
-                   const std::map<const ResultRecord*, std::string>& schoolOf,
+                   const std::vector<int>& answersOffered, const BatchSchools& schoolOf,
                    const std::map<std::string, std::unique_ptr<Roster>>& rosters,
                    const Roster& roster, const ReportFacts& facts, std::FILE* out) {
-  std::set<std::string> schools;
-  for (const ResultRecord* r : version.records) {
-    const auto found = schoolOf.find(r);
-    schools.insert(found == schoolOf.end() ? "" : found->second);
-  }
+  // Each school's records, in the version's order.
+  std::map<std::string, std::vector<const ResultRecord*>> bySchool;
+  for (const ResultRecord* r : version.records) bySchool[schoolOf.Of(r)].push_back(r);
   std::vector<std::pair<std::string, TestAnalysis>> each;
-  for (const std::string& school : schools) {
-    ReportedVersion part = version;
-    part.records.clear();
-    for (const ResultRecord* r : version.records) {
-      const auto found = schoolOf.find(r);
-      if ((found == schoolOf.end() ? "" : found->second) == school) part.records.push_back(r);
-    }
+  for (auto& [school, records] : bySchool) {
+    ReportedVersion part;
+    part.name = version.name;
+    part.sha = version.sha;
+    part.otherNames = version.otherNames;
+    part.records = std::move(records);
     std::vector<Repeat> repeats;
     each.emplace_back(school, AnalyseCounted(tests, part, answersOffered, repeats));
   }

@@ -452,7 +452,7 @@ int RunReport(const std::vector<std::string>& args) {
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
   std::vector<std::vector<ResultRecord>> batches;
-  std::map<const ResultRecord*, std::string> schoolOf;
+  BatchSchools schoolOf;
   std::map<std::string, std::unique_ptr<Roster>> schoolRosters;
   if (o.from.empty()) {
     batches = ReadResults(inputs, o, notes);

@@ -119,6 +119,8 @@ void RoundTrip(const std::string& text, size_t wanted) {
     reader.Add(stored);
   }
   reader.Finish();
+  ASSERT_EQ(reader.batchSchools.size(), reader.batches.size());
+  for (const std::string& school : reader.batchSchools) EXPECT_EQ(school, "บ้านนา");
   std::vector<const tst::ResultRecord*> back;
   for (const auto& batch : reader.batches)
     for (const tst::ResultRecord& r : batch) back.push_back(&r);
@@ -134,7 +136,6 @@ void RoundTrip(const std::string& text, size_t wanted) {
     EXPECT_EQ(a.started, b.started);
     EXPECT_EQ(a.startedOffset, b.startedOffset);
     EXPECT_EQ(a.right, b.right);
-    EXPECT_EQ(reader.schools[i], "บ้านนา");
   }
 }
 
