@@ -57,6 +57,13 @@ cmp "$work/files.csv" "$work/db.csv" || fail "the CSVs differ"
   grep -v "^โรงเรียน โรงเรียนที่ 1$" >"$work/files.txt"
 (cd "$work/d" && "$tool" report --from "$pg_url" --test school-001/DAY.TST) >"$work/db.txt" 2>/dev/null
 cmp "$work/files.txt" "$work/db.txt" || fail "the district's reports differ: $(diff "$work/files.txt" "$work/db.txt")"
+# A reader who may only read makes the same report.
+pg_sql "CREATE ROLE reader LOGIN PASSWORD 'reader-secret'; GRANT USAGE ON SCHEMA khosob TO reader;
+  GRANT SELECT ON ALL TABLES IN SCHEMA khosob TO reader" >/dev/null
+printf '%s:5432:*:reader:reader-secret\n' "$pg_dir" >>"$PGPASSFILE"
+(cd "$work/d" && "$tool" report --from "postgresql://reader@/district?host=$pg_dir" --test school-001/DAY.TST) \
+  >"$work/reader.txt" 2>"$work/err" || fail "a reader's report: $(cat "$work/err")"
+cmp "$work/db.txt" "$work/reader.txt" || fail "the reader's report differs"
 
 # School 3's roster: its candidates and two who did not come.
 {

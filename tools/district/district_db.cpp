@@ -190,11 +190,24 @@ std::unique_ptr<Database> Database::Open(const DatabaseUrl& url, std::string& pr
 }
 
 bool Database::EnsureSchema(std::string& problem) {
+  // A schema that is there already needs no right to make one: a district's
+  // reader may only read.
+  PGresult* r = connection_->Query(
+      "SELECT to_regclass('khosob.tests') IS NOT NULL AND to_regclass('khosob.rosters') IS NOT "
+      "NULL AND to_regclass('khosob.headers') IS NOT NULL AND to_regclass('khosob.records') IS "
+      "NOT NULL",
+      {}, problem);
+  if (r == nullptr) return false;
+  const bool there = PQntuples(r) == 1 && std::string(PQgetvalue(r, 0, 0)) == "t";
+  PQclear(r);
+  if (there) return true;
   // Two programs making the schema at once wait for each other.
-  return connection_->Run(
-             "BEGIN; SELECT pg_advisory_xact_lock(7368696);\n" + SchemaSql() + "COMMIT;",
-             problem) ||
-         (connection_->Run("ROLLBACK", problem), false);
+  if (connection_->Run("BEGIN; SELECT pg_advisory_xact_lock(7368696);\n" + SchemaSql() + "COMMIT;",
+                       problem))
+    return true;
+  std::string ignored;
+  connection_->Run("ROLLBACK", ignored);
+  return false;
 }
 
 bool Database::HasTest(const std::string& sha, bool& has, std::string& problem) {
