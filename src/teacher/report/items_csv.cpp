@@ -35,20 +35,20 @@ RaschItems RaschOf(const TestAnalysis& test) {
   std::vector<int> keyed;
   for (size_t i = 0; i < test.items.size(); ++i)
     if (test.items[i].key != '-') keyed.push_back(static_cast<int>(i));
-  std::vector<std::vector<unsigned char>> responses;
-  responses.reserve(test.ranking.size());
-  for (const ResultRecord* r : test.ranking) {
+  const auto rows = [&](const std::function<void(const unsigned char*)>& visit) {
     std::vector<unsigned char> row(keyed.size());
-    bool whole = true;
-    for (size_t j = 0; j < keyed.size() && whole; ++j) {
-      const size_t q = static_cast<size_t>(keyed[j]);
-      const char answer = q < r->answers.size() ? r->answers[q] : '.';
-      whole = answer != '.';
-      row[j] = answer == test.items[q].key;
+    for (const ResultRecord* r : test.ranking) {
+      bool whole = true;
+      for (size_t j = 0; j < keyed.size() && whole; ++j) {
+        const size_t q = static_cast<size_t>(keyed[j]);
+        const char answer = q < r->answers.size() ? r->answers[q] : '.';
+        whole = answer != '.';
+        row[j] = answer == test.items[q].key;
+      }
+      if (whole) visit(row.data());
     }
-    if (whole) responses.push_back(std::move(row));
-  }
-  const RaschItems fit = EstimateRasch(responses, static_cast<int>(keyed.size()));
+  };
+  const RaschItems fit = EstimateRasch(rows, static_cast<int>(keyed.size()));
   RaschItems out;
   out.has.assign(test.items.size(), false);
   out.difficulty.assign(test.items.size(), 0);

@@ -67,6 +67,14 @@ bool Solve(std::vector<double> a, std::vector<double>& x, int n) {
 }  // namespace
 
 RaschItems EstimateRasch(const std::vector<std::vector<unsigned char>>& responses, int items) {
+  return EstimateRasch(
+      [&responses](const std::function<void(const unsigned char*)>& visit) {
+        for (const auto& row : responses) visit(row.data());
+      },
+      items);
+}
+
+RaschItems EstimateRasch(const ResponseRows& rows, int items) {
   RaschItems out;
   out.has.assign(static_cast<size_t>(items), false);
   out.difficulty.assign(static_cast<size_t>(items), 0.0);
@@ -83,14 +91,14 @@ RaschItems EstimateRasch(const std::vector<std::vector<unsigned char>>& response
     rightOf.assign(static_cast<size_t>(items), 0);
     counts.assign(static_cast<size_t>(k) + 1, 0);
     int taking = 0;
-    for (const auto& row : responses) {
+    rows([&](const unsigned char* row) {
       int r = 0;
       for (int i = 0; i < items; ++i) r += in[i] && row[i];
-      if (r == 0 || r == k) continue;
+      if (r == 0 || r == k) return;
       ++taking;
       ++counts[r];
       for (int i = 0; i < items; ++i) rightOf[i] += in[i] && row[i];
-    }
+    });
     for (int i = 0; i < items; ++i)
       if (in[i] && (rightOf[i] == 0 || rightOf[i] == taking)) {
         in[i] = false;

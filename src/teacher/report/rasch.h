@@ -7,6 +7,7 @@
 // information matrix under that normalisation.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace tst {
@@ -24,5 +25,11 @@ struct RaschItems {
 // `responses` holds one row per candidate, `items` places each: 1 right, 0
 // wrong. Candidates with every item right or none right take no part.
 RaschItems EstimateRasch(const std::vector<std::vector<unsigned char>>& responses, int items);
+// The same with the candidates given one at a time, as often as the fit
+// needs them: `rows(visit)` calls visit(row) for each candidate's `items`
+// places. A district's million candidates are never held as a table.
+using ResponseRows =
+    std::function<void(const std::function<void(const unsigned char* row)>& visit)>;
+RaschItems EstimateRasch(const ResponseRows& rows, int items);
 
 }  // namespace tst

@@ -208,7 +208,7 @@ TEST(Rasch, ItemsWithoutADifficulty) {
   // Nobody between all and none: nothing to fit.
   const tst::RaschItems none = tst::EstimateRasch(Patterns({{{1, 1}, 5}, {{0, 0}, 5}}), 2);
   EXPECT_FALSE(none.has[0] || none.has[1]);
-  EXPECT_FALSE(tst::EstimateRasch({}, 0).converged);
+  EXPECT_FALSE(tst::EstimateRasch(std::vector<std::vector<unsigned char>>{}, 0).converged);
 }
 
 // The fuzz target's seeds and what it once found, replayed in every build.
