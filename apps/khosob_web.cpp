@@ -23,14 +23,6 @@ EM_JS(char*, kp_param, (const char* name), {
   return p;
 });
 EM_JS(void, kp_problem, (const char* text), { khosobPage.problem(UTF8ToString(text)); });
-// The test a class site starts on (its own name), "" for MAIN.TST; malloc'd.
-EM_JS(char*, kp_start_test, (), {
-  const value = khosobPage.startTest || "";
-  const size = lengthBytesUTF8(value) + 1;
-  const p = _malloc(size);
-  stringToUTF8(value, p, size);
-  return p;
-});
 // clang-format on
 
 namespace {
@@ -64,8 +56,5 @@ int main() {
   AttachHost(&host);
   static const char* args[] = {"khosob"};
   SetCommandLine(1, args);
-  char* startTest = kp_start_test();
-  if (startTest[0] != '\0') StartOnTest(startTest);
-  std::free(startTest);
   RunProgram();
 }

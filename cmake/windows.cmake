@@ -104,11 +104,13 @@ file(GLOB teacher_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/teacher/*.cp
 list(FILTER teacher_sources EXCLUDE REGEX "_(libthai|libcsv|posix|portable)\\.cpp$")
 add_library(kh_teacher STATIC ${teacher_sources})
 target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless usp10)
+target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless kh_paper usp10)
 file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
 list(FILTER tst_sources EXCLUDE REGEX "_posix\\.cpp$")
 # No PostgreSQL here: the district's verbs say so.
 list(APPEND tst_sources ${CMAKE_SOURCE_DIR}/tools/district/district_absent.cpp)
+# print and scan need Pango, Cairo and libjpeg: paper_win32.cpp says so.
+list(FILTER tst_sources EXCLUDE REGEX "/paper\\.cpp$")
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
 target_include_directories(khosob-tst PRIVATE ${CMAKE_SOURCE_DIR}/tools/tst)
@@ -123,6 +125,9 @@ khosob_windows_program(khosob-vud "khosob-vud: question and title pictures from 
                        ${vud_sources})
 target_link_libraries(khosob-vud kh_shell kh_headless windowscodecs ole32)
 
-# No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
-# declares what the library holds, and no form of it for Windows is
-# packaged.
+# khosob-lab.exe: the lab server, the same code as on Linux (cmake/lab.cmake)
+# over Winsock; a console program, so that its addresses, PIN and log show.
+include(${CMAKE_SOURCE_DIR}/cmake/lab.cmake)
+khosob_windows_program(khosob-lab "khosob-lab: the server of a computer lab"
+                       ${CMAKE_SOURCE_DIR}/tools/lab/main.cpp)
+target_link_libraries(khosob-lab kh_lab)

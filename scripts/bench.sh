@@ -23,7 +23,8 @@
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
 #                      and the same with --csv --html (the page, the item
-#                      CSV and the class list's own CSV)
+#                      CSV and the class list's own CSV); the report's peak
+#                      memory (largest resident set)          goal < 150 MB
 #   district upload    khosob-tst upload of 1,000,000 records from 500
 #                      schools' files into PostgreSQL, as a ratio to psql's
 #                      \copy of the same rows; report --from on them as a
@@ -53,15 +54,28 @@
 #                      under wine (its start included), as a ratio to Linux's
 #   Windows: zip size  build-win/khosob-<version>-windows.zip, when
 #                      scripts/package.sh has made it
-#   lab: 200 hand-ins  khosob-lab on the loopback address, 200 simulated
-#                      candidates handing in within one second (a Python
-#                      load generator, scripts/bench_lab.py): every record
-#                      whole, none doubled (each is sent twice), the slowest
-#                      answer                             goal < 100 ms
+#   lab: 1,000 hand-ins  khosob-lab on the loopback address, 1,000 records
+#                      of 200 seats handed in within half a second, each on
+#                      a connection of its own (a Python load generator,
+#                      scripts/bench_lab.py): every record whole, none
+#                      doubled (each is sent twice), the slowest answer
+#                                                         goal < 100 ms
 #                      beside the median answer to one candidate at a time
+#   lab: slow heads    a page asked while 200 connections send their heads a
+#                      byte a second, the slowest answer  goal < 100 ms
+#   lab: a flood       one script sends fresh seats' tokens and notes for
+#                      three seconds; an honest hand-in beside it, the
+#                      slowest                             goal < 1 s
 #   lab: 40 boards     the server at rest with 40 open boards, each looking
 #                      every three seconds: CPU            goal < 1% of a core
 #                      and resident memory                 goal < 30 MB
+#                      Each lab figure is given for khosob-lab.exe under
+#                      wine beside Linux's; the goals are Linux's (wine's
+#                      one server process carries every file and socket
+#                      call of a Windows program, which Windows does not).
+#   paper              1,000 photographed sheets read, and one photograph of
+#                      1,600 x 1,200 read by khosob-tst scan   goal < 1 s
+#                      (scripts/bench-paper.sh, its rows before the table)
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font, per set:
@@ -231,6 +245,9 @@ if [ -s "$work/headless.status" ]; then
 fi
 
 # A page with a 600 x 240 picture against one without.
+# The test on paper prints its own rows.
+paper_missed=0
+bash scripts/bench-paper.sh "$build" || paper_missed=1
 pictures=$(bash scripts/bench-pictures.sh "$build") || { echo "bench: the picture pages failed" >&2; exit 1; }
 
 # The same test ten times with its results record and ten times without
@@ -277,6 +294,11 @@ wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
+# Its peak memory (the largest resident set of the process), in KB.
+report_kb=$(/usr/bin/python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$build/khosob-tst" report "$work/district.csv") ||
+  { echo "bench: the report's memory could not be measured" >&2; exit 1; }
 
 # A district's records in PostgreSQL, against psql's \copy and the files.
 district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the district's measure failed" >&2; exit 1; }
@@ -286,7 +308,7 @@ district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the distri
 win=$root/build-win
 [ -f "$win/CMakeCache.txt" ] ||
   cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless khosob-lab >/dev/null
 (
   source tests/windows/lib.sh "$win"
   wine_prefix
@@ -312,6 +334,15 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
       >/dev/null 2>&1; } 2>"$work/winheadless"
   wineserver -k 2>/dev/null || true
 )
+# The lab server's run again, khosob-lab.exe under wine.
+(
+  source tests/windows/lib.sh "$win"
+  wine_prefix
+  timeout 150 python3 scripts/bench_lab.py "$win/khosob-lab.exe" "$root/build-web/site/index.html" \
+    "$root/data/MAIN.TST" >"$work/winlab" 2>"$work/winlab.err" </dev/null || true
+  wineserver -k 2>/dev/null || true
+)
+win_lab=$(tail -1 "$work/winlab" 2>/dev/null || true)
 win_rest=$(cat "$work/winrest" 2>/dev/null || true)
 win_headless=$(tail -1 "$work/winheadless" 2>/dev/null || true)
 # Made only by scripts/package.sh: without it the row says so.
@@ -351,7 +382,7 @@ fi
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -379,6 +410,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
+  row("  its peak memory", sprintf("%.0f MB", reportkb / 1024), "< 150 MB")
+  if (reportkb / 1024 >= 150) missed = 1
   split(district, d, " ")
   row("district upload, 1,000,000", sprintf("%.1f x \\copy (%.1f / %.1f s)", d[1] / d[2], d[1], d[2]), "-")
   row("  report --from", sprintf("%.1f x the files (%.1f / %.1f s)", d[3] / d[4], d[3], d[4]), "-")
@@ -415,14 +448,26 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   }
   row("Windows: zip size", zipkb == "" ? "skipped (scripts/package.sh makes it)" : sprintf("%d KB", zipkb), "-")
   split(lab, b, " ")
-  row("lab: 200 hand-ins in 1 s", sprintf("%d whole, %d doubled", b[1], b[2]), "200, 0")
-  if (b[1] != 200 || b[2] != 0) missed = 1
+  if (winlab == "") { for (i = 1; i <= 10; i++) c[i] = "-"; wine = 0 } else { split(winlab, c, " "); wine = 1 }
+  row("lab: 1,000 hand-ins in 0.5 s", sprintf("%d whole, %d doubled", b[1], b[2]), "1000, 0")
+  if (b[1] != 1000 || b[2] != 0) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%d whole, %d doubled", c[1], c[2]), "-")
   row("lab: slowest answer", sprintf("%.1f ms (median %.1f, alone %.1f)", b[3], b[4], b[5]), "< 100 ms")
   if (b[3] >= 100) missed = 1
-  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[6]), "< 1%")
-  if (b[6] >= 1) missed = 1
-  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[7] / 1024), "< 30 MB")
-  if (b[7] / 1024 >= 30) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f ms (median %.1f, alone %.1f)", c[3], c[4], c[5]), "-")
+  row("lab: a page beside 200 slow heads", sprintf("%.1f ms", b[6]), "< 100 ms")
+  if (b[6] >= 100) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f ms", c[6]), "-")
+  row("lab: hand-in beside a flood", b[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", b[9], b[10]), "< 1000 ms")
+  if (b[9] < 0 || b[9] >= 1000) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", c[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", c[9], c[10]), "-")
+  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[7]), "< 1%")
+  if (b[7] >= 1) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.2f%% of a core", c[7]), "-")
+  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[8] / 1024), "< 30 MB")
+  if (b[8] / 1024 >= 30) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f MB", c[8] / 1024), "-")
+  if (!wine) row("  khosob-lab.exe under wine", "not measured", "-")
   if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.6 of etl16-thai")
   else {
     n = split(reading, sets, ";")
@@ -439,3 +484,4 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   print "bench: every goal met"
 }
 function row(a, b, c) { printf "%-32s %-30s %s\n", a, b, c }'
+[ "$paper_missed" = 0 ] || { echo "bench: a goal of the test on paper is missed"; exit 1; }

@@ -48,6 +48,13 @@ python3 scripts/windows-help.py data/src/HELP.TXT.txt data/src/HELP.TXT.windows.
   >"$win/HELP-windows.txt"
 "$build/khosob-tst" encode "$win/HELP-windows.txt" "$stage/HELP.TXT" >&2
 cp build-web/site/index.html "$stage/web/index.html"
+# --- The lab server in the zip ---------------------------------------------
+# khosob-lab.exe, and the start file that runs it on this folder and opens
+# its board (CR LF, as cmd.exe wants). อ่านก่อน.txt has its own part on it.
+cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob-lab >&2
+x86_64-w64-mingw32-strip -o "$stage/khosob-lab.exe" "$win/khosob-lab.exe"
+sed 's/$/\r/' packaging/windows/khosob-lab-start.cmd >"$stage/khosob-lab-start.cmd"
+# ---------------------------------------------------------------------------
 # The README as Notepad reads it best: UTF-8 with its mark, CR LF.
 printf '\xef\xbb\xbf' >"$stage/อ่านก่อน.txt"
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/windows/readme-th.txt >>"$stage/อ่านก่อน.txt"

@@ -27,8 +27,6 @@
 
 namespace {
 
-// The test a host asked to start on (StartOnTest); empty: none.
-std::string startTest;
 
 // The title picture is drawn once, over the menu screen, on the page that is
 // not shown, and captured into titleImage; the user never sees this.
@@ -66,11 +64,10 @@ void StartUp(const StartOptions& options) {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  // The test named on the command line or by StartOnTest, else the one the host names (a
-  // lab's folder without MAIN.TST), else MAIN.TST, made empty when it is
-  // missing.
+  // The test named on the command line, else the one the host names (a
+  // class site's own, or the first of a lab folder without MAIN.TST), else
+  // MAIN.TST, made empty when it is missing.
   std::string named = options.firstTest;
-  if (named.empty()) named = startTest;
   if (named.empty()) named = StartTestName();
   testFileName = named.empty() ? LenString<120>("MAIN.TST") : LenString<120>(named);
   Assign(testFile, testFileName.view());
@@ -112,10 +109,6 @@ void RunMainLoop() {
 }
 
 }  // namespace
-
-void StartOnTest(std::string_view name) {
-  startTest = std::string(name.substr(0, 120));
-}
 
 bool EnsureDefaultTestFile() {
   if (FileExists(testFile)) return false;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "shell/exitscreens.h"
 #include "shell/sharedstate.h"
@@ -20,11 +19,6 @@ struct StartOptions {
   // making.
   bool removeMadeDefaultTest = false;
 };
-
-// The test the program starts on in place of MAIN.TST, a plain file name of
-// the current folder (a class site's own test, as the teacher named it).
-// Called before RunProgram; a name of more than 120 bytes is cut there.
-void StartOnTest(std::string_view name);
 
 // The whole program, from start-up to the exit code (after a host has been
 // attached and the command line set). Does not return: it ends with Halt.

@@ -5,9 +5,16 @@ with one line in the log and nothing written; a record written once however
 often it comes, across a restart of the server (whose board shows the
 records of the day again); the limit per seat; the board's report of each
 test and each version, the same page as khosob-tst report makes; two
-servers writing into one shared folder and one report over both.
+servers writing into one shared folder and one report over both. And a
+room nobody stops: slow connections, a terminal that takes no more of the
+log, a second server on the same port, a request for another name than the
+server's (a page of another site), bodies whose length is a lie.
 
-    python3 lab_server.py BUILD_DIR SOURCE_DIR"""
+    python3 lab_server.py BUILD_DIR SOURCE_DIR
+
+With KHOSOB_LAB_EXE=PATH the server is that khosob-lab.exe under wine
+(tests/windows/lab.sh): given the Windows form of each path, ended by
+Ctrl-C (SIGINT), which Windows has instead of SIGTERM."""
 
 import csv
 import re
@@ -24,9 +31,21 @@ import tempfile
 import time
 import urllib.parse
 import http.client
+import select
+import threading
 
 build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 lab_program = os.path.join(build, "khosob-lab")
+windows_exe = os.environ.get("KHOSOB_LAB_EXE")
+lab_command = ["wine", windows_exe] if windows_exe else [lab_program]
+stop_signal = signal.SIGINT if windows_exe else signal.SIGTERM
+
+
+def served_path(path):
+    """A path as the server is given it: under wine, drive Z: is /."""
+    return "Z:" + path.replace("/", "\\") if windows_exe else path
+
+
 tst_program = os.path.join(build, "khosob-tst")
 work = tempfile.mkdtemp(prefix="khosob-lab-e2e-")
 failures = []
@@ -58,9 +77,9 @@ class Lab:
         self.folder = folder
         self.port = port or free_port()
         # The log is read in English, whatever language the machine speaks.
-        env = dict(os.environ, KHOSOB_LAB_SITE=site, LANGUAGE="en")
+        env = dict(os.environ, KHOSOB_LAB_SITE=served_path(site), LANGUAGE="en")
         self.process = subprocess.Popen(
-            [lab_program, "--listen", f"127.0.0.1:{self.port}", "--pin", PIN, folder],
+            lab_command + ["--listen", f"127.0.0.1:{self.port}", "--pin", PIN, served_path(folder)],
             stdout=subprocess.PIPE, text=True, env=env)
         started.append(self.process)
         first = self.process.stdout.readline()
@@ -119,10 +138,10 @@ class Lab:
                                          "record": record})
 
     def stop(self):
-        self.process.send_signal(signal.SIGTERM)
-        out = self.process.communicate(timeout=10)[0]
-        check(self.process.returncode == 0, f"SIGTERM: exit code {self.process.returncode}")
-        check("stopped" in out.splitlines()[-1] if out else False, "no last line on SIGTERM")
+        self.process.send_signal(stop_signal)
+        out = self.process.communicate(timeout=20)[0]
+        check(self.process.returncode == 0, f"{stop_signal.name}: exit code {self.process.returncode}")
+        check("stopped" in out.splitlines()[-1] if out else False, f"no last line on {stop_signal.name}")
         return out
 
 
@@ -183,6 +202,76 @@ def files_in(folder):
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
 
+def raw(port, data, wait=5):
+    """Sends `data` as it is; gives the bytes answered until the server
+    closes (or `wait` seconds pass) and the seconds to the first of them."""
+    s = socket.create_connection(("127.0.0.1", port), timeout=wait)
+    start, first, got = time.monotonic(), None, b""
+    try:
+        s.sendall(data)
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            first = first or time.monotonic() - start
+            got += chunk
+    except OSError:
+        pass
+    s.close()
+    return got, first
+
+
+def status_of(answer):
+    m = re.match(rb"HTTP/1\.[01] (\d{3})", answer)
+    return int(m.group(1)) if m else None
+
+
+class SlowHeads:
+    """`count` connections that each send a request's head one byte a
+    second, as a script that would hold the server; stopped after
+    `seconds`. Notes how long the server took to close each."""
+
+    def __init__(self, port, count, seconds):
+        self.head = f"GET / HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nX-Slow: {'x' * 60}\r\n\r\n".encode()
+        self.sockets = [socket.create_connection(("127.0.0.1", port), timeout=5) for _ in range(count)]
+        self.closed = {}  # socket number -> seconds until the server closed it
+        self.seconds = seconds
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        start = time.monotonic()
+        sent = 0
+        while time.monotonic() - start < self.seconds and len(self.closed) < len(self.sockets):
+            for i, s in enumerate(self.sockets):
+                if i in self.closed:
+                    continue
+                try:
+                    s.send(self.head[sent:sent + 1])
+                except OSError:
+                    self.closed[i] = time.monotonic() - start
+            sent = min(sent + 1, len(self.head) - 1)  # the head is never whole
+            end = time.monotonic() + 1
+            while time.monotonic() < end:
+                open_ones = [s for i, s in enumerate(self.sockets) if i not in self.closed]
+                ready = select.select(open_ones, [], [], max(0, end - time.monotonic()))[0]
+                for s in ready:
+                    i = self.sockets.index(s)
+                    try:
+                        if s.recv(4096) == b"":
+                            self.closed[i] = time.monotonic() - start
+                    except OSError:
+                        self.closed[i] = time.monotonic() - start
+                if not ready:
+                    break
+
+    def finish(self):
+        self.thread.join(self.seconds + 5)
+        for s in self.sockets:
+            s.close()
+        return self.closed
+
+
 folder = os.path.join(work, "room")
 os.makedirs(folder)
 shutil.copy(os.path.join(source, "data", "MAIN.TST"), folder)
@@ -195,6 +284,13 @@ results = os.path.join(folder, "RESULTS")
 
 try:
     lab = Lab(folder)
+    # 200 connections that send their heads a byte a second stay open
+    # through the cases below, which must not feel them.
+    slow = SlowHeads(lab.port, 200, 12)
+    time.sleep(0.5)
+    took = time.monotonic()
+    check(lab.get("/")[0] == 200 and time.monotonic() - took < 1,
+          f"a page beside 200 slow connections took {time.monotonic() - took:.2f} s")
 
     # The board: 401 without the PIN or with a wrong one; the PIN opens it.
     check(lab.get("/board")[0] == 401, "GET /board without the PIN is not 401")
@@ -268,6 +364,13 @@ try:
                 for _ in range(30)]
     check(429 in statuses and statuses[0] == 200, f"no limit per seat: {statuses}")
 
+    # The slow connections are closed by the server, each at its head's
+    # deadline, not held as long as their bytes come.
+    closed = slow.finish()
+    check(len(closed) == 200 and max(closed.values()) < 9,
+          f"slow heads: {len(closed)} of 200 closed, the last after "
+          f"{max(closed.values()) if closed else 0:.1f} s")
+
     # The server stopped and started again: an old page's record arrives once.
     old_token = lab.token("PC02")
     log = lab.stop()
@@ -327,6 +430,8 @@ try:
     check(status == 200 and all(f'/board/report/{r["key"]}"' in listing for r in reports),
           f"the list of reports: {status} {listing}")
     when = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}")  # the time a report was made
+    form = re.compile(r'<style>@media print \{ form\.rescore .*?</form>\n', re.S)
+    without_form = lambda page: form.sub("", page, count=1)
     for r in reports:
         status, page = lab.board(f"/board/report/{r['key']}")
         check(status == 200, f"the report of {r['name']} {r['sha256'][:8]}: {status}")
@@ -338,8 +443,20 @@ try:
                                "--html", out, "RESULTS"], cwd=room, capture_output=True, text=True)
         check(made.returncode == 0, f"khosob-tst report of {r['name']}: {made.stderr}")
         wanted = open(out, encoding="utf-8").read() if made.returncode == 0 else ""
-        check(when.sub("", page) == when.sub("", wanted),
+        # The board's page has the form to score again above the figures.
+        check(when.sub("", without_form(page)) == when.sub("", wanted),
               f"the board's report of {r['name']} is not the page khosob-tst report makes")
+        check('<form class="rescore" method="get" action="/board/report/' + r["key"] + '"' in page,
+              f"no form to score again on the board's report of {r['name']}")
+        # Sent with question 1 left out: the page khosob-tst report --drop 1 makes.
+        status, dropped = lab.board(f"/board/report/{r['key']}?rescore=1&d1=1")
+        made = subprocess.run([tst_program, "report", "--test", r["name"], "--roster", "roster.csv",
+                               "--drop", "1", "--html", out, "RESULTS"], cwd=room,
+                              capture_output=True, text=True)
+        wanted = open(out, encoding="utf-8").read() if made.returncode == 0 else ""
+        check(status == 200 and "ตรวจให้คะแนนใหม่หลังสอบ" in dropped, f"the form's change: {status}")
+        check(when.sub("", without_form(dropped)).replace("แบบฟอร์มในหน้านี้", "--drop 1") ==
+              when.sub("", wanted), f"the board's report of {r['name']} with question 1 left out")
         check("สมชาย ใจดี" in page or r["name"] != "MAIN.TST", "the roster is not in the report")
         check("โรงเรียนบ้านทดสอบ" in page, "the school of KHOSOB.INI is not in the report")
     for key in ("0" * 16, "..%2FMAIN.TST", "MAIN.TST"):
@@ -361,7 +478,7 @@ try:
         os.makedirs(room)
         shutil.copy(os.path.join(source, "data", "MAIN.TST"), room)
         with open(os.path.join(room, "KHOSOB.INI"), "w") as f:
-            f.write(f"results = {shared}\n")
+            f.write(f"results = {served_path(shared)}\n")
         labs.append(Lab(room))
     for n, l in enumerate(labs, 1):
         check(l.hand_in(f"L{n}PC01", record(f"L{n}PC01", "MAIN.TST", main_sha, f"20{n}", n + 1,
@@ -499,23 +616,126 @@ try:
 
     # Started as the menu entry starts it, the server speaks Thai; its first
     # line stays as scripts read it.
-    thai = subprocess.Popen([lab_program, "--listen", "127.0.0.1:0", "--pin", PIN, folder],
+    thai = subprocess.Popen(lab_command + ["--listen", "127.0.0.1:0", "--pin", PIN,
+                                           served_path(folder)],
                             stdout=subprocess.PIPE, text=True,
-                            env=dict(os.environ, KHOSOB_LAB_SITE=site, LANGUAGE="th"))
+                            env=dict(os.environ, KHOSOB_LAB_SITE=served_path(site), LANGUAGE="th"))
     started.append(thai)
     first, second = thai.stdout.readline(), thai.stdout.readline()
-    thai.send_signal(signal.SIGTERM)
-    thai.communicate(timeout=10)
+    thai.send_signal(stop_signal)
+    thai.communicate(timeout=20)
     check(first.startswith("khosob-lab: serving on ") and "เครื่องครูพร้อมให้บริการที่" in second,
           f"the server's lines in Thai: {first!r} {second!r}")
     starter = open(os.path.join(source, "packaging", "khosob-lab-start"), encoding="utf-8").read()
     check("LANGUAGE=th " in starter and "board?pin" not in starter,
           "the menu entry's starter: not Thai, or the PIN in the board's address")
 
+    # Nobody stops the room.
+    lab = Lab(folder)
+    port = lab.port
+    # A second server on the same port, on the same address or on all of
+    # them, does not share it: it says so and ends with 1.
+    for listen in (f"127.0.0.1:{port}", f"0.0.0.0:{port}"):
+        second = subprocess.Popen(lab_command + ["--listen", listen, "--pin", PIN, served_path(folder)],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  env=dict(os.environ, KHOSOB_LAB_SITE=served_path(site),
+                                           LANGUAGE="en"))
+        started.append(second)
+        try:
+            out, err = second.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            out, err = second.communicate()
+        check(second.returncode == 1 and "cannot listen" in err,
+              f"a second server on {listen}: exit {second.returncode}, {out!r} {err!r}")
+    # A room's burst waits in the system's queue, not refused: its length.
+    if shutil.which("ss"):
+        listening = subprocess.run(["ss", "-Hltn", f"sport = :{port}"], capture_output=True,
+                                   text=True).stdout.split()
+        check(len(listening) > 2 and int(listening[2]) >= 128,
+              f"the listen backlog: {listening}")
+
+    # Names: the server's own and the loopback ones; any other is a page of
+    # another site that points its name at this computer.
+    here = f"127.0.0.1:{port}"
+    for what, method, path, headers, wanted in [
+        ("the address served", "GET", "/", {"Host": here}, 200),
+        ("localhost", "GET", "/", {"Host": f"localhost:{port}"}, 200),
+        ("this computer's name", "GET", "/", {"Host": f"{socket.gethostname()}:{port}"}, 200),
+        ("the server's own page", "GET", "/lab/session?seat=PC09", {"Origin": f"http://{here}"},
+         200),
+        ("another site's name", "GET", "/", {"Host": f"rebind.example:{port}"}, 403),
+        ("another site's name, the board", "GET", f"/board?pin={PIN}", {"Host": "rebind.example"},
+         403),
+        ("a page of another site", "GET", "/lab/session?seat=PC09",
+         {"Origin": "http://rebind.example"}, 403),
+        ("a page of no site", "GET", "/lab/session?seat=PC09", {"Origin": "null"}, 403),
+        ("a record from another site", "POST", "/lab/record",
+         {"Host": f"rebind.example:{port}", "Content-Type": "text/plain"}, 403),
+    ]:
+        status, text = lab.request(method, path, b"token=x" if method == "POST" else None, headers)
+        check(status == wanted, f"{what}: {status} {text.strip()[:80]!r}, not {wanted}")
+    answer, _ = raw(port, f"HEAD / HTTP/1.1\r\nHost: {here}\r\nConnection: close\r\n\r\n".encode())
+    page_bytes = len(lab.get("/")[1].encode())
+    check(status_of(answer) == 200 and answer.endswith(b"\r\n\r\n") and
+          f"Content-Length: {page_bytes}".encode() in answer, f"HEAD /: {answer!r}")
+    answer, _ = raw(port, b"GET / HTTP/1.0\r\n\r\n")
+    check(status_of(answer) == 403, f"a request without Host: {answer[:60]!r}")
+
+    # Bodies whose length is a lie: two lengths, or one far too large,
+    # refused as soon as the head is read.
+    head = f"POST /lab/record HTTP/1.1\r\nHost: {here}\r\nContent-Type: text/plain\r\n"
+    # (The list of tests, which reads no body: only the lengths can refuse it.)
+    answer, _ = raw(port, (f"GET /lab/tests HTTP/1.1\r\nHost: {here}\r\nContent-Length: 5\r\n"
+                           "Content-Length: 7\r\n\r\nabcdefg").encode())
+    check(status_of(answer) == 400, f"two Content-Length headers: {answer[:60]!r}")
+    answer, first = raw(port, (head + "Content-Length: 1000000000000\r\n\r\nabc").encode())
+    check(status_of(answer) == 413 and first is not None and first < 1,
+          f"Content-Length 10^12: {answer[:60]!r} after {first}")
+
+    # A client that waits to be asked for its body is asked, then answered.
+    s = socket.create_connection(("127.0.0.1", port), timeout=5)
+    body = b"token=x&seat=PC01"
+    s.sendall((f"POST /lab/started HTTP/1.1\r\nHost: {here}\r\nContent-Type: text/plain\r\n"
+               f"Expect: 100-continue\r\nContent-Length: {len(body)}\r\n\r\n").encode())
+    try:
+        asked = s.recv(4096)
+        s.sendall(body)
+        answered = s.recv(4096)
+    except OSError as e:
+        asked, answered = str(e).encode(), b""
+    s.close()
+    check(status_of(asked) == 100 and status_of(answered) == 400,
+          f"Expect: 100-continue: {asked[:40]!r}, then {answered[:40]!r}")
+
+    # A terminal that takes no more of the log (Ctrl-S; here nobody reads
+    # the pipe): a flood of refusals fills it, and hand-ins are still
+    # answered at once; what the log could not hold is counted.
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+    slowest = 0
+    try:
+        for i in range(2500):
+            took = time.monotonic()
+            c.request("GET", f"/lab/tests/NONE{i}.TST")
+            c.getresponse().read()
+            slowest = max(slowest, time.monotonic() - took)
+        took = time.monotonic()
+        status = lab.hand_in("PC05", record("PC05", "MAIN.TST", main_sha, "1005", keys=main_keys))[0]
+        check(status == 200 and time.monotonic() - took < 1,
+              f"a hand-in beside a held terminal: {status} after {time.monotonic() - took:.2f} s")
+    except OSError as e:
+        check(False, f"a held terminal holds the server: {e}")
+    c.close()
+    check(slowest < 1, f"a refusal beside a held terminal took {slowest:.2f} s")
+    log = lab.stop()
+    check(re.search(r"khosob-lab: \d+ lines of the log left out", log) is not None,
+          f"no count of the lines left out: {log[-300:]!r}")
+    check(len(rows(os.path.join(results, "PC05.csv"))) == 1, "the hand-in beside a held terminal")
+
     # Mistakes in the command.
     for args in (["--listen", "nowhere"], ["--pin", "12"], [os.path.join(work, "missing")]):
-        p = subprocess.run([lab_program] + args, capture_output=True, text=True,
-                           env=dict(os.environ, KHOSOB_LAB_SITE=site))
+        p = subprocess.run(lab_command + args, capture_output=True, text=True,
+                           env=dict(os.environ, KHOSOB_LAB_SITE=served_path(site)))
         check(p.returncode == 2 and p.stderr.startswith("khosob-lab: "),
               f"{args}: {p.returncode} {p.stderr!r}")
 finally:

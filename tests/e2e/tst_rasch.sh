@@ -68,6 +68,17 @@ tr -d '\r' <"$work/lsat7-items.csv" | grep -q '^4,.*,0\.805,0\.067$' || fail "it
 tr -d '\r' <"$work/lsat7-items.csv" | grep -q '^5,.*,-0\.667,0\.082$' || fail "item 5: $(cat "$work/lsat7-items.csv")"
 compare "$work/lsat7-items.csv" "$work/lsat7.matrix"
 
+# Scored again after the test: question 5 left out, question 1 with its
+# wrong answer as a second key (so everyone got it right). Neither has a
+# difficulty; the other three are those of their own responses.
+"$tool" report --test "$work/DAY.TST" --drop 5 --key 1=1,2 --csv "$work/rescored-items.csv" \
+  "$work/LSAT7.csv" >/dev/null 2>"$work/err" || fail "report, scored again: $(cat "$work/err")"
+tr -d '\r' <"$work/rescored-items.csv" | grep -q '^1,"1,2",.*,,$' || fail "item 1: $(cat "$work/rescored-items.csv")"
+tr -d '\r' <"$work/rescored-items.csv" | grep -q '^5,.*,,$' || fail "item 5: $(cat "$work/rescored-items.csv")"
+grep -v '^1,\|^5,' "$work/rescored-items.csv" >"$work/rescored-kept.csv"
+cut -d' ' -f2-4 "$work/lsat7.matrix" >"$work/rescored.matrix"
+compare "$work/rescored-kept.csv" "$work/rescored.matrix"
+
 # A simulated district of three schools, ten items, pooled.
 rm -f "$work/DAY.TST"
 bank 2413324114

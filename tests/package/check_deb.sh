@@ -94,13 +94,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "Section is $(field Section)"
 depends=$(field Depends)
 tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' >"$work/depends"
-for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6 libcpp-httplib0.11; do
+for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6; do
   grep -qxF "$needed" "$work/depends" || fail "Depends lacks $needed: $depends"
 done
 while read -r package; do
   case $package in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libpng16-16 | libthai0 | libcsv3) ;;
-    libcpp-httplib0.11) ;; # khosob-lab's HTTP library
     *) fail "Depends has $package, which none of the programs needs" ;;
   esac
 done <"$work/depends"
@@ -182,8 +181,12 @@ if [ -z "$url" ]; then
 else
   python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' \
     "$url" >"$work/served.html" || true
-  cmp -s "$work/served.html" "$work/root/usr/share/khosob/web/index.html" ||
+  # The lab marks its page as its own, in the head, and changes nothing else.
+  sed 's|<head><meta name="khosob-lab" content="1">|<head>|' "$work/served.html" |
+    cmp -s - "$work/root/usr/share/khosob/web/index.html" ||
     fail "the packaged khosob-lab does not serve the packaged site"
+  grep -q '<meta name="khosob-lab" content="1">' "$work/served.html" ||
+    fail "the packaged khosob-lab does not mark the site as its own"
 fi
 kill -TERM "$lab" 2>/dev/null
 wait "$lab" || fail "the packaged khosob-lab did not end cleanly on SIGTERM"

@@ -1,10 +1,5 @@
 #include "lab_server.h"
 
-// cpp-httplib limits a header line to 8 KB by itself; the body is limited
-// below. The page sends its forms as text/plain, which the library leaves
-// to the handlers whole (it would cut a urlencoded body at 8 KB).
-#include <httplib.h>
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -16,12 +11,15 @@
 
 #include "classroom/records.h"
 #include "lab_board.h"
-#include "lab_forward.h"
 #include "lab_folder.h"
+#include "lab_forward.h"
 #include "lab_guard.h"
+#include "lab_http.h"
+#include "lab_origin.h"
 #include "lab_pages.h"
 #include "lab_report.h"
 #include "lab_request.h"
+#include "lab_system.h"
 #include "lab_text.h"
 #include "teacher/i18n.h"
 
@@ -132,6 +130,12 @@ struct Lab {
   // The site as this server serves it: marked as the lab's page.
   std::string site;
 
+  // The names a request may give for this server (Host, Origin), made
+  // again when one is not among them: the computer may have a new address.
+  std::mutex namesMutex;
+  ServedNames names;
+  std::chrono::steady_clock::time_point namesMade;
+
   explicit Lab(const LabOptions& o) : options(o), folder(o.folder), site(LabSite(o.site)) {}
 
   ResultsFolder Found(const fs::path& path) {
@@ -156,14 +160,14 @@ void LogRefusal(Lab& lab, const std::string& what, const std::string& address,
           Printable(Format(Tr("refused %s from %s: %s"), {what, address, reason})));
 }
 
-void Answer(httplib::Response& res, int status, const std::string& text) {
+void Answer(Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(Printable(text) + "\n", "text/plain; charset=utf-8");
 }
 
 // A refusal: one line in the log, the same reason to the page.
-void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
-            const std::string& what, const std::string& seat, const std::string& reason) {
+void Refuse(Lab& lab, const Request& req, Response& res, int status, const std::string& what,
+            const std::string& seat, const std::string& reason) {
   LogRefusal(lab, seat.empty() ? what : Format(Tr("%s of seat %s"), {what, seat}), req.remote_addr,
              reason);
   Answer(res, status, reason);
@@ -173,8 +177,8 @@ void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int s
 // lets it in (a request the server cannot read, a made-up token, a wrong
 // PIN, a request over its pace): counted, and in the log one line a minute
 // at most for each kind.
-void RefuseCounted(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
-                   const std::string& what, const std::string& reason) {
+void RefuseCounted(Lab& lab, const Request& req, Response& res, int status, const std::string& what,
+                   const std::string& reason) {
   if (const std::optional<std::string> line = lab.counted.Count(what, reason, req.remote_addr))
     lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
   Answer(res, status, reason);
@@ -183,18 +187,18 @@ void RefuseCounted(Lab& lab, const httplib::Request& req, httplib::Response& res
 // A hand-in refused once its page token was good: the board lists it, and
 // the page hears the kind of refusal (X-Khosob-Refusal: test, keys,
 // recording, student or full) to tell the candidate why in Thai.
-void RefuseHandIn(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
-                  const HandIn& h, const char* kind, const std::string& reason) {
+void RefuseHandIn(Lab& lab, const Request& req, Response& res, int status, const HandIn& h,
+                  const char* kind, const std::string& reason) {
   lab.board.Refused(h.seat, h.studentId, h.testFile, reason, LocalTimeText("%H:%M:%S"));
   res.set_header("X-Khosob-Refusal", kind);
   Refuse(lab, req, res, status, Tr("a record"), h.seat, reason);
 }
 
-bool ThaiPage(const httplib::Request& req) {
+bool ThaiPage(const Request& req) {
   return ThaiWanted(req.get_header_value("Accept-Language"));
 }
 
-bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+bool BoardAllowed(Lab& lab, const Request& req, Response& res) {
   const std::string cookies = req.get_header_value("Cookie");
   const std::string wanted = std::string(kBoardCookie) + "=" + lab.boardKey;
   for (size_t at = cookies.find(wanted); at != std::string::npos;
@@ -214,7 +218,7 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
 // The PIN form sent: the right PIN gives the board's cookie and the board.
 // Wrong PINs are limited for each address apart, so that a candidate's
 // script slows only itself, and counted rather than logged one by one.
-void TakePin(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void TakePin(Lab& lab, const Request& req, Response& res) {
   const bool thai = ThaiPage(req);
   const std::string source = "pin:" + req.remote_addr;
   if (!lab.pins.Allows(source)) {
@@ -244,7 +248,7 @@ void TakePin(Lab& lab, const httplib::Request& req, httplib::Response& res) {
 
 // The teacher gives a student number to another seat (POST /board/settle,
 // student=NUMBER&seat=NAME, from the board with its cookie).
-void SettleClash(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void SettleClash(Lab& lab, const Request& req, Response& res) {
   if (!BoardAllowed(lab, req, res)) return;
   const std::optional<std::map<std::string, std::string>> form =
       req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
@@ -314,8 +318,8 @@ std::string BoardState(Lab& lab) {
 // (checked first, so that a made-up token spends nothing of anyone's), then
 // at most a few a second for that seat from that address. False when it
 // was refused (and answered).
-bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
-              const std::string& what, const std::string& seat, const std::string& token) {
+bool Admitted(Lab& lab, const Request& req, Response& res, const std::string& what,
+              const std::string& seat, const std::string& token) {
   if (!lab.tokens.Valid(token, seat)) {
     RefuseCounted(lab, req, res, 403, what,
                   Tr("a page token this server did not give for this seat (the page asks for a "
@@ -331,7 +335,7 @@ bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
 }
 
 // A page token for the seat the page names (GET /lab/session?seat=NAME).
-void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void GiveSession(Lab& lab, const Request& req, Response& res) {
   const std::string seat = req.has_param("seat") ? req.get_param_value("seat") : "";
   if (!SeatIsClean(seat)) {
     RefuseCounted(lab, req, res, 400, Tr("a page token"),
@@ -352,7 +356,7 @@ void GiveSession(Lab& lab, const httplib::Request& req, httplib::Response& res) 
   res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + "}", "application/json");
 }
 
-void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void TakeRecord(Lab& lab, const Request& req, Response& res) {
   const Parsed<HandIn> parsed = ParseHandIn(req.body);
   if (!parsed.value) {
     RefuseCounted(lab, req, res, 400, Tr("a record"), parsed.refusal);
@@ -449,7 +453,7 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   Answer(res, 200, "written");
 }
 
-void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void TakeStartedNote(Lab& lab, const Request& req, Response& res) {
   const Parsed<StartedNote> parsed = ParseStartedNote(req.body);
   if (!parsed.value) {
     RefuseCounted(lab, req, res, 400, Tr("a note"), parsed.refusal);
@@ -476,121 +480,166 @@ void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& r
   Answer(res, 200, "noted");
 }
 
-void Routes(httplib::Server& server, Lab& lab) {
-  server.Get("/", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.site, "text/html; charset=utf-8");
-  });
-  server.Get("/index.html", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.site, "text/html; charset=utf-8");
-  });
-  server.Get("/lab/session", [&lab](const httplib::Request& req, httplib::Response& res) {
-    GiveSession(lab, req, res);
-  });
-  server.Get("/lab/tests", [&lab](const httplib::Request&, httplib::Response& res) {
-    std::string out = "[";
-    for (const ServedTest& t : lab.folder.Tests())
-      out += (out.size() > 1 ? "," : "") + std::string("{\"name\":") + JsonString(t.name) +
-             ",\"sha256\":\"" + t.sha256 + "\"}";
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(out + "]", "application/json");
-  });
-  // A test by its name in the folder's list: the name is looked up there,
-  // it never becomes a path.
-  server.Get(R"(/lab/tests/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
-    const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
-    if (!t) {
-      Refuse(lab, req, res, 404, Tr("a test"), "",
-             Format(Tr("no such test in the folder: %s"), {std::string(req.matches[1])}));
-      return;
-    }
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(t->bytes, "application/octet-stream");
-  });
-  // The question pictures beside the tests, by name, as the tests are.
-  server.Get("/lab/pictures", [&lab](const httplib::Request&, httplib::Response& res) {
-    std::string out = "[";
-    for (const std::string& name : lab.folder.PictureNames())
-      out += (out.size() > 1 ? "," : "") + JsonString(name);
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(out + "]", "application/json");
-  });
-  server.Get(
-      R"(/lab/pictures/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
-        const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
-        if (!bytes) {
-          Refuse(lab, req, res, 404, Tr("a picture"), "",
-                 Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
-          return;
-        }
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(*bytes, "application/octet-stream");
-      });
-  server.Get("/lab/settings", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
-  });
-  server.Post("/lab/record", [&lab](const httplib::Request& req, httplib::Response& res) {
-    TakeRecord(lab, req, res);
-  });
-  server.Post("/lab/started", [&lab](const httplib::Request& req, httplib::Response& res) {
-    TakeStartedNote(lab, req, res);
-  });
+ServedNames Names(const std::string& host) {
+  ServedNames names;
+  names.addresses = LocalAddresses();
+  names.addresses.push_back(host);
+  names.hostName = HostName();
+  return names;
+}
 
-  server.Get("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(BoardPage(ThaiPage(req)), "text/html; charset=utf-8");
-  });
-  server.Post("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
-    TakePin(lab, req, res);
-  });
-  server.Post("/board/settle", [&lab](const httplib::Request& req, httplib::Response& res) {
-    SettleClash(lab, req, res);
-  });
-  server.Get("/board/state", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(BoardState(lab), "application/json");
-  });
-  server.Get("/board/report", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(ReportsPage(ThaiPage(req), lab.reports.List(ResultsPaths(lab), lab.folder)),
-                    "text/html; charset=utf-8");
-  });
-  // A report by its key in the server's own list of them, never as a path.
-  server.Get(R"(/board/report/([^/]+))",
-             [&lab](const httplib::Request& req, httplib::Response& res) {
-               if (!BoardAllowed(lab, req, res)) return;
-               const std::optional<std::string> page =
-                   lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
-               if (!page) {
-                 Refuse(lab, req, res, 404, Tr("a report"), "",
-                        Format(Tr("no such report: %s"), {std::string(req.matches[1])}));
-                 return;
-               }
-               res.set_header("Cache-Control", "no-store");
-               res.set_content(*page, "text/html; charset=utf-8");
-             });
-  // A results file by its name in the folder's list, never as a path.
-  server.Get(R"(/board/results/([^/]+))",
-             [&lab](const httplib::Request& req, httplib::Response& res) {
-               if (!BoardAllowed(lab, req, res)) return;
-               const std::optional<fs::path> results = lab.folder.ResultsFolder();
-               for (const std::string& name : ResultsFiles(results)) {
-                 if (name != req.matches[1]) continue;
-                 std::string bytes;
-                 if (ReadFile(*results / name, bytes)) {
-                   res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-                   res.set_content(bytes, "text/csv; charset=utf-8");
-                   return;
-                 }
-               }
-               Refuse(lab, req, res, 404, Tr("a download"), "",
-                      Format(Tr("no such results file: %s"), {std::string(req.matches[1])}));
-             });
+// A request that names this server in its Host (and its Origin, when a
+// page sent it): any other name is a page of another site that has pointed
+// its name at this computer, and is refused (counted: such a page may
+// repeat it by the thousand).
+bool AddressedHere(Lab& lab, const Request& req, Response& res) {
+  const std::string host = req.get_header_value("Host");
+  const std::string origin = req.get_header_value("Origin");
+  const auto allowed = [&](const ServedNames& names) {
+    return HostAllowed(host, names) && (origin.empty() || OriginAllowed(origin, names));
+  };
+  {
+    std::lock_guard lock(lab.namesMutex);
+    if (allowed(lab.names)) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lab.namesMade > std::chrono::seconds(5)) {
+      lab.names = Names(lab.options.host);
+      lab.namesMade = now;
+      if (allowed(lab.names)) return true;
+    }
+  }
+  RefuseCounted(lab, req, res, 403, Tr("a request"),
+                Tr("a request for another name than this server's (a page of another site)"));
+  return false;
+}
+
+// Every address the server answers, one line each: the method, the pattern
+// of the whole path (its bracketed parts are req.matches[1], ...) and the
+// handler. A new address is one more line here.
+std::vector<Route> Routes(Lab& lab) {
+  return {
+      {"GET", "/",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-cache");
+         res.set_content(lab.site, "text/html; charset=utf-8");
+       }},
+      {"GET", "/index.html",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-cache");
+         res.set_content(lab.site, "text/html; charset=utf-8");
+       }},
+      {"GET", "/lab/session",
+       [&lab](const Request& req, Response& res) { GiveSession(lab, req, res); }},
+      {"GET", "/lab/tests",
+       [&lab](const Request&, Response& res) {
+         std::string out = "[";
+         for (const ServedTest& t : lab.folder.Tests())
+           out += (out.size() > 1 ? "," : "") + std::string("{\"name\":") + JsonString(t.name) +
+                  ",\"sha256\":\"" + t.sha256 + "\"}";
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(out + "]", "application/json");
+       }},
+      // A test by its name in the folder's list: the name is looked up there,
+      // it never becomes a path.
+      {"GET", R"(/lab/tests/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
+         if (!t) {
+           Refuse(lab, req, res, 404, Tr("a test"), "",
+                  Format(Tr("no such test in the folder: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(t->bytes, "application/octet-stream");
+       }},
+      // The question pictures beside the tests, by name, as the tests are.
+      {"GET", "/lab/pictures",
+       [&lab](const Request&, Response& res) {
+         std::string out = "[";
+         for (const std::string& name : lab.folder.PictureNames())
+           out += (out.size() > 1 ? "," : "") + JsonString(name);
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(out + "]", "application/json");
+       }},
+      {"GET", R"(/lab/pictures/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
+         if (!bytes) {
+           Refuse(lab, req, res, 404, Tr("a picture"), "",
+                  Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(*bytes, "application/octet-stream");
+       }},
+      {"GET", "/lab/settings",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
+       }},
+      {"POST", "/lab/record",
+       [&lab](const Request& req, Response& res) { TakeRecord(lab, req, res); }},
+      {"POST", "/lab/started",
+       [&lab](const Request& req, Response& res) { TakeStartedNote(lab, req, res); }},
+
+      {"GET", "/board",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(BoardPage(ThaiPage(req)), "text/html; charset=utf-8");
+       }},
+      {"POST", "/board", [&lab](const Request& req, Response& res) { TakePin(lab, req, res); }},
+      {"POST", "/board/settle",
+       [&lab](const Request& req, Response& res) { SettleClash(lab, req, res); }},
+      {"GET", "/board/state",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(BoardState(lab), "application/json");
+       }},
+      {"GET", "/board/report",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(
+             ReportsPage(ThaiPage(req), lab.reports.List(ResultsPaths(lab), lab.folder)),
+             "text/html; charset=utf-8");
+       }},
+      // A report by its key in the server's own list of them, never as a path.
+      {"GET", R"(/board/report/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         // The page's own form to score again sends its choices here.
+         const std::vector<std::pair<std::string, std::string>> form(req.params.begin(),
+                                                                     req.params.end());
+         const std::optional<std::string> page =
+             lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1], form);
+         if (!page) {
+           Refuse(lab, req, res, 404, Tr("a report"), "",
+                  Format(Tr("no such report: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(*page, "text/html; charset=utf-8");
+       }},
+      // A results file by its name in the folder's list, never as a path.
+      {"GET", R"(/board/results/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         const std::optional<fs::path> results = lab.folder.ResultsFolder();
+         for (const std::string& name : ResultsFiles(results)) {
+           if (name != req.matches[1]) continue;
+           std::string bytes;
+           if (ReadFile(*results / name, bytes)) {
+             res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+             res.set_content(bytes, "text/csv; charset=utf-8");
+             return;
+           }
+         }
+         Refuse(lab, req, res, 404, Tr("a download"), "",
+                Format(Tr("no such results file: %s"), {std::string(req.matches[1])}));
+       }},
+  };
 }
 
 // A server started again shows the seats already handed in today: the
@@ -649,28 +698,6 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
       return 3;
     }
   }
-  httplib::Server server;
-  // Enough workers for a room at once; a connection kept open by a browser
-  // holds one only for a moment.
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  server.set_keep_alive_timeout(2);
-  server.set_keep_alive_max_count(20);
-  server.set_read_timeout(5);
-  server.set_write_timeout(5);
-  server.set_payload_max_length(kMaxBodyBytes);
-  // The library's own refusals (ours carry their reason already).
-  server.set_error_handler(httplib::Server::HandlerWithResponse([&lab](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (res.status == 413) {
-      LogRefusal(lab, req.path, req.remote_addr, Tr("a request too large"));
-      res.set_content(std::string(Tr("a request too large")) + "\n", "text/plain; charset=utf-8");
-    } else if (res.status == 400 || res.status == 414 || res.status == 431) {
-      LogRefusal(lab, Tr("a request"), req.remote_addr, Tr("a request the server cannot read"));
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  Routes(server, lab);
   if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
     ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)
@@ -681,16 +708,33 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
   } else {
     log(std::string("khosob-lab: ") + Tr("KHOSOB.INI turns recording off (results =)"));
   }
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.host.c_str());
-    if (port <= 0) return 1;
-  } else if (!server.bind_to_port(options.host.c_str(), port)) {
-    return 1;
+  HttpLimits limits;
+  limits.maxBody = kMaxBodyBytes;
+  HttpHooks hooks;
+  hooks.admit = [&lab](const Request& req, Response& res) { return AddressedHere(lab, req, res); };
+  // The HTTP layer's own refusals: a script may repeat them by the
+  // thousand, so they are counted as the handlers' such refusals are.
+  hooks.refused = [&lab](Refusal why, const std::string&, const std::string& address) {
+    const char* reason = why == Refusal::kTooLarge       ? Tr("a request too large")
+                         : why == Refusal::kHeadTooLarge ? Tr("a request with too long a head")
+                         : why == Refusal::kTooSlow      ? Tr("a request too slow to arrive")
+                                                         : Tr("a request the server cannot read");
+    if (const std::optional<std::string> line = lab.counted.Count(Tr("a request"), reason, address))
+      lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+    return std::string(reason);
+  };
+  HttpServer server(Routes(lab), limits, std::move(hooks));
+  std::string error;
+  // The command says that it cannot listen, and why most often.
+  if (!server.Listen(options.host, options.port, error)) return 1;
+  {
+    std::lock_guard lock(lab.namesMutex);
+    lab.names = Names(options.host);
+    lab.namesMade = std::chrono::steady_clock::now();
   }
-  if (stop) *stop = [&server] { server.stop(); };
-  ready(port);
-  server.listen_after_bind();
+  if (stop) *stop = [&server] { server.Stop(); };
+  ready(server.Port());
+  server.Run();
   return 0;
 }
 

@@ -46,7 +46,8 @@ const std::string& BatchSchools::Of(const ResultRecord* record) const {
 void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
                    const std::vector<int>& answersOffered, const BatchSchools& schoolOf,
                    const std::map<std::string, std::unique_ptr<Roster>>& rosters,
-                   const Roster& roster, const ReportFacts& facts, std::FILE* out) {
+                   const Roster& roster, const ReportFacts& facts, const Rescore* rescore,
+                   std::FILE* out) {
   // Each school's records, in the version's order.
   std::map<std::string, std::vector<const ResultRecord*>> bySchool;
   for (const ResultRecord* r : version.records) bySchool[schoolOf.Of(r)].push_back(r);
@@ -58,7 +59,7 @@ void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
     part.otherNames = version.otherNames;
     part.records = std::move(records);
     std::vector<Repeat> repeats;
-    each.emplace_back(school, AnalyseCounted(tests, part, answersOffered, repeats));
+    each.emplace_back(school, AnalyseCounted(tests, part, answersOffered, repeats, rescore));
   }
   // The Thai words head their columns at the right width by their letters
   // on screen, not their bytes: two blanks before each.

@@ -43,10 +43,11 @@ int RecordsFromDatabase(const std::string& url, const std::string& sha, const st
 // `rosters` gets each school's roster as it uploaded it.
 // The table of schools (candidates, absent by the school's roster where it
 // uploaded one, else by --roster, mean, SD, grades) and each item's p in
-// each school, under the report.
+// each school, under the report; scored again by `rescore` as the report is.
 void PrintBySchool(const TestFileGroups& tests, const ReportedVersion& version,
                    const std::vector<int>& answersOffered, const BatchSchools& schoolOf,
                    const std::map<std::string, std::unique_ptr<Roster>>& rosters,
-                   const Roster& roster, const ReportFacts& facts, std::FILE* out);
+                   const Roster& roster, const ReportFacts& facts, const Rescore* rescore,
+                   std::FILE* out);
 
 }  // namespace tst

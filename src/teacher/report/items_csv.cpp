@@ -30,11 +30,12 @@ std::string TextCell(const std::string& field) {
 }
 
 // The Rasch difficulties of the keyed items, from the candidates counted
-// who drew every one of them.
+// who drew every one of them: right by the report's keys (several after the
+// test, any of them right), a question left out after the test in none.
 RaschItems RaschOf(const TestAnalysis& test) {
   std::vector<int> keyed;
   for (size_t i = 0; i < test.items.size(); ++i)
-    if (test.items[i].key != '-') keyed.push_back(static_cast<int>(i));
+    if (test.items[i].keys != 0 && !test.items[i].dropped) keyed.push_back(static_cast<int>(i));
   const auto rows = [&](const std::function<void(const unsigned char*)>& visit) {
     std::vector<unsigned char> row(keyed.size());
     for (const ResultRecord* r : test.ranking) {
@@ -43,7 +44,8 @@ RaschItems RaschOf(const TestAnalysis& test) {
         const size_t q = static_cast<size_t>(keyed[j]);
         const char answer = q < r->answers.size() ? r->answers[q] : '.';
         whole = answer != '.';
-        row[j] = answer == test.items[q].key;
+        row[j] =
+            answer >= '1' && answer <= '5' && (test.items[q].keys & (1u << (answer - '0'))) != 0;
       }
       if (whole) visit(row.data());
     }
@@ -78,7 +80,13 @@ std::string ItemsCsv(const TestAnalysis& test) {
   const RaschItems rasch = RaschOf(test);
   for (size_t i = 0; i < test.items.size(); ++i) {
     const ItemAnalysis& item = test.items[i];
-    csv += std::to_string(item.question) + "," + std::string(1, item.key) + ",";
+    std::string keys;
+    for (int c = 1; c <= 5; ++c)
+      if (item.keys & (1u << c)) keys += (keys.empty() ? "" : ",") + std::to_string(c);
+    // Several keys after the test stand quoted in one field: "1,2".
+    if (keys.size() > 1) keys = "\"" + keys + "\"";
+    if (item.keys == 0) keys = std::string(1, item.key);
+    csv += std::to_string(item.question) + "," + keys + ",";
     csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
     csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item));
@@ -107,22 +115,30 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           for (size_t i = first; i < last; ++i) {
             const ClassRow& row = list[i];
             const ResultRecord& r = *row.record;
-            csv += TextCell(r.studentId);
+            csv += TextCell(std::string(r.studentId));
             csv += ',';
             csv += TextCell(row.entry ? row.entry->name : "");
             csv += ',';
             csv += TextCell(row.entry ? row.entry->className : "");
             csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
                    std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
-                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +
-                   "\r\n";
+                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds);
+            // The score the candidate saw, where scoring again changed it.
+            if (!test.changes.empty()) {
+              const ResultRecord* seen = SeenScore(test, &r);
+              csv += seen
+                         ? ',' + std::to_string(seen->right) + ',' + std::to_string(seen->questions)
+                         : std::string(",,");
+            }
+            csv += "\r\n";
           }
         }
       },
       2);
   std::string csv =
       "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
+      "student_id,name,class,right,questions,percent,band,grade,seconds";
+  csv += test.changes.empty() ? "\r\n" : ",seen_right,seen_questions\r\n";
   size_t size = csv.size();
   for (const std::string& part : parts) size += part.size();
   csv.reserve(size);

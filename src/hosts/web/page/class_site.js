@@ -32,7 +32,7 @@ const khosobClassSite = (() => {
     // The file the test is written to: a plain name of the folder, as the
     // teacher's page makes it, whatever the site's text was edited to say.
     const testFile = (/^[A-Z0-9]{1,8}$/.test(data.name) ? data.name : "MAIN") + ".TST";
-    khosobPage.startTest = testFile;
+    khosobPage.classSiteTest = testFile;
     document.body.classList.add("class-site");
     // Only the program and the download button (teacher.css hides the rest).
     for (const id of ["open-button", "open-file", "forget-button", "teacher-button"]) {

@@ -464,7 +464,10 @@ const khosobPage = (() => {
     testBegun: (test, student) => khosobLab.testBegun(test, student),
     handIn: (line) => khosobLab.handIn(line),
     handInRefusal: () => khosobLab.refusal(),
-    startTest: () => khosobLab.startTest(),
+    // The test the program starts on: a class site's own, else the one a
+    // lab's folder gives, else "" for MAIN.TST.
+    classSiteTest: "",
+    startTest: () => khosobPage.classSiteTest || khosobLab.startTest(),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
     // The name a kept file downloads as: a class site names it by the seat
