@@ -25,6 +25,12 @@
 #                      and the same with --csv --html (the page, the item
 #                      CSV and the class list's own CSV); the report's peak
 #                      memory (largest resident set)          goal < 150 MB
+#   district upload    khosob-tst upload of 1,000,000 records from 500
+#                      schools' files into PostgreSQL, as a ratio to psql's
+#                      \copy of the same rows; report --from on them as a
+#                      ratio to report on the files; the peak memory of
+#                      each                              goal < 200 MB
+#                      (scripts/bench-district.sh)
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -294,6 +300,9 @@ subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNUL
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$build/khosob-tst" report "$work/district.csv") ||
   { echo "bench: the report's memory could not be measured" >&2; exit 1; }
 
+# A district's records in PostgreSQL, against psql's \copy and the files.
+district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the district's measure failed" >&2; exit 1; }
+
 # Windows: the programs built with mingw-w64 (build-win), run under wine in
 # the prefix of the Windows tests.
 win=$root/build-win
@@ -374,7 +383,7 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
   -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
-  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
+  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -403,6 +412,11 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
   row("  its peak memory", sprintf("%.0f MB", reportkb / 1024), "< 150 MB")
   if (reportkb / 1024 >= 150) missed = 1
+  split(district, d, " ")
+  row("district upload, 1,000,000", sprintf("%.1f x \\copy (%.1f / %.1f s)", d[1] / d[2], d[1], d[2]), "-")
+  row("  report --from", sprintf("%.1f x the files (%.1f / %.1f s)", d[3] / d[4], d[3], d[4]), "-")
+  row("  memory, upload / report --from", sprintf("%.0f / %.0f MB", d[5] / 1024, d[6] / 1024), "< 200 MB")
+  if (d[5] / 1024 >= 200 || d[6] / 1024 >= 200) missed = 1
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1

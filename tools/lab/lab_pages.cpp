@@ -126,10 +126,13 @@ std::string BoardPage(bool thai) {
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
       ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
       ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
-      ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) + "}";
+      ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) +
+      ",\"district\":" + JsonString(Tr("Records waiting to go to the district's database: %s")) +
+      "}";
   return PageStart(thai) + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
          "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
          "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
+         "<p id=\"district\" hidden></p>"
          "<table id=\"seats\"></table><div id=\"clashes-part\" hidden><h2 class=\"bad\">" +
          Html(Tr("Student numbers sent from two seats: the teacher settles them")) +
          "</h2><ul id=\"clashes\"></ul></div><div id=\"refused-part\" hidden><h2 class=\"bad\">" +
@@ -176,7 +179,10 @@ function draw(b){
 async function look(){
   if(!document.hidden){
     try{const r=await fetch("/board/state",{cache:"no-store"});
-      if(r.ok){$("problem").textContent="";const b=await r.json();if(b.version!==version){version=b.version;draw(b);}}
+      if(r.ok){$("problem").textContent="";const b=await r.json();
+        // The records waiting for the district change apart from the room.
+        if(b.districtWaiting!==undefined){$("district").hidden=false;$("district").textContent=fmt(T.district,String(b.districtWaiting));}
+        if(b.version!==version){version=b.version;draw(b);}}
       else $("problem").textContent=T.lost;}
     catch(e){$("problem").textContent=T.lost;}
   }

@@ -12,6 +12,7 @@
 #include "classroom/records.h"
 #include "lab_board.h"
 #include "lab_folder.h"
+#include "lab_forward.h"
 #include "lab_guard.h"
 #include "lab_http.h"
 #include "lab_origin.h"
@@ -122,6 +123,9 @@ struct Lab {
   std::string stateJson;
   uint64_t stateVersion = 0;
   std::chrono::steady_clock::time_point stateMade;
+
+  // --forward: each record written goes to the district's database too.
+  std::unique_ptr<Forwarder> forward;
 
   // The site as this server serves it: marked as the lab's page.
   std::string site;
@@ -303,6 +307,10 @@ std::string BoardState(Lab& lab) {
     lab.stateVersion = version;
     lab.stateMade = now;
   }
+  // How many records wait for the district, as it is now.
+  if (lab.forward != nullptr && lab.stateJson.size() > 1)
+    return "{\"districtWaiting\":" + std::to_string(lab.forward->Waiting()) + "," +
+           lab.stateJson.substr(1);
   return lab.stateJson;
 }
 
@@ -433,6 +441,11 @@ void TakeRecord(Lab& lab, const Request& req, Response& res) {
     return;
   }
   lab.board.HandedIn(h);
+  if (lab.forward != nullptr) {
+    std::error_code error;
+    const fs::path shown = fs::relative(saved, lab.options.folder, error);
+    lab.forward->Written(saved, h.line, error ? saved : shown.generic_string());
+  }
   lab.log(
       LocalTimeText("%H:%M:%S") + " " +
       Format(Tr("seat %s: %s %s/%s written to %s"),
@@ -675,6 +688,16 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
            std::function<void()>* stop, const std::function<void(const std::string&)>& log) {
   Lab lab(options);
   lab.log = log;
+  if (!options.forward.empty()) {
+    std::string problem;
+    lab.forward = StartForwarding(
+        options.forward, lab.folder.Settings().school, options.folder,
+        [log](const std::string& line) { log(std::string("khosob-lab: ") + line); }, problem);
+    if (lab.forward == nullptr) {
+      log(std::string("khosob-lab: --forward: ") + problem);
+      return 3;
+    }
+  }
   if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
     ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)
