@@ -1,5 +1,6 @@
 """The cases of lab_forward.sh: a lab forwarding to the database while the
 database goes away and comes back, and across a restart of the lab."""
+import glob
 import hashlib, http.client, json, os, signal, socket, subprocess, sys, time, urllib.parse
 
 build, work = sys.argv[1], sys.argv[2]
@@ -20,14 +21,17 @@ def check(ok, what):
 
 
 def pg(action):
-    run = ["/usr/lib/postgresql/15/bin/pg_ctl", "-D", pg_dir + "/data", "-w", "-t", "30"]
+    # Debian's server of any version (the newest where there are several).
+    bins = sorted(glob.glob("/usr/lib/postgresql/*/bin"), key=lambda b: int(b.split("/")[-2]))
+    run = [(bins[-1] if bins else "/usr/lib/postgresql/15/bin") + "/pg_ctl", "-D", pg_dir + "/data",
+           "-w", "-t", "30"]
     if action == "start":
         run += ["-l", pg_dir + "/server.log", "-o",
                 f"-c listen_addresses='' -c unix_socket_directories={pg_dir} -c fsync=off", "start"]
     else:
         run += ["-m", "fast", "stop"]
     if os.getuid() == 0:
-        run = ["runuser", "-u", "postgres", "--"] + run
+        run = ["/usr/sbin/runuser", "-u", "postgres", "--"] + run
     subprocess.run(run, check=True, stdout=subprocess.DEVNULL)
 
 

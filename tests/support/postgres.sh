@@ -5,12 +5,14 @@
 # owns the folder. pg_setup gives $pg_dir and $pg_url (which holds no
 # password); pg_start and pg_stop start and stop it (the data kept);
 # pg_teardown stops it and removes the folder, and belongs in e2e_cleanup.
-pg_bin=/usr/lib/postgresql/15/bin
+# Debian's server of any version (the newest where there are several).
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+pg_bin=${pg_bin:-/usr/lib/postgresql/15/bin}
 
 pg_available() { [ -x "$pg_bin/initdb" ] && [ -x "$pg_bin/pg_ctl" ]; }
 
 pg_as() { # the server's own commands, as its user
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then /usr/sbin/runuser -u postgres -- "$@"; else "$@"; fi
 }
 
 pg_setup() {
