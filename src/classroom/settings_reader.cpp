@@ -178,6 +178,12 @@ struct Reader {
                            "to keep the questions in the order of the file, or "
                            "\"shuffle-questions = yes\" for a new order in each session"),
             value);
+    } else if (SameTextNoCase(key, "resume")) {
+      if (!ReadYesNo(value, s.resumeAttempts))
+        Problem(TeacherMessage("resume = %s is left out: write \"resume = no\" to start every "
+                               "attempt afresh after a power cut, or \"resume = yes\" (the "
+                               "default) to offer to go on with it"),
+                value);
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem(TeacherMessage("questions = %s is left out: write how many questions each session "
@@ -201,10 +207,11 @@ struct Reader {
                            "(\"grades = 80 75 70 65 60 55 50\"); below the last the grade is 0"),
             value);
     } else {
-      Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
-                             "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
-                             "questions, and for the report school, subject, class, teacher and "
-                             "grades"),
+      Problem(TeacherMessage(
+                  "the key %s is unknown and the line is left out: the keys are "
+                  "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
+                  "questions, resume, and for the report school, subject, class, teacher and "
+                  "grades"),
               key);
     }
   }

@@ -23,3 +23,11 @@ void NoteSessionStarted(std::string_view testFile, std::string_view studentId) {
 Host::HandIn HandInRecord(std::string_view line) {
   return HostAttached() ? CurrentHost().HandInRecord(line) : Host::HandIn::kNoServer;
 }
+
+void NoteFileRemoved(std::string_view path) {
+  if (HostAttached()) CurrentHost().FileRemoved(path);
+}
+
+void NoteAttemptJournal(std::string_view bytes) {
+  if (HostAttached()) CurrentHost().AttemptJournalWritten(bytes);
+}

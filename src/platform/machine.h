@@ -22,3 +22,7 @@ void NoteFileKept(std::string_view path);
 void NoteSessionStarted(std::string_view testFile, std::string_view studentId);
 // Hands the record line in to a lab server, when the host has one.
 Host::HandIn HandInRecord(std::string_view line);
+// A file kept that way was removed.
+void NoteFileRemoved(std::string_view path);
+// The attempt's journal was written (its bytes; "" once the attempt ended).
+void NoteAttemptJournal(std::string_view bytes);

@@ -110,8 +110,9 @@ def record(seat, test_file, sha, student, right=3):
     percent = right * 20
     band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
     today = time.strftime("%Y-%m-%d")
-    cols = [1, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", student,
-            test_file, sha, 5, right, percent, band, 600, "1" * right + "2" * (5 - right), "11111"]
+    cols = [2, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", student,
+            test_file, sha, 5, right, percent, band, 600, "1" * right + "2" * (5 - right), "11111",
+            0, 0, 0, 0]
     return ",".join(field(c) for c in cols) + "\r\n"
 
 

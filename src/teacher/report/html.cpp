@@ -466,7 +466,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
-           "</td><td class=\"n\">" + Duration(r.seconds) + "</td></tr>\n";
+           "</td><td class=\"n\">" + Duration(r.seconds) +
+           (r.resumed > 0 ? "<br><small>" + Esc(ResumeNote(r)) + "</small>" : "") + "</td></tr>\n";
     }
     h += "</tbody></table>\n";
   }

@@ -225,6 +225,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += bandCells[r.band];
       rows += gradeCells[scale.Of(r.percent)];
       PutRight(rows, Duration(r.seconds), 10);
+      if (r.resumed > 0) rows += "  " + ResumeNote(r);
       rows += '\n';
     }
   };
