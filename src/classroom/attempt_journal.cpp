@@ -322,8 +322,49 @@ std::vector<std::string> JournalFolders() {
   return folders;
 }
 
-std::string JournalFileName(std::string_view folder) {
-  return "attempt-" + Sha256Hex(folder).substr(0, 16) + ".jnl";
+std::vector<std::string> JournalFileNames(std::string_view folder, std::string_view computer) {
+  // The computer counts: a home folder shared by a room of computers holds
+  // each one's journal apart.
+  const std::string base =
+      "attempt-" + Sha256Hex(std::string(computer) + '\n' + std::string(folder)).substr(0, 16);
+  std::vector<std::string> names = {base + ".jnl"};
+  for (int k = 2; k <= 8; ++k) names.push_back(base + "-" + std::to_string(k) + ".jnl");
+  return names;
+}
+
+bool TakeJournalLock(const std::string& path, JournalLock& lock) {
+  std::error_code ec;
+  const fs::path target = Utf8Path(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  RecordFile file;
+  if (OpenRecordFile(path + ".lock", file) != RecordOpen::kOpened) return false;
+  // Only another holder refuses it: a file system that keeps no locks (the
+  // browser's) cannot tell, and the attempt goes on all the same.
+  if (TryLockRecordFile(file) == RecordLock::kBusy) {
+    CloseRecordFile(file);
+    return false;
+  }
+  lock.handle = file.handle;
+  return true;
+}
+
+void ReleaseJournalLock(JournalLock& lock) {
+  if (lock.handle == -1) return;
+  RecordFile file;
+  file.handle = lock.handle;
+  UnlockRecordFile(file);
+  CloseRecordFile(file);
+  lock.handle = -1;
+}
+
+bool JournalInUse(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(Utf8Path(path + ".lock"), ec)) return false;
+  RecordFile file;
+  if (OpenRecordFile(path + ".lock", file) != RecordOpen::kOpened) return false;
+  const bool held = TryLockRecordFile(file) == RecordLock::kBusy;
+  CloseRecordFile(file);
+  return held;
 }
 
 bool WriteJournalFile(const std::string& path, std::string_view bytes) {
@@ -369,6 +410,7 @@ void RemoveJournalFile(const std::string& path) {
   std::error_code ec;
   fs::remove(Utf8Path(path), ec);
   fs::remove(Utf8Path(path + ".new"), ec);
+  fs::remove(Utf8Path(path + ".lock"), ec);
 }
 
 int64_t UtcSecondsOf(int year, int month, int day, int hour, int minute, int second,

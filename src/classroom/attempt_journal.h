@@ -65,9 +65,24 @@ int AnsweredCount(const AttemptJournal& journal);
 // user's data folder ($XDG_DATA_HOME/khosob/journal, on Windows
 // %LOCALAPPDATA%\khosob\journal), then the program's own "pending" folder.
 std::vector<std::string> JournalFolders();
-// The journal's file name for the program's folder `folder`: one attempt
-// per folder and user.
-std::string JournalFileName(std::string_view folder);
+// The journal's file names for the program's folder `folder` on the
+// computer `computer`, most often the first: the next ones are for a second
+// program running in the same folder at the same time.
+std::vector<std::string> JournalFileNames(std::string_view folder, std::string_view computer);
+
+// The lock that says a journal's attempt is alive in a program now: held
+// from the attempt's start to its end, and let go by the system when the
+// program dies, however it dies.
+struct JournalLock {
+  std::intptr_t handle = -1;
+};
+// Takes the lock of the journal at `path` (beside it, PATH.lock; its folder
+// made when missing). False when another program holds it, or it cannot be
+// had.
+bool TakeJournalLock(const std::string& path, JournalLock& lock);
+void ReleaseJournalLock(JournalLock& lock);
+// True when a program holds the journal's lock now.
+bool JournalInUse(const std::string& path);
 
 // Writes `bytes` as the whole journal at `path`: into PATH.new, flushed,
 // then renamed over PATH (the folder made when missing). False when it could
@@ -78,7 +93,8 @@ bool WriteJournalFile(const std::string& path, std::string_view bytes);
 bool AppendJournalLine(const std::string& path, std::string_view line);
 // Reads the journal at `path`; false when there is none or it cannot be read.
 bool ReadJournalFile(const std::string& path, std::string& bytes);
-// Removes the journal (and a new one left half written beside it).
+// Removes the journal (and a new one left half written beside it, and its
+// lock file).
 void RemoveJournalFile(const std::string& path);
 
 // --- Times -----------------------------------------------------------------------

@@ -28,6 +28,7 @@ constexpr int kWholeEverySeconds = 30;
 struct Attempt {
   bool active = false;
   std::string path;        // "" while no folder has taken the journal
+  JournalLock lock;        // held on `path` while the attempt is alive
   AttemptJournal journal;  // the state as last written
   std::string bytes;       // the journal's bytes as they stand on the disk
   int count = 0;
@@ -77,7 +78,8 @@ void Written() {
   NoteAttemptJournal(attempt.bytes);
 }
 
-// The whole state, new file and rename, into the first folder that takes it.
+// The whole state, new file and rename, into the first folder that takes it
+// under a name that no other program holds and no journal left by a cut has.
 void WriteWhole() {
   attempt.secondsSinceWhole = 0;
   const std::string bytes = JournalBytes(attempt.journal);
@@ -86,16 +88,25 @@ void WriteWhole() {
     Written();
     return;
   }
-  const std::string name = JournalFileName(attempt.journal.folder);
+  if (!attempt.path.empty()) return;  // the journal before stands
   for (const std::string& folder : JournalFolders()) {
-    const std::string path = folder + "/" + name;
-    if (!WriteJournalFile(path, bytes)) continue;
-    // A journal left in a folder tried before would be found first.
-    if (!attempt.path.empty() && attempt.path != path) RemoveJournalFile(attempt.path);
-    attempt.path = path;
-    attempt.bytes = bytes;
-    Written();
-    return;
+    for (const std::string& name :
+         JournalFileNames(attempt.journal.folder, attempt.journal.computer)) {
+      const std::string path = folder + "/" + name;
+      std::error_code ec;
+      if (std::filesystem::exists(Utf8Path(path), ec)) continue;
+      JournalLock lock;
+      if (!TakeJournalLock(path, lock)) continue;
+      if (!WriteJournalFile(path, bytes)) {
+        ReleaseJournalLock(lock);
+        break;  // this folder takes none: the next one
+      }
+      attempt.lock = lock;
+      attempt.path = path;
+      attempt.bytes = bytes;
+      Written();
+      return;
+    }
   }
 }
 
@@ -131,6 +142,7 @@ void Start() {
 
 void BeginAttempt(const LenString<120>& testName, int16_t count, int timeLimitMinutes,
                   const std::string& testSha256) {
+  ReleaseJournalLock(attempt.lock);
   attempt = Attempt{};
   if (!CurrentSettings().resumeAttempts) return;
   AttemptJournal& j = attempt.journal;
@@ -154,9 +166,11 @@ void BeginAttempt(const LenString<120>& testName, int16_t count, int timeLimitMi
 }
 
 void BeginResumedAttempt(const AttemptJournal& journal, const std::string& path) {
+  ReleaseJournalLock(attempt.lock);
   attempt = Attempt{};
   attempt.journal = journal;
   attempt.path = path;
+  TakeJournalLock(path, attempt.lock);
   attempt.count = static_cast<int>(journal.positions.size());
   attempt.usedBeforeMs = journal.usedMs;
   attempt.journal.lostSeconds += SecondsSinceWritten(journal);
@@ -182,6 +196,7 @@ void EndAttempt() {
   SetCountdownSecondHook(nullptr);
   SetAnswerMovedHook(nullptr);
   if (attempt.active && !attempt.path.empty()) {
+    ReleaseJournalLock(attempt.lock);
     RemoveJournalFile(attempt.path);
     NoteFileRemoved(attempt.path);
     NoteAttemptJournal("");
@@ -192,6 +207,7 @@ void EndAttempt() {
 void EndAttemptKeepingJournal() {
   SetCountdownSecondHook(nullptr);
   SetAnswerMovedHook(nullptr);
+  ReleaseJournalLock(attempt.lock);
   attempt.active = false;
 }
 
@@ -214,23 +230,28 @@ bool AttemptStartedAt(LocalTime& started) {
 }
 
 FoundAttempt FindAttempt() {
-  FoundAttempt found;
   const std::string folder = ProgramFolder();
-  const std::string name = JournalFileName(folder);
   for (const std::string& place : JournalFolders()) {
-    const std::string path = place + "/" + name;
-    std::string bytes;
-    if (!ReadJournalFile(path, bytes)) continue;
-    found.path = path;
-    if (ReadJournal(bytes, found.journal) != JournalRead::kWhole) {
-      found.kind = FoundKind::kUnreadable;
+    for (const std::string& name : JournalFileNames(folder, ComputerName())) {
+      const std::string path = place + "/" + name;
+      // A journal whose program is still at work (another window in this
+      // folder) is that program's.
+      if (JournalInUse(path)) continue;
+      std::string bytes;
+      if (!ReadJournalFile(path, bytes)) continue;
+      FoundAttempt found;
+      found.path = path;
+      if (ReadJournal(bytes, found.journal) != JournalRead::kWhole) {
+        found.kind = FoundKind::kUnreadable;
+        return found;
+      }
+      // A journal of another folder under the same name is none of ours.
+      if (found.journal.folder != folder) continue;
+      const std::string sha = Sha256OfFile(ResolveName(found.journal.testName));
+      found.kind =
+          sha == found.journal.testSha256 ? FoundKind::kResumable : FoundKind::kTestChanged;
       return found;
     }
-    // A journal of another folder under the same name is none of ours.
-    if (found.journal.folder != folder) continue;
-    const std::string sha = Sha256OfFile(ResolveName(found.journal.testName));
-    found.kind = sha == found.journal.testSha256 ? FoundKind::kResumable : FoundKind::kTestChanged;
-    return found;
   }
   return FoundAttempt{};
 }

@@ -423,7 +423,9 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
       const std::string line = bytes.substr(at, end - at);
       at = end;
       const std::optional<std::vector<std::string>> f = SplitRecordLine(line);
-      if (!f || (*f)[0] != "1" || (*f)[2].rfind(today, 0) != 0 || !SeatIsClean((*f)[3])) continue;
+      if (!f || (*f)[0] != std::to_string(kResultsFormat) || (*f)[2].rfind(today, 0) != 0 ||
+          !SeatIsClean((*f)[3]))
+        continue;
       HandIn h;
       h.seat = (*f)[3];
       h.started = (*f)[1];
