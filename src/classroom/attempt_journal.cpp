@@ -406,11 +406,13 @@ bool ReadJournalFile(const std::string& path, std::string& bytes) {
   return read;
 }
 
-void RemoveJournalFile(const std::string& path) {
+void RemoveJournalFile(const std::string& path, JournalLock* lock) {
   std::error_code ec;
   fs::remove(Utf8Path(path), ec);
   fs::remove(Utf8Path(path + ".new"), ec);
-  fs::remove(Utf8Path(path + ".lock"), ec);
+  // The lock file stays: removed, it could be locked by two programs at
+  // once (one on the name gone, one on a new file of that name).
+  if (lock != nullptr) ReleaseJournalLock(*lock);
 }
 
 int64_t UtcSecondsOf(int year, int month, int day, int hour, int minute, int second,

@@ -93,9 +93,9 @@ bool WriteJournalFile(const std::string& path, std::string_view bytes);
 bool AppendJournalLine(const std::string& path, std::string_view line);
 // Reads the journal at `path`; false when there is none or it cannot be read.
 bool ReadJournalFile(const std::string& path, std::string& bytes);
-// Removes the journal (and a new one left half written beside it, and its
-// lock file).
-void RemoveJournalFile(const std::string& path);
+// Removes the journal (and a new one left half written beside it), then
+// lets its lock go (when `lock` is given); the empty lock file stays.
+void RemoveJournalFile(const std::string& path, JournalLock* lock = nullptr);
 
 // --- Times -----------------------------------------------------------------------
 

@@ -196,8 +196,9 @@ void EndAttempt() {
   SetCountdownSecondHook(nullptr);
   SetAnswerMovedHook(nullptr);
   if (attempt.active && !attempt.path.empty()) {
-    ReleaseJournalLock(attempt.lock);
-    RemoveJournalFile(attempt.path);
+    // Gone before its lock is let go: a program starting meanwhile never
+    // finds the journal of an attempt that ended.
+    RemoveJournalFile(attempt.path, &attempt.lock);
     NoteFileRemoved(attempt.path);
     NoteAttemptJournal("");
   }
