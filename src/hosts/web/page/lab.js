@@ -14,6 +14,22 @@ const khosobLab = (() => {
   // The bar has said that a record waits: it says when the record arrives
   // (the results screen keeps what it said at the hand-in).
   let waitingSaid = false;
+  // The attempt in progress, for a server that keeps it: the latest journal,
+  // sent at most every few seconds, so that the teacher can move it to
+  // another seat when this computer dies.
+  const attemptEveryMs = 5000;
+  let attemptsKept = false, attemptBytes = null, attemptTimer = null;
+  function sendAttempt() {
+    attemptTimer = null;
+    if (attemptBytes === null) return;
+    const journal = attemptBytes;
+    attemptBytes = null;
+    ask("/lab/attempt", {
+      method: "POST",
+      headers: { "Content-Type": "text/plain;charset=UTF-8" },
+      body: form({ journal }),
+    }, 4000).catch(() => {});
+  }
 
   function storage() {
     try {
@@ -47,7 +63,10 @@ const khosobLab = (() => {
   async function renewToken() {
     const r = await ask("/lab/session", {}, 5000);
     if (!r.ok) throw new Error("session " + r.status);
-    token = (await r.json()).token;
+    const session = await r.json();
+    token = session.token;
+    // A server that keeps the attempts in progress says so.
+    attemptsKept = session.attempts === true;
   }
 
   async function bytesOf(path) {
@@ -209,6 +228,11 @@ const khosobLab = (() => {
           r.text().then((t) => say("เครื่องครูไม่รับ: " + t.trim(), "bad"));
         }
       }, () => {});
+    },
+    attempt(bytes) {
+      if (!active || !attemptsKept) return;
+      attemptBytes = bytes;
+      if (attemptTimer === null) attemptTimer = setTimeout(sendAttempt, bytes ? attemptEveryMs : 0);
     },
     // 0 no lab server, 1 written on the server, 2 kept to be sent again.
     async handIn(record) {
