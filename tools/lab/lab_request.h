@@ -35,7 +35,7 @@ std::optional<std::map<std::string, std::string>> ParseForm(std::string_view bod
 bool SeatIsClean(std::string_view seat);
 
 // The columns of a record line (CR LF at its end); nullopt unless it is
-// exactly one line of the results format as the program writes it: 15
+// exactly one line of the results format as the program writes it: 19
 // fields, quoted only where a field needs it.
 std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line);
 
