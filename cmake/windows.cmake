@@ -60,9 +60,10 @@ khosob_library(kh_host_common src/hosts/common kh_platform)
 add_library(kh_win32 STATIC ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_host.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_speaker.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_keys.cpp
+            ${CMAKE_SOURCE_DIR}/src/hosts/win32/win32_start.cpp
             ${CMAKE_SOURCE_DIR}/src/hosts/web/web_keys.cpp)
 target_include_directories(kh_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kh_win32 PUBLIC kh_platform kh_host_common winmm)
+target_link_libraries(kh_win32 PUBLIC kh_platform kh_host_common winmm shell32)
 khosob_windows_program(khosob "khosob: a multiple-choice test at the keyboard" apps/khosob_win32.cpp)
 target_link_libraries(khosob kh_shell kh_win32)
 # A window program: no console opens beside it.
@@ -105,10 +106,23 @@ add_library(kh_teacher STATIC ${teacher_sources})
 target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless usp10)
 file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
+list(FILTER tst_sources EXCLUDE REGEX "_posix\\.cpp$")
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
-target_link_libraries(khosob-tst kh_teacher)
+# shell32: the wide command line's words (CommandLineToArgvW).
+target_link_libraries(khosob-tst kh_teacher shell32)
 
-# No khosob-lab.exe: Debian's cpp-httplib is a shared library whose header
-# declares what the library holds, and no form of it for Windows is
-# packaged.
+# khosob-vud.exe: question and title pictures from PNG, read through the
+# Windows Imaging Component.
+file(GLOB vud_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vud/*.cpp)
+list(FILTER vud_sources EXCLUDE REGEX "_posix\\.cpp$")
+khosob_windows_program(khosob-vud "khosob-vud: question and title pictures from PNG"
+                       ${vud_sources})
+target_link_libraries(khosob-vud kh_shell kh_headless windowscodecs ole32)
+
+# khosob-lab.exe: the lab server, the same code as on Linux (cmake/lab.cmake)
+# over Winsock; a console program, so that its addresses, PIN and log show.
+include(${CMAKE_SOURCE_DIR}/cmake/lab.cmake)
+khosob_windows_program(khosob-lab "khosob-lab: the server of a computer lab"
+                       ${CMAKE_SOURCE_DIR}/tools/lab/main.cpp)
+target_link_libraries(khosob-lab kh_lab)

@@ -65,6 +65,8 @@ inline int FuzzLabRequest(const uint8_t* data, size_t size) {
       CheckRecordLine(record->second);
   }
   CheckRecordLine(body);
+  // The same bytes as a browser's Accept-Language.
+  lab::ThaiWanted(body);
   return 0;
 }
 

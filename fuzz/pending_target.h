@@ -2,7 +2,7 @@
 // power failure or a hand may have damaged). Besides not crashing, it keeps
 // its promises: the count of records is the count that arrives; every byte
 // after the header reaches the results file, in order, after the results
-// file's own header; the pending file is left with its header alone; and a
+// file's own header; the pending file is taken away; and a
 // second delivery moves nothing.
 #pragma once
 
@@ -41,9 +41,18 @@ inline int FuzzPendingDelivery(const uint8_t* data, size_t size) {
 
   const std::string bom = "\xEF\xBB\xBF";
   const std::string header = bom + std::string(kResultsHeader) + "\r\n";
-  const std::string left = ReadWhole("pending/LAB.csv");
-  FUZZ_CHECK(input.compare(0, left.size(), left) == 0);  // only the head stays
-  const std::string moved = input.substr(left.size());
+  // The file is taken away once delivered (or holding no record): what
+  // moved is what follows its mark and its header.
+  FUZZ_CHECK(!fs::exists("pending/LAB.csv"));
+  std::string_view rest = input;
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  const size_t end = rest.find('\n');
+  std::string_view first = rest.substr(0, end);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  // A pending file kept before format 2 begins with the header of format 1.
+  if (first == kResultsHeader || first == kResultsHeaderFormat1)
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  const std::string moved(rest);
   if (before == 0) {
     FUZZ_CHECK(!fs::exists("RESULTS/LAB.csv"));
   } else {

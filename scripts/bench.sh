@@ -54,20 +54,33 @@
 #                      under wine (its start included), as a ratio to Linux's
 #   Windows: zip size  build-win/khosob-<version>-windows.zip, when
 #                      scripts/package.sh has made it
-#   lab: 200 hand-ins  khosob-lab on the loopback address, 200 simulated
-#                      candidates handing in within one second (a Python
-#                      load generator, scripts/bench_lab.py): every record
-#                      whole, none doubled (each is sent twice), the slowest
-#                      answer                             goal < 100 ms
+#   lab: 1,000 hand-ins  khosob-lab on the loopback address, 1,000 records
+#                      of 200 seats handed in within half a second, each on
+#                      a connection of its own (a Python load generator,
+#                      scripts/bench_lab.py): every record whole, none
+#                      doubled (each is sent twice), the slowest answer
+#                                                         goal < 100 ms
 #                      beside the median answer to one candidate at a time
+#   lab: slow heads    a page asked while 200 connections send their heads a
+#                      byte a second, the slowest answer  goal < 100 ms
+#   lab: a flood       one script sends fresh seats' tokens and notes for
+#                      three seconds; an honest hand-in beside it, the
+#                      slowest                             goal < 1 s
 #   lab: 40 boards     the server at rest with 40 open boards, each looking
 #                      every three seconds: CPU            goal < 1% of a core
 #                      and resident memory                 goal < 30 MB
+#                      Each lab figure is given for khosob-lab.exe under
+#                      wine beside Linux's; the goals are Linux's (wine's
+#                      one server process carries every file and socket
+#                      call of a Windows program, which Windows does not).
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
-#                      the same lines in the etl16-thai bitmap font
-#                      (skipped without thai_ocr.py, tesseract with its Thai
-#                      model and xfonts-thai)             goal <= 0.75 of it
+#                      the same lines in the etl16-thai bitmap font, per set:
+#                      the sets the glyphs were drawn against (tuned, tuned2)
+#                      and the sets never tuned on (check, held, unseen)
+#                                                         goal <= 0.6 of it
+#                      (the bench installs tesseract with its Thai model,
+#                      xfonts-thai and python3-pil; skipped without thai_ocr.py)
 #
 # khosob runs on a virtual X display in a folder with the shipped files; the
 # window host notes the time of each key and frame in the file that
@@ -86,6 +99,14 @@ rest_seconds=20
 settle_seconds=3
 
 bash scripts/deps.sh
+# The reader of the Thai reading measure and its yardstick font.
+ocr_packages=(python3-pil tesseract-ocr tesseract-ocr-tha xfonts-thai)
+if ! dpkg -s "${ocr_packages[@]}" >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y "${ocr_packages[@]}" >/dev/null ||
+    echo "bench: the OCR tools could not be installed; the Thai reading is skipped" >&2
+fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud \
   journal_bench >/dev/null
@@ -274,14 +295,15 @@ html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --ht
 win=$root/build-win
 [ -f "$win/CMakeCache.txt" ] ||
   cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
+cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless khosob-lab >/dev/null
 (
   source tests/windows/lib.sh "$win"
   wine_prefix
   wineserver -k 2>/dev/null || true
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
   mkdir "$work/winrun"
-  cp "$work/run/"* "$work/winrun/"
+  # The shipped files only: the runs before have made RESULTS there.
+  find "$work/run" -maxdepth 1 -type f -exec cp {} "$work/winrun/" \;
   # The wine process of khosob.exe is the one started (wine execs it).
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     cd "$1/winrun" && { wine "$2" >"$1/winout" 2>&1 & echo $! >"$1/winpid"; }
@@ -299,9 +321,22 @@ cmake --build "$win" -j"$(nproc)" --target khosob khosob-headless >/dev/null
       >/dev/null 2>&1; } 2>"$work/winheadless"
   wineserver -k 2>/dev/null || true
 )
+# The lab server's run again, khosob-lab.exe under wine.
+(
+  source tests/windows/lib.sh "$win"
+  wine_prefix
+  timeout 150 python3 scripts/bench_lab.py "$win/khosob-lab.exe" "$root/build-web/site/index.html" \
+    "$root/data/MAIN.TST" >"$work/winlab" 2>"$work/winlab.err" </dev/null || true
+  wineserver -k 2>/dev/null || true
+)
+win_lab=$(tail -1 "$work/winlab" 2>/dev/null || true)
 win_rest=$(cat "$work/winrest" 2>/dev/null || true)
 win_headless=$(tail -1 "$work/winheadless" 2>/dev/null || true)
-zip_kb=$(du -k "$win"/khosob-*-windows.zip 2>/dev/null | tail -1 | cut -f1)
+# Made only by scripts/package.sh: without it the row says so.
+zip_kb=""
+for zip in "$win"/khosob-*-windows.zip; do
+  [ -f "$zip" ] && zip_kb=$(du -k "$zip" | cut -f1)
+done
 
 # Thai reading: each sentence file is cut into help pages of nine lines; the
 # OCR tool reads the yellow lines of each page's shot and the same lines drawn
@@ -315,7 +350,7 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
   tesseract --list-langs 2>/dev/null | grep -qx tha &&
   [ -f /usr/share/fonts/X11/misc/etl16-thai.pcf.gz ] &&
   /usr/bin/python3 -c "import PIL" 2>/dev/null; then
-  for set in tuned check held; do
+  for set in tuned tuned2 check held unseen; do
     pages=$work/ocr-$set
     mkdir -p "$pages"
     split -l 9 "scripts/thai-pages/$set.txt" "$pages/page."
@@ -327,11 +362,8 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
         --keys 'wait:12000 F1 shot:help' >/dev/null 2>&1 || true
       /usr/bin/python3 "$ocr_tool" "$page.d/help.png" "$page.d/trace.txt" 4 >>"$pages/read.txt"
     done
-    # Per line: "ours% etl% text"; weighted by the characters of the line.
-    reading+=$(awk -v set="$set" '$1 ~ /%$/ && $2 ~ /%$/ {
-      text = ""; for (i = 3; i <= NF; i++) text = text $i
-      n = length(text); k += $1 * n; e += $2 * n; total += n }
-      END { if (total > 0) printf "%s %.1f %.1f;", set, k / total, e / total }' "$pages/read.txt")
+    # Both readings scored alike, weighted by the characters of each line.
+    rates=$(/usr/bin/python3 scripts/thai-reading-score.py "$pages/read.txt") && reading+="$set $rates;"
   done
 fi
 # The journal where the program keeps it: on the computer's own disk.
@@ -342,7 +374,7 @@ rm -rf "$journal_dir"
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" -v journal="$journal" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v pictures="$pictures" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -405,23 +437,36 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   }
   row("Windows: zip size", zipkb == "" ? "skipped (scripts/package.sh makes it)" : sprintf("%d KB", zipkb), "-")
   split(lab, b, " ")
-  row("lab: 200 hand-ins in 1 s", sprintf("%d whole, %d doubled", b[1], b[2]), "200, 0")
-  if (b[1] != 200 || b[2] != 0) missed = 1
+  if (winlab == "") { for (i = 1; i <= 10; i++) c[i] = "-"; wine = 0 } else { split(winlab, c, " "); wine = 1 }
+  row("lab: 1,000 hand-ins in 0.5 s", sprintf("%d whole, %d doubled", b[1], b[2]), "1000, 0")
+  if (b[1] != 1000 || b[2] != 0) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%d whole, %d doubled", c[1], c[2]), "-")
   row("lab: slowest answer", sprintf("%.1f ms (median %.1f, alone %.1f)", b[3], b[4], b[5]), "< 100 ms")
   if (b[3] >= 100) missed = 1
-  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[6]), "< 1%")
-  if (b[6] >= 1) missed = 1
-  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[7] / 1024), "< 30 MB")
-  if (b[7] / 1024 >= 30) missed = 1
-  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.75 of etl16-thai")
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f ms (median %.1f, alone %.1f)", c[3], c[4], c[5]), "-")
+  row("lab: a page beside 200 slow heads", sprintf("%.1f ms", b[6]), "< 100 ms")
+  if (b[6] >= 100) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f ms", c[6]), "-")
+  row("lab: hand-in beside a flood", b[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", b[9], b[10]), "< 1000 ms")
+  if (b[9] < 0 || b[9] >= 1000) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", c[9] < 0 ? "not written" : sprintf("%.1f ms (%d flood requests)", c[9], c[10]), "-")
+  row("lab: 40 boards at rest, CPU", sprintf("%.2f%% of a core", b[7]), "< 1%")
+  if (b[7] >= 1) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.2f%% of a core", c[7]), "-")
+  row("lab: 40 boards at rest, memory", sprintf("%.1f MB", b[8] / 1024), "< 30 MB")
+  if (b[8] / 1024 >= 30) missed = 1
+  if (wine) row("  khosob-lab.exe under wine", sprintf("%.1f MB", c[8] / 1024), "-")
+  if (!wine) row("  khosob-lab.exe under wine", "not measured", "-")
+  if (reading == "") row("Thai reading (OCR)", "skipped (tools missing)", "<= 0.6 of etl16-thai")
   else {
     n = split(reading, sets, ";")
     for (i = 1; i < n; i++) {
       split(sets[i], s, " ")
       ratio = s[3] > 0 ? s[2] / s[3] : 0
+      tuned = s[1] ~ /^tuned/
       row("Thai reading, " s[1] " pages", sprintf("CER %.1f%% / %.1f%% = %.2f", s[2], s[3], ratio),
-          "<= 0.75 of etl16-thai")
-      if (ratio > 0.75) missed = 1
+          tuned ? "- (drawn against)" : "<= 0.6 of etl16-thai")
+      if (!tuned && ratio > 0.6) missed = 1
     }
   }
   if (missed) { print "bench: a goal is missed"; exit 1 }

@@ -2,11 +2,11 @@
 # Installs the Debian packages the project builds and tests with, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libthai-dev
-          libcsv-dev libcpp-httplib-dev xvfb xauth x11-utils xdotool clang libclang-rt-dev tzdata chromium
+          libcsv-dev libboost-dev xvfb xauth x11-utils xdotool clang libclang-rt-dev tzdata chromium
           fonts-thai-tlwg poppler-utils dpkg-dev librsvg2-bin desktop-file-utils man-db lintian
           emscripten nodejs gettext python3
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 imagemagick
-          python3-pil)
+          python3-pil python3-xlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

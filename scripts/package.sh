@@ -4,7 +4,8 @@
 # dependencies that dpkg-shlibdeps finds for them, and the site for the
 # browser (built by scripts/web.sh). Prints the package's path. Then makes
 # build-win/khosob-<version>-windows.zip: the Windows programs (mingw-w64,
-# build-win), the shipped files, the site, and อ่านก่อน.txt, the README for
+# build-win), the shipped files (the help in its Windows wording), the site,
+# and อ่านก่อน.txt, the README for
 # Windows in Thai; says its path on standard error.
 #
 #   scripts/package.sh [BUILD_DIR]      (default: build-deb)
@@ -30,17 +31,30 @@ deb=$(ls "$build"/khosob_*.deb)
 # --- The zip for Windows -------------------------------------------------------
 win=build-win
 cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >&2
-cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst >&2
+cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob khosob-headless khosob-tst khosob-vud >&2
 version=$(sed -n 's/^project(khosob VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=khosob-$version-windows
 stage=$win/zip/$name
 rm -rf "$win/zip"
 mkdir -p "$stage/web"
-for program in khosob khosob-headless khosob-tst; do
+for program in khosob khosob-headless khosob-tst khosob-vud; do
   x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$win/$program.exe"
 done
-cp data/TITLE.VUD data/HELP.TXT data/*.TST "$stage/"
+# The pictures (the title, the sample science test's circuit) and the tests.
+cp data/*.VUD data/*.TST "$stage/"
+# The help in Windows' own words where Windows differs (where the files are,
+# drive letters, Notepad).
+python3 scripts/windows-help.py data/src/HELP.TXT.txt data/src/HELP.TXT.windows.txt \
+  >"$win/HELP-windows.txt"
+"$build/khosob-tst" encode "$win/HELP-windows.txt" "$stage/HELP.TXT" >&2
 cp build-web/site/index.html "$stage/web/index.html"
+# --- The lab server in the zip ---------------------------------------------
+# khosob-lab.exe, and the start file that runs it on this folder and opens
+# its board (CR LF, as cmd.exe wants). อ่านก่อน.txt has its own part on it.
+cmake --build "$win" -j"${KHOSOB_JOBS:-6}" --target khosob-lab >&2
+x86_64-w64-mingw32-strip -o "$stage/khosob-lab.exe" "$win/khosob-lab.exe"
+sed 's/$/\r/' packaging/windows/khosob-lab-start.cmd >"$stage/khosob-lab-start.cmd"
+# ---------------------------------------------------------------------------
 # The README as Notepad reads it best: UTF-8 with its mark, CR LF.
 printf '\xef\xbb\xbf' >"$stage/อ่านก่อน.txt"
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/windows/readme-th.txt >>"$stage/อ่านก่อน.txt"

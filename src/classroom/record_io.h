@@ -80,6 +80,13 @@ void UnlockRecordFile(RecordFile& file);
 // data written could not be kept. `file` is left with nothing open.
 bool CloseRecordFile(RecordFile& file);
 
+// True when `path` still names the open file: no one has taken the name
+// away, or given it to another file, since the file was opened.
+bool RecordFileIsAt(const RecordFile& file, const std::string& path);
+
+// Takes the name `path` away; the file itself goes once no one has it open.
+bool RemoveRecordFile(const std::string& path);
+
 // Brings a folder's list of names to the disk, where the system allows it,
 // so that a file made in it is found after a power failure. No result: a
 // system that cannot do it keeps the names its own way.

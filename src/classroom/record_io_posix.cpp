@@ -133,6 +133,17 @@ bool CloseRecordFile(RecordFile& file) {
   return closed;
 }
 
+bool RecordFileIsAt(const RecordFile& file, const std::string& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(Fd(file), &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool RemoveRecordFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
 void SyncRecordFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;

@@ -153,6 +153,24 @@ bool CloseRecordFile(RecordFile& file) {
   return closed;
 }
 
+bool RecordFileIsAt(const RecordFile& file, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION open{}, named{};
+  if (!::GetFileInformationByHandle(HandleOf(file), &open)) return false;
+  // A name whose file is being deleted cannot be opened: it is gone.
+  const HANDLE handle = ::CreateFileW(
+      Utf16Of(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = ::GetFileInformationByHandle(handle, &named) != 0;
+  ::CloseHandle(handle);
+  return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+         open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
+}
+
+bool RemoveRecordFile(const std::string& path) {
+  return ::DeleteFileW(Utf16Of(path).c_str()) != 0;
+}
+
 void SyncRecordFolder(const std::string& folder) {
   // Windows' file systems keep their names themselves; a folder handle can
   // be flushed only with rights a candidate does not have. A try costs

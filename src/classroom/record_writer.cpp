@@ -12,6 +12,7 @@
 #include "classroom/ascii_case.h"
 #include "classroom/record_io.h"
 #include "classroom/records.h"
+#include "classroom/sha256.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -20,6 +21,48 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+
+// The file of a destination's pending folder that names the results folder
+// its records are kept for, for whoever looks into it; the folder's own name
+// is what delivery goes by.
+constexpr const char* kDestinationFile = "destination.txt";
+
+// True for a path that names a place from the current folder.
+bool IsRelative(const std::string& path) {
+  return Utf8Path(path).is_relative() && !path.empty() && path[0] != '/' && path[0] != '\\';
+}
+
+// A results folder as one spelling, "/" between its parts, "." and ".."
+// resolved, no separator at its end. When the pending folder too is named
+// from the current folder (the program's own "pending"), the results
+// folder keeps its spelling from there, the same on every system; a pending
+// folder elsewhere (the user's data folder, which runs in any folder share)
+// gets the results folder's absolute spelling.
+std::string DestinationSpelling(const std::string& pendingFolder, const std::string& path) {
+  std::error_code ec;
+  fs::path place = Utf8Path(path);
+  if (!(IsRelative(pendingFolder) && IsRelative(path))) {
+    place = fs::absolute(place, ec);
+    if (ec) place = Utf8Path(path);
+  }
+  std::string spelled = Utf8Name(place.lexically_normal());
+  std::replace(spelled.begin(), spelled.end(), '\\', '/');
+  while (spelled.size() > 1 && spelled.back() == '/' && !(spelled.size() == 3 && spelled[1] == ':'))
+    spelled.pop_back();
+  return spelled;
+}
+
+// The folder, within a pending folder, of the records kept for the results
+// folder `path`: named by the digest of its spelling above, in one case (as
+// the program finds folders without regard to case), so that each
+// destination has its own, and a record goes to the folder it was meant for
+// whatever folder a later run starts in.
+std::string DestinationFolderName(const std::string& pendingFolder, const std::string& path) {
+  std::string key = DestinationSpelling(pendingFolder, path);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return "to-" + Sha256Hex(key).substr(0, 16);
+}
 
 // The entry of `folder` equal to `name` without regard to case, else `name`.
 std::string ExistingName(const std::string& folder, const std::string& name) {
@@ -160,8 +203,16 @@ bool AppendInto(const std::string& folder, const ResultsFolder* seen, bool makeP
   const std::string path = onDisk + "/" + ExistingName(onDisk, fileName);
   if (savedPath) *savedPath = path;
   RecordFile file;
-  if (OpenRecordFile(path, file) != RecordOpen::kOpened) return false;
-  const RecordLock lock = LockWithin(file, how);
+  RecordLock lock = RecordLock::kFailed;
+  // A pending file emptied by a delivery is taken away under its lock: a
+  // writer that opened it before then finds the name gone once the lock is
+  // its own, and opens the file again (a new one, or another writer's).
+  for (int tries = 0;; ++tries) {
+    if (OpenRecordFile(path, file) != RecordOpen::kOpened) return false;
+    lock = LockWithin(file, how);
+    if (lock != RecordLock::kHeld || RecordFileIsAt(file, path) || tries == 3) break;
+    CloseRecordFile(file);
+  }
   bool begun = false;
   bool saved = Usable(lock) && AppendLocked(file, lock == RecordLock::kHeld, lines, begun);
   if (!CloseRecordFile(file)) saved = false;
@@ -221,15 +272,56 @@ std::vector<std::string> PendingFileNames(const std::string& folder) {
   return names;
 }
 
+// The destinations' folders within a pending folder.
+std::vector<std::string> DestinationFolders(const std::string& pending) {
+  std::vector<std::string> folders;
+  std::error_code ec;
+  for (fs::directory_iterator it(Utf8Path(pending), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = Utf8Name(it->path().filename());
+    if (name.rfind("to-", 0) == 0 && it->symlink_status(ec).type() == fs::file_type::directory)
+      folders.push_back(pending + "/" + name);
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+// Notes in a destination's pending folder which results folder its records
+// are for, once. Only for the eye: nothing is lost when it cannot be written.
+void NameDestination(const std::string& pending, const std::string& kept,
+                     const std::string& resultsFolder) {
+  const fs::path file = Utf8Path(kept + "/" + kDestinationFile);
+  std::error_code ec;
+  if (fs::exists(file, ec)) return;
+  std::ofstream(file, std::ios::binary) << DestinationSpelling(pending, resultsFolder) << kLineEnd;
+}
+
+// A destination's pending folder that holds no pending file any more is
+// taken away, its note with it; a folder that holds anything else stays.
+void RemoveDestinationFolder(const std::string& kept) {
+  std::error_code ec;
+  fs::remove(Utf8Path(kept + "/" + kDestinationFile), ec);
+  fs::remove(Utf8Path(kept), ec);
+}
+
 // Moves one pending file into the results file of its name; the number of
 // its records still pending afterwards.
 int DeliverFile(const std::string& path, const std::string& fileName, const ResultsFolder& folder,
                 const RecordWriting& how, std::vector<std::string>* written) {
-  // A pending file that holds no record (its header alone, once delivered)
-  // is left without taking its lock: many programs may start at once on
-  // one user's data folder, and none of them need wait for another then. A
-  // record appended meanwhile goes with the next delivery.
-  if (RecordsInFile(path) == 0) return 0;
+  // A pending file that holds no record (its header alone, as an older
+  // version left it once delivered) is taken away only when its lock is
+  // free at once: many programs may start at once on one user's data
+  // folder, and none of them need wait for another then. A record appended
+  // meanwhile goes with the next delivery.
+  if (RecordsInFile(path) == 0) {
+    RecordFile idle;
+    if (OpenRecordFile(path, idle) != RecordOpen::kOpened) return 0;
+    std::string bytes;
+    if (TryLockRecordFile(idle) == RecordLock::kHeld && ReadRecordFile(idle, bytes) &&
+        CountRecords(RecordsPart(bytes)) == 0)
+      RemoveRecordFile(path);
+    CloseRecordFile(idle);
+    return 0;
+  }
   RecordFile file;
   if (OpenRecordFile(path, file) != RecordOpen::kOpened) return 0;
   std::string bytes;
@@ -250,16 +342,23 @@ int DeliverFile(const std::string& path, const std::string& fileName, const Resu
   }
   if (written) written->push_back(savedPath);
   // Only now, with the records on the results folder's disk, are they taken
-  // from this one. The file stays, its header alone, for a writer that may
-  // be waiting for its lock, and as a results file without results for a
-  // report that reads it.
+  // from this one: the file is cut back to its header, and then, still
+  // under its lock, taken away, so that nothing is left that looks like
+  // records still waiting. A writer waiting for the lock meanwhile finds it
+  // gone and makes the file again. Where the name cannot be taken away, the
+  // file stays with its header alone, a results file without results.
   const bool emptied = TruncateRecordFile(file, head) && SyncRecordFile(file);
+  if (emptied) RemoveRecordFile(path);
   CloseRecordFile(file);
   if (written) written->push_back(path);
   return emptied ? 0 : count;
 }
 
 }  // namespace
+
+std::string KeptFolderFor(const std::string& pendingFolder, const std::string& resultsFolder) {
+  return pendingFolder + "/" + DestinationFolderName(pendingFolder, resultsFolder);
+}
 
 std::vector<std::string> PendingFolders() {
   std::vector<std::string> folders = {"pending"};
@@ -306,8 +405,15 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
     return outcome;
   }
   for (const std::string& pending : how.pendingFolders) {
-    if (AppendInto(pending, nullptr, true, name, line, how, &outcome.path)) {
+    const std::string kept = KeptFolderFor(pending, folder.path);
+    // Twice: a delivery may take the emptied folder away just between its
+    // making and the file's.
+    std::error_code ec;
+    if (AppendInto(kept, nullptr, true, name, line, how, &outcome.path) ||
+        (!fs::exists(Utf8Path(kept), ec) &&
+         AppendInto(kept, nullptr, true, name, line, how, &outcome.path))) {
       outcome.fate = RecordFate::kPending;
+      NameDestination(pending, kept, folder.path);
       return outcome;
     }
   }
@@ -317,8 +423,16 @@ RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folde
 
 int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
                    std::vector<std::string>* written) {
+  if (folder.path.empty()) return 0;
   int left = 0;
   for (const std::string& pending : how.pendingFolders) {
+    // The records kept for this folder, and only those.
+    const std::string kept = KeptFolderFor(pending, folder.path);
+    for (const std::string& name : PendingFileNames(kept))
+      left += DeliverFile(kept + "/" + name, name, folder, how, written);
+    if (PendingFileNames(kept).empty()) RemoveDestinationFolder(kept);
+    // Records kept by a version that did not note their folder: the first
+    // folder that takes them, as that version delivered them.
     for (const std::string& name : PendingFileNames(pending))
       left += DeliverFile(pending + "/" + name, name, folder, how, written);
   }
@@ -328,6 +442,9 @@ int DeliverPending(const ResultsFolder& folder, const RecordWriting& how,
 int CountPending(const std::vector<std::string>& pendingFolders) {
   int count = 0;
   for (const std::string& pending : pendingFolders) {
+    for (const std::string& folder : DestinationFolders(pending))
+      for (const std::string& name : PendingFileNames(folder))
+        count += RecordsInFile(folder + "/" + name);
     for (const std::string& name : PendingFileNames(pending))
       count += RecordsInFile(pending + "/" + name);
   }

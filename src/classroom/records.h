@@ -12,8 +12,11 @@
 //
 // A record that cannot reach its folder (the share away, a lock held
 // elsewhere past its time, a read-only or full disk) is kept on this
-// computer in a pending file of the same form, and delivered into the
-// folder at the next start or hand-in that finds it writable.
+// computer in a pending file of the same form, and delivered into that
+// folder, and no other, at the next start or hand-in that finds it
+// writable: the pending folder holds one folder for each results folder
+// (named by its absolute path), so that a later run in another folder, with
+// other settings, leaves them where they are.
 //
 // The writer uses the system's file calls itself (record_io.h), never the program's DOS
 // file services: a failure here reaches no critical-error handler and no
@@ -103,6 +106,10 @@ ResultsFolder FindResultsFolder(const std::string& path);
 // %LOCALAPPDATA%\khosob\pending).
 std::vector<std::string> PendingFolders();
 
+// The folder within `pendingFolder` that keeps the records meant for the
+// results folder `resultsFolder`.
+std::string KeptFolderFor(const std::string& pendingFolder, const std::string& resultsFolder);
+
 // How a record is written: where it is kept when its folder cannot take it,
 // how long a lock held by another computer is waited for, and how the wait
 // passes.
@@ -133,12 +140,14 @@ struct RecordOutcome {
 // the record's computer), and when that cannot be done (the folder away or
 // on another file system, a lock not had in time, a read-only or full disk,
 // a results file that is no regular file) into the pending file of the
-// first pending folder that takes it. The one call of every program that
+// first pending folder that takes it (in the folder it keeps for `folder`:
+// `path` names the file written). The one call of every program that
 // keeps records.
 RecordOutcome WriteRecord(const ResultRecord& record, const ResultsFolder& folder,
                           const RecordWriting& how = {});
 
-// Moves the records kept on this computer into `folder`: each pending file
+// Moves the records kept on this computer for `folder` (and those of an
+// older version, which noted no folder) into it: each pending file
 // is appended whole to the results file of its name (under that file's
 // lock) and only then cut back to its header, so that a failure between
 // the two leaves a record twice but never loses it. Nothing moves while the folder cannot

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "classroom/ascii_case.h"
+#include "classroom/tis620.h"
 #include "classroom/utf8_check.h"
+#include "platform/diskio.h"
 
 namespace {
 
@@ -290,6 +292,26 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+// A file that is not UTF-8 and whose every byte above 0x7F is a character
+// of TIS-620 / Windows-874 (Notepad's "ANSI" on a Thai Windows), as UTF-8;
+// false for any other file.
+bool FromTis620(std::string_view text, std::string& out) {
+  if (IsValidUtf8(text)) return false;
+  out.clear();
+  out.reserve(text.size() * 3);
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    const char32_t ch = Tis620Character(byte);
+    if (ch == 0) return false;
+    AppendUtf8(out, ch);
+  }
+  return true;
+}
+
 }  // namespace
 
 SettingsReading ReadSettingsText(std::string_view text) {
@@ -303,7 +325,11 @@ SettingsReading ReadSettingsText(std::string_view text) {
   } else if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
+  std::string fromTis620;
+  const bool tis620 = !utf16 && FromTis620(text, fromTis620);
+  if (tis620) text = fromTis620;
   Reader reader;
+  reader.reading.tis620 = tis620;
   reader.reading.utf16 = utf16;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -315,9 +341,10 @@ SettingsReading ReadSettingsText(std::string_view text) {
 }
 
 bool IsSettingsFileName(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  return SameTextNoCase(slash == std::string_view::npos ? path : path.substr(slash + 1),
-                        kSettingsFileName);
+  // The last part as the system parts names ("\" too on Windows).
+  std::string_view folder, name;
+  SplitAtLastSeparator(path, folder, name);
+  return SameTextNoCase(name, kSettingsFileName);
 }
 
 SettingsReading ReadSettingsFile(bool* found) {

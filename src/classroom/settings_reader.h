@@ -1,7 +1,9 @@
 // The reader of KHOSOB.INI: the teacher's settings as text.
 //
 // The file is UTF-8 (a byte-order mark at its start is allowed; UTF-16 with
-// its byte-order mark, as some Windows editors save it, is read too), one
+// its byte-order mark, as some Windows editors save it, is read too, and so
+// is a file in TIS-620 / Windows-874, Notepad's "ANSI" on a Thai Windows,
+// when it is not UTF-8 and reads as such), one
 // `key = value` per line, lines ending in LF or CR LF; a line whose first
 // character other than a blank is `#` is a comment, and so is a blank line.
 // Keys are matched without regard to case; blanks around keys and values do
@@ -36,6 +38,7 @@ struct SettingsReading {
   ClassroomSettings settings;
   std::vector<SettingsProblem> problems;  // in the order of their lines
   bool utf16 = false;                     // the file was UTF-16, read as such
+  bool tis620 = false;                    // the file was TIS-620, read as such
   int resultsLine = 0;                    // the line of the results = in force, if any
 };
 

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/bioskeys.h"
 #include "platform/crt.h"
+#include "platform/keyregions.h"
 
 uint8_t tuneOctaveShift = 0;
 uint8_t tuneOctave = 3;
@@ -262,15 +264,29 @@ void PlayTune(const LenString<255>& s) {
   NoSound();
 }
 
-void PlayOpeningTune(int16_t scale) {
-  // A scale below 1 plays the tune without any length, never a negative or
-  // wrapped-around wait; above 32 the base would no longer fit 16 bits.
-  tuneBaseMs = static_cast<int16_t>(std::clamp<int>(scale, 0, kMaxScale) * 1000);
-  InitTunePlayer();
+namespace {
+
+// The tunes themselves, which any key cuts short.
+void PlayOpeningTunes() {
   PlayTune(LenString<255>(kTempo));
   if (PlayUntilKey(kTuneA)) return;
   if (PlayUntilKey(kTuneB)) return;
   if (PlayUntilKey(kTuneA)) return;
   // A key that ends the last tune stays waiting for the menu.
   PlayTune(LenString<255>(kTuneC));
+}
+
+}  // namespace
+
+void PlayOpeningTune(int16_t scale) {
+  // A scale below 1 plays the tune without any length, never a negative or
+  // wrapped-around wait; above 32 the base would no longer fit 16 bits.
+  tuneBaseMs = static_cast<int16_t>(std::clamp<int>(scale, 0, kMaxScale) * 1000);
+  InitTunePlayer();
+  // A click anywhere cuts the tune short as a key does: the blank, which
+  // the menu after it passes over. A click on a place that stands for a key
+  // (the menu's F1) gives that key, as pressing it would.
+  SetClickAnywhereKey(BiosKey{' ', bioskeys::kScanSpace});
+  PlayOpeningTunes();
+  SetClickAnywhereKey(std::nullopt);
 }

@@ -2,11 +2,13 @@
 // the end of the program. Every wait goes through the host, which sleeps.
 #include "platform/crt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 
+#include "platform/bioskeys.h"
 #include "platform/graph.h"
 #include "platform/keyregions.h"
 
@@ -21,6 +23,8 @@ std::deque<BiosKey> keyBuffer;
 
 // The second half of an extended key that ReadKey has begun to give.
 std::optional<uint8_t> pendingScan;
+
+bool closingAsks = false;
 
 bool IsCtrlBreak(BiosKey key) {
   return key.ch == 0 && key.scan == 0;
@@ -144,6 +148,22 @@ void Write(std::string_view text) {
 void WriteLn(std::string_view text) {
   Write(text);
   Write("\n");
+}
+
+void SetClosingAsks(bool asks) {
+  closingAsks = asks;
+}
+
+bool WindowClosed() {
+  if (!closingAsks) Halt(0);
+  const BiosKey ctrlC = bioskeys::CtrlLetter('c');
+  const bool waiting = std::any_of(keyBuffer.begin(), keyBuffer.end(), [&](BiosKey k) {
+    return k.ch == ctrlC.ch && k.scan == ctrlC.scan;
+  });
+  // Past the buffer's limit if need be, as a click's keys are: the question
+  // must come however much was typed ahead.
+  if (!waiting) keyBuffer.push_back(ctrlC);
+  return true;
 }
 
 void Halt(int code) {

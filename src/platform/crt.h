@@ -56,6 +56,16 @@ extern bool CheckBreak;
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
 
+// While a test runs, closing the window (its close button, Alt+F4) asks
+// first, as Ctrl-C does: the session turns this on for its questions and off
+// after them.
+void SetClosingAsks(bool asks);
+// The window was closed. While closing asks, Ctrl-C goes into the keyboard
+// buffer (not a second one while the first still waits there), so that the
+// test asks whether to end, and true is returned: the host's wait then ends
+// as for a click. Otherwise the program ends at once with exit code 0.
+bool WindowClosed();
+
 // Ends the program at once with the exit code: stops the speaker, lets the
 // host finish (the trace's "exit" line, the window), and exits the process.
 [[noreturn]] void Halt(int code);

@@ -113,6 +113,21 @@ bool InjectedFailure() {
   return true;
 }
 
+std::string programFolder;
+
+// The name a file to be read is found by: as ResolveName finds it, or else,
+// for one of the program's own files, the one in the program's folder.
+std::string NameToRead(const std::string& name) {
+  std::string found = ResolveName(name);
+  if (programFolder.empty() || EntryExists(found)) return found;
+  std::string_view dir, base;
+  SplitAtLastSeparator(name, dir, base);
+  if (!dir.empty() || !(SameNameNoCase(base, "TITLE.VUD") || SameNameNoCase(base, "HELP.TXT")))
+    return found;
+  const std::string beside = ResolveName(programFolder + "/" + name);
+  return EntryExists(beside) ? beside : found;
+}
+
 // Opens `name` for reading, found without regard to case: a regular file
 // only (see OpenRegularForReading).
 std::FILE* OpenForReading(const std::string& name) {
@@ -122,7 +137,7 @@ std::FILE* OpenForReading(const std::string& name) {
   }
   if (InjectedFailure()) return nullptr;
   int result = 0;
-  std::FILE* fp = OpenRegularForReading(ResolveName(name), result);
+  std::FILE* fp = OpenRegularForReading(NameToRead(name), result);
   if (fp == nullptr) Fail(result);
   return fp;
 }
@@ -348,6 +363,10 @@ int64_t FileSize(ByteFile& f) {
 }
 
 // --- Names and the error stop --------------------------------------------------------
+
+void SetProgramFolder(std::string folder) {
+  programFolder = std::move(folder);
+}
 
 std::string ResolveName(std::string_view name) {
   std::string given(name);

@@ -79,6 +79,13 @@ int64_t FileSize(ByteFile& f);
 // to case, else the name unchanged (for a file still to be created).
 std::string ResolveName(std::string_view name);
 
+// The folder of the program's own files (TITLE.VUD and HELP.TXT), where they
+// are read from when the current folder has none of that name: a program
+// started from a shortcut that names another folder, or on a test of
+// another folder, still finds them. Empty (as it starts): the current
+// folder alone.
+void SetProgramFolder(std::string folder);
+
 // The run time's error stop: leaves graphics mode, writes
 // "Runtime error CODE" with the meaning of the code, and ends the program.
 [[noreturn]] void RunError(int code);

@@ -35,3 +35,7 @@ std::string Host::ComputerName() {
 std::string Host::LoginName() {
   return SystemLoginName();
 }
+
+uint64_t Host::StartNoise() {
+  return SystemStartNoise();
+}

@@ -127,6 +127,7 @@ class Host {
     kNoServer,  // there is no lab server: nothing to hand in
     kHandedIn,  // the server has written it
     kWaiting,   // kept to be sent again
+    kRefused,   // the server refused it: kept here, HandInRefusal() says why
   };
   virtual HandIn HandInRecord(std::string_view /*line*/) { return HandIn::kNoServer; }
   // The journal of the attempt in progress was written (its whole bytes):
@@ -134,6 +135,11 @@ class Host {
   // to another seat when this computer dies. The host sends it at most
   // every few seconds; "" when the attempt ended.
   virtual void AttemptJournalWritten(std::string_view /*bytes*/) {}
+  // Why the server refused the record just handed in, in Thai (UTF-8).
+  virtual std::string HandInRefusal() { return {}; }
+  // The test the program starts on, when the host names one (a lab's page
+  // whose folder has no MAIN.TST: its first test); "" for MAIN.TST.
+  virtual std::string StartTestName() { return {}; }
 
   // --- Who is here (the results record) -------------------------------------------
 
@@ -142,6 +148,15 @@ class Host {
   // machine without either (the browser) gives its own.
   virtual std::string ComputerName();
   virtual std::string LoginName();
+
+  // --- What sets this start apart (the random generator's seed) ----------------
+
+  // A number that differs between two starts of the program on one
+  // computer, even in the same hundredth of a second: the default asks the
+  // system (its process id, a high-resolution clock and its random source).
+  // The headless host gives 0: a run with the same --clock on the same
+  // computer draws the same numbers.
+  virtual uint64_t StartNoise();
 
   // --- Observation (the headless host's trace; others ignore it) ---------------
 

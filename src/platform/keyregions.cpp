@@ -17,6 +17,7 @@ struct KeyRegion {
 std::vector<KeyRegion> regions;
 int openFieldLength = -1;
 bool held = false;
+std::optional<BiosKey> anywhereKey;
 
 void Add(KeyRegion r) {
   if (held) return;
@@ -45,6 +46,10 @@ void NameFieldRegion(int x1, int y1, int x2, int y2, const std::vector<BiosKey>&
   Add(std::move(r));
 }
 
+void SetClickAnywhereKey(std::optional<BiosKey> key) {
+  anywhereKey = key;
+}
+
 void SetOpenFieldLength(int typed) {
   openFieldLength = typed;
 }
@@ -63,6 +68,7 @@ std::optional<std::vector<BiosKey>> KeysAtPoint(int x, int y) {
     keys.insert(keys.end(), it->keys.begin(), it->keys.end());
     return keys;
   }
+  if (anywhereKey) return std::vector<BiosKey>{*anywhereKey};
   return std::nullopt;
 }
 
@@ -76,6 +82,7 @@ void KeyRegionsCovered(int page, int x1, int y1, int x2, int y2) {
 void ClearKeyRegions() {
   regions.clear();
   openFieldLength = -1;
+  anywhereKey.reset();
 }
 
 void HoldKeyRegions(bool hold) {

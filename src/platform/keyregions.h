@@ -30,11 +30,17 @@ void NameKeyRegion(int x1, int y1, int x2, int y2, BiosKey key);
 // `keys`. While no field is open it does nothing.
 void NameFieldRegion(int x1, int y1, int x2, int y2, const std::vector<BiosKey>& keys);
 
+// While set, a click on a place that stands for no key gives `key`: a
+// screen that takes any key (the opening tune, which any key cuts short)
+// takes any click. Nothing: such a click does nothing again.
+void SetClickAnywhereKey(std::optional<BiosKey> key);
+
 // How many characters the open text field holds; -1 while none is open.
 void SetOpenFieldLength(int typed);
 
 // The keys of the topmost region of the visible page at screen coordinates
-// (x, y); nothing when no region lies there.
+// (x, y); nothing when no region lies there (and no click-anywhere key is
+// set).
 std::optional<std::vector<BiosKey>> KeysAtPoint(int x, int y);
 
 // --- For the graphics device ---------------------------------------------------

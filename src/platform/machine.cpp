@@ -31,3 +31,11 @@ void NoteFileRemoved(std::string_view path) {
 void NoteAttemptJournal(std::string_view bytes) {
   if (HostAttached()) CurrentHost().AttemptJournalWritten(bytes);
 }
+
+std::string HandInRefusal() {
+  return HostAttached() ? CurrentHost().HandInRefusal() : std::string();
+}
+
+std::string StartTestName() {
+  return HostAttached() ? CurrentHost().StartTestName() : std::string();
+}

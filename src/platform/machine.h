@@ -26,3 +26,7 @@ Host::HandIn HandInRecord(std::string_view line);
 void NoteFileRemoved(std::string_view path);
 // The attempt's journal was written (its bytes; "" once the attempt ended).
 void NoteAttemptJournal(std::string_view bytes);
+// Why the lab server refused the record just handed in, in Thai (UTF-8).
+std::string HandInRefusal();
+// The test to start on when the host names one; "" for MAIN.TST.
+std::string StartTestName();

@@ -1,7 +1,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/machine_names.h"
@@ -24,4 +26,18 @@ std::string SystemLoginName() {
     if (const char* value = std::getenv(variable); value != nullptr && value[0] != '\0')
       return value;
   return {};
+}
+
+uint64_t SystemStartNoise() {
+  uint64_t noise = static_cast<uint64_t>(::getpid()) << 32;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  noise ^= static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+  // The system's random source where there is one; the rest stands without.
+  uint64_t bytes = 0;
+  if (std::FILE* f = std::fopen("/dev/urandom", "rb")) {
+    if (std::fread(&bytes, sizeof bytes, 1, f) != 1) bytes = 0;
+    std::fclose(f);
+  }
+  return noise ^ bytes;
 }

@@ -23,3 +23,14 @@ std::string SystemLoginName() {
   if (!::GetUserNameW(name, &size) || size < 2) return {};
   return Utf8Of(std::wstring_view(name, size - 1));
 }
+
+uint64_t SystemStartNoise() {
+  LARGE_INTEGER counter{};
+  ::QueryPerformanceCounter(&counter);
+  FILETIME created{}, unused{};
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &unused, &unused, &unused);
+  uint64_t noise = static_cast<uint64_t>(::GetCurrentProcessId()) << 32;
+  noise ^= static_cast<uint64_t>(counter.QuadPart);
+  noise ^= (static_cast<uint64_t>(created.dwHighDateTime) << 32 | created.dwLowDateTime) * 31;
+  return noise;
+}

@@ -7,6 +7,8 @@
 
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/host.h"
+#include "platform/machine.h"
 
 uint32_t RandSeed = 0;
 
@@ -23,6 +25,34 @@ std::unordered_map<void*, size_t>& Blocks() {
   return blocks;
 }
 size_t heapInUse = 0;
+
+// FNV-1a over the bytes of a value, then the finalizer of SplitMix64: a
+// change of any one input bit changes about half the bits of the seed, so
+// neighbouring seconds or seat names give seeds far apart.
+constexpr uint64_t kFnvOffset = 0xCBF29CE484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+
+uint64_t MixBytes(uint64_t h, std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= kFnvPrime;
+  }
+  return h;
+}
+
+uint64_t MixNumber(uint64_t h, uint64_t n) {
+  for (int i = 0; i < 8; ++i, n >>= 8) {
+    h ^= n & 0xFF;
+    h *= kFnvPrime;
+  }
+  return h;
+}
+
+uint64_t Finish(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
 
 }  // namespace
 
@@ -75,6 +105,23 @@ void Randomize() {
   const uint32_t cx = static_cast<uint32_t>(hour) << 8 | minute;
   const uint32_t dx = static_cast<uint32_t>(second) << 8 | hundredths;
   RandSeed = cx << 16 | dx;
+}
+
+uint32_t SessionSeed(const LocalTime& t, std::string_view computer, uint64_t noise) {
+  uint64_t h = kFnvOffset;
+  for (int field : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths})
+    h = MixNumber(h, static_cast<uint64_t>(static_cast<int64_t>(field)));
+  // The name's length first, so that no name runs into the noise after it.
+  h = MixNumber(h, computer.size());
+  h = MixBytes(h, computer);
+  h = MixNumber(h, noise);
+  const uint64_t z = Finish(h);
+  return static_cast<uint32_t>(z ^ (z >> 32));
+}
+
+void RandomizeForSession() {
+  Host& host = CurrentHost();
+  RandSeed = SessionSeed(host.Now(), ComputerName(), host.StartNoise());
 }
 
 int Random(int n) {

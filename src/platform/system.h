@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
+
 // Decimal text to a 16-bit integer: leading blanks skipped, an optional sign,
 // then digits to the end. `code` is 0 on success, else the 1-based position
 // of the first bad character; the value is then 0. Out of the 16-bit range
@@ -18,6 +20,16 @@ char UpCase(char c);
 // Seeds the generator from the time of day (hours, minutes, seconds,
 // hundredths), as the old run time did.
 void Randomize();
+// Seeds the generator once for the whole run: from the date and the time of
+// day, the computer's name and what else the host knows that sets this start
+// apart (StartNoise). Two computers started in the same second, or one
+// computer started at two times, draw different numbers; every draw of the
+// run (the questions, their answers, a draw from a bank) then follows from
+// it.
+void RandomizeForSession();
+// The seed RandomizeForSession gives for these inputs: every field of `t`
+// but the offset from UTC, every byte of `computer` and all of `noise` count.
+uint32_t SessionSeed(const LocalTime& t, std::string_view computer, uint64_t noise);
 // 0 to n - 1 (0 when n is 0 or less).
 int Random(int n);
 extern uint32_t RandSeed;

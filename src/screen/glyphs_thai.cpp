@@ -8,24 +8,28 @@
 //   their x-height. Column 0 stays clear as the gap between letters.
 // - The tall strokes of ป ฝ ฟ rise to row 2 in column 7 alone, so that upper
 //   vowels beside them keep a clear column; ฬ's hook and the heads of โ ใ ไ
-//   also reach row 2. The flags of ช ซ ศ ส ฮ stand on row 4, just above the
-//   body, and bend left over column 6. The tails of ฎ ฏ ฐ ญ hang on rows 12
-//   and 13 in columns 1 and 2, clear of a lower vowel; ฤ ฦ, ๅ and ๆ reach
-//   row 13 too.
+//   also reach row 2. The flags of ศ ส ฮ stand on row 4, just above the
+//   body, and bend left over column 6; the stem of ช ซ rises past the head
+//   and leans right to its tip on row 4, apart from the plain top of ข. The
+//   tails of ฎ ฏ ฐ ญ hang on rows 12 and 13 in columns 1 and 2, clear of a
+//   lower vowel; ฤ ฦ, ๅ and ๆ reach row 13 too.
 // - Vertical strokes are two pixels wide, as in the Latin letters; loops are
 //   rings one pixel wide.
 // - Where a letter has a tall stroke (ป ฝ ฟ) its stem runs straight up from
 //   row 5; the plain letters round the top of the stem off, so that the two
 //   differ by the whole stroke.
 // - ำ is the stroke of า in its own cell; its routine adds the ring of ํ
-//   over the letter before it, where an upper vowel stands.
+//   over the right stem of the letter before it, a row above where the upper
+//   vowels stand and clear of the flags, as Thai fonts put it: a ring further
+//   left reads as a stray mark, and the word as one with า.
 //
 // The marks are nine columns wide from the x of the previous cell: columns 0
 // to 7 are that cell, column 8 the first column of the cell in hand (left
 // empty here). Marks above keep to rows 0 to 3 and columns 1 to 5, clear of
 // the body (row 4 stays empty), of the gap column and of the tall strokes in
 // column 7; column 5 only on rows 0 to 2, over the bend of a flag, and
-// column 6 only on row 0, where the tip of ั rises. Upper
+// column 6 only on row 0, where the tips of ั and ้ rise. The ring of ํ
+// alone stands over the right stem (columns 4 to 7, rows 0 to 2). Upper
 // vowels stand on row 3; tone marks sit on rows 0 to 2, over the right half
 // of the letter. After an upper vowel the renderer draws a tone 5 rows
 // higher, above the vowel, and after ำ one cell further left as well, just
@@ -148,11 +152,11 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            "..#####.",
-            ".#....##",
-            "......##",
-            ".##...##",
-            ".#.#..##",
+            "..####..",
+            ".#...##.",
+            ".....##.",
+            ".##..##.",
+            ".#.#.##.",
             "..##.###",
             "...##.##",
             "........",
@@ -164,9 +168,9 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            "......##",
-            "..###..#",
-            ".#.##.##",
+            ".......#",
+            "..##..##",
+            ".#.####.",
             ".#.##.##",
             "..###.##",
             "...##.##",
@@ -181,9 +185,9 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            "......##",
-            ".#.##..#",
-            ".##.#.#.",
+            ".......#",
+            ".#.##.##",
+            ".##.###.",
             ".#.##.##",
             "..###.##",
             "...##.##",
@@ -216,13 +220,13 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            ".##...#.",
-            ".#.#..##",
             "..##..##",
-            "...##.##",
-            ".##...##",
-            ".##...##",
-            "..#####.",
+            ".#..#.##",
+            "..#.#.##",
+            ".#..#.##",
+            ".#..#.##",
+            ".##.#.##",
+            ".##.####",
             ".#......",
             ".##.....",
             "........",
@@ -318,13 +322,13 @@ const GlyphArt kExtendedArt[] = {
             "........",
             "........",
             "........",
-            "..#..##.",
-            ".#.#.##.",
             "..##.##.",
-            "...#.##.",
-            "..##.##.",
-            ".#.#.###",
-            "..#.##.#",
+            ".#..#.#.",
+            "..#.#.#.",
+            ".#..#.#.",
+            ".#..#.#.",
+            ".##.####",
+            ".##.##.#",
             "........",
             "........",
             "........",
@@ -1447,9 +1451,9 @@ const GlyphArt kOverlayArt[] = {
             "........."}},
     // ◌ั ไม้หันอากาศ
     {0xD9, {"......#..",
-            ".#...#...",
-            "..#.#....",
-            "..##.....",
+            "..##.#...",
+            "..##.#...",
+            "..###....",
             ".........",
             ".........",
             ".........",
@@ -1582,9 +1586,9 @@ const GlyphArt kOverlayArt[] = {
             ".........",
             "........."}},
     // ◌้ ไม้โท
-    {0xE1, {".....#...",
-            "..#..#...",
-            "...##....",
+    {0xE1, {"......#..",
+            "...#.#...",
+            "....#....",
             ".........",
             ".........",
             ".........",
@@ -1650,10 +1654,10 @@ const GlyphArt kOverlayArt[] = {
             ".........",
             "........."}},
     // ◌ํ นิคหิต
-    {0xEB, {".........",
-            "...##....",
-            "..#..#...",
-            "...##....",
+    {0xEB, {".....##..",
+            "....#..#.",
+            ".....##..",
+            ".........",
             ".........",
             ".........",
             ".........",

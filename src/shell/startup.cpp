@@ -2,11 +2,17 @@
 // that hands each menu choice to its screen, and the shutdown.
 #include "shell/startup.h"
 
+#include <filesystem>
+
 #include "classroom/settings_reader.h"
 #include "diskerr/diskerr.h"
 #include "help/help.h"
 #include "platform/crt.h"
+#include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/machine.h"
+#include "platform/system.h"
+#include "platform/utf8_path.h"
 #include "screen/graphics.h"
 #include "shell/exitscreens.h"
 #include "shell/imagebuffers.h"
@@ -20,6 +26,7 @@
 #include "testengine/testfile.h"
 
 namespace {
+
 
 // The title picture is drawn once, over the menu screen, on the page that is
 // not shown, and captured into titleImage; the user never sees this.
@@ -36,7 +43,20 @@ void CaptureTitlePicture() {
   SetVisualPage(screenPage);
 }
 
-void StartUp() {
+// True when the start-up made MAIN.TST.
+bool madeDefaultTest = false;
+
+// The MAIN.TST made at the start, while still empty, is taken away.
+void RemoveMadeDefaultTest() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path made = Utf8Path(ResolveName("MAIN.TST"));
+  if (fs::is_regular_file(made, ec) && fs::file_size(made, ec) == 0 && !ec) fs::remove(made, ec);
+}
+
+void StartUp(const StartOptions& options) {
+  // Once for the whole run: every shuffle and draw follows from this seed.
+  RandomizeForSession();
   LoadClassroomSettings();
   PrepareResultRecords();
   InstallCritErrorHandler();
@@ -44,9 +64,14 @@ void StartUp() {
   titleX = 150;
   titleY = 100;
   screenPage = 1;
-  testFileName = LenString<120>("MAIN.TST");
+  // The test named on the command line, else the one the host names (a
+  // class site's own, or the first of a lab folder without MAIN.TST), else
+  // MAIN.TST, made empty when it is missing.
+  std::string named = options.firstTest;
+  if (named.empty()) named = StartTestName();
+  testFileName = named.empty() ? LenString<120>("MAIN.TST") : LenString<120>(named);
   Assign(testFile, testFileName.view());
-  EnsureDefaultTestFile();
+  if (named.empty()) madeDefaultTest = EnsureDefaultTestFile();
   ClrScr();
   StartGraphics();
   SetLayoutViewPort();
@@ -85,18 +110,20 @@ void RunMainLoop() {
 
 }  // namespace
 
-void EnsureDefaultTestFile() {
-  if (FileExists(testFile)) return;
+bool EnsureDefaultTestFile() {
+  if (FileExists(testFile)) return false;
   const bool checking = IOChecking;
   IOChecking = false;
   // A MAIN.TST that is there but cannot be opened (no read permission, a
   // device error) is the teacher's test all the same: only a missing one is
   // made.
   CreateNew(testFile);
-  if (IOResult() == 0) Close(testFile);
+  const bool made = IOResult() == 0;
+  if (made) Close(testFile);
   IOResult();
   IOChecking = checking;
   if (critError.occurred) critError = CritErrorRecord{};
+  return made;
 }
 
 void SetLayoutViewPort() {
@@ -104,12 +131,13 @@ void SetLayoutViewPort() {
   if (monoMode) SetViewPort(40, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void RunProgram() {
-  StartUp();
+void RunProgram(const StartOptions& options) {
+  StartUp(options);
   RunMainLoop();
   ShowExitScreen();
   WaitKeyOrTimeout();
   ReleaseImageBuffers();
   CloseGraph();
+  if (options.removeMadeDefaultTest && madeDefaultTest) RemoveMadeDefaultTest();
   Halt(0);
 }

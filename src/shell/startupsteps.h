@@ -5,8 +5,8 @@
 // cannot be opened and no file of that name, in any spelling of its case, is
 // there; an existing file is never emptied. A failure to create it is
 // forgotten whole: neither its I/O result nor a device error it raised
-// reaches a later file operation.
-void EnsureDefaultTestFile();
+// reaches a later file operation. True when it made the file.
+bool EnsureDefaultTestFile();
 
 // The viewport of the layout, 640 pixels wide, clipping on: the whole screen
 // on a colour adapter, moved 40 pixels in from the left on the 720-pixel

@@ -23,10 +23,6 @@ const char* EveryQuestion() {
   return Tr("every question is ten lines: nine of text, then its key line");
 }
 
-std::string Str(int n) {
-  return std::to_string(n);
-}
-
 std::string Ordinal(int n) {
   const int lastTwo = n % 100, last = n % 10;
   const char* format = (lastTwo >= 11 && lastTwo <= 13) ? Tr("%dth")

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "classroom/records.h"
+#include "platform/diskio.h"
 #include "platform/files.h"
 #include "teacher/check.h"
 #include "teacher/i18n.h"
@@ -126,8 +127,9 @@ std::string ResultsFolderProblem(const std::string& iniPath, const std::string& 
 // records that could not reach their folder: its pending/, then the user's
 // data folder.
 std::vector<std::string> PendingFoldersBeside(const std::string& settingsPath) {
-  const size_t slash = settingsPath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : settingsPath.substr(0, slash + 1);
+  std::string_view folderPart, name;
+  SplitAtLastSeparator(settingsPath, folderPart, name);
+  const std::string folder = folderPart.empty() ? "." : std::string(folderPart);
   std::vector<std::string> folders = PendingFolders();
   folders.front() = folder + (folder.back() == '/' ? "" : "/") + folders.front();
   return folders;
@@ -161,6 +163,11 @@ void PrintSettingsReport(const std::string& path, const SettingsReading& reading
     std::fprintf(out,
                  Tr("%s: note: the file is saved as UTF-16 (as some Windows editors save it); "
                     "the program reads it as such, and UTF-8 is the form to keep\n"),
+                 path.c_str());
+  if (reading.tis620)
+    std::fprintf(out,
+                 Tr("%s: note: the file is saved as TIS-620 (Windows-874, what Notepad calls "
+                    "ANSI); the program reads it as such, and UTF-8 is the form to keep\n"),
                  path.c_str());
   for (const SettingsProblem& p : reading.problems)
     std::fprintf(out, "%s:%d: %s\n", path.c_str(), p.line, ProblemText(p).c_str());

@@ -20,10 +20,6 @@ using teacher::Tr;
 
 namespace {
 
-std::string Str(int n) {
-  return std::to_string(n);
-}
-
 // Where each record of the bank begins, and where the loader stopped.
 class BankLines : public LoadObserver {
  public:

@@ -71,13 +71,9 @@ std::string CodePointName(char32_t ch) {
 }
 
 std::string DescribeUnencodable(const EncodeError& p) {
-  if (p.malformed) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer,
-                  Tr("byte 0x%02X is not UTF-8: save the file as UTF-8 text and try again"),
-                  static_cast<unsigned>(p.ch & 0xFF));
-    return buffer;
-  }
+  if (p.malformed)
+    return Fmt(Tr("byte 0x%02X is not UTF-8: save the file as UTF-8 text and try again"),
+               static_cast<unsigned>(p.ch & 0xFF));
   std::string shown = Printable(p.ch) ? "\"" + displaycode::CharToUtf8(p.ch) + "\" " : "";
   const std::string code = CodePointName(p.ch);
   if (p.ch == 0xFEFF)

@@ -1,5 +1,6 @@
 #include "teacher/source_text.h"
 
+#include "classroom/tis620.h"
 #include "screen/displaycode.h"
 
 namespace tst {
@@ -46,28 +47,7 @@ bool ParseSourceEncoding(std::string_view name, SourceEncoding& encoding) {
 }
 
 char32_t Tis620Char(uint8_t b) {
-  // The Thai block in TIS-620 order: 0xA1 to 0xDA and 0xDF to 0xFB.
-  if ((b >= 0xA1 && b <= 0xDA) || (b >= 0xDF && b <= 0xFB)) return 0x0E01 + (b - 0xA1);
-  switch (b) {
-    case 0x85:
-      return 0x2026;  // …
-    case 0x91:
-      return 0x2018;  // ‘
-    case 0x92:
-      return 0x2019;  // ’
-    case 0x93:
-      return 0x201C;  // “
-    case 0x94:
-      return 0x201D;  // ”
-    case 0x95:
-      return 0x2022;  // •
-    case 0x96:
-      return 0x2013;  // –
-    case 0x97:
-      return 0x2014;  // —
-    default:
-      return 0;
-  }
+  return Tis620Character(b);
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -15,9 +15,12 @@ namespace {
 using teacher::Fmt;
 using teacher::Tr;
 
+// The last part as the system parts names ("\" and a drive's ":" too on
+// Windows).
 std::string BaseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string_view folder, base;
+  SplitAtLastSeparator(path, folder, base);
+  return std::string(base);
 }
 
 std::string Upper(std::string s) {

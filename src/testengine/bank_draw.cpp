@@ -14,7 +14,6 @@ int DrawFromBank(int bankSize, int n) {
   int16_t records[kMaxBank + 1];
   for (int r = 1; r <= bankSize; ++r) records[r] = static_cast<int16_t>(r);
   if (count < bankSize) {
-    Randomize();
     for (int l = 1; l <= count; ++l) {
       const int pick = l + Random(bankSize - l + 1);
       std::swap(records[l], records[pick]);

@@ -33,6 +33,8 @@ constexpr auto kNotSavedTail = " ไม่ได้บันทึกลงไ�
 constexpr auto kKeptHereTail = " เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"_dc;
 // A lab server did not answer: the page keeps the record and sends it again.
 constexpr auto kWaiting = "ผลสอบยังไม่ถึงเครื่องครู จะส่งอีกครั้งเมื่อเชื่อมต่อได้"_dc;
+// A lab server refused the record: the page keeps it, and says why.
+constexpr auto kRefused = "เครื่องครูไม่รับผลสอบนี้ (ผลสอบยังเก็บอยู่ในเครื่องนี้):"_dc;
 constexpr int kNoticeY = 305;
 constexpr int kLostColour = 12;
 constexpr int kKeptColour = 14;
@@ -124,6 +126,23 @@ ResultRecord UnfinishedRecordOf(const AttemptJournal& j) {
   return r;
 }
 
+// The notice of a record the lab server refused: the headline, and below
+// it the reason as far as the line holds it.
+void ShowRefusal(const std::string& reasonUtf8) {
+  const int ink = GetColor();
+  SetDrawColor(kLostColour);
+  DrawText(CentredTextX(kRefused), kNoticeY, kRefused);
+  std::string codes;
+  displaycode::EncodeError error;
+  if (!reasonUtf8.empty() && displaycode::EncodeUtf8(reasonUtf8, codes, error)) {
+    LenString<160> reason;
+    for (size_t i = 0; i < codes.size() && reason.length() < 76; ++i)
+      reason.Append(static_cast<uint8_t>(codes[i]));
+    DrawText(CentredTextX(reason), kNoticeY + 18, reason);
+  }
+  SetColor(ink);
+}
+
 }  // namespace
 
 LenString<160> ResultNotice(RecordFate fate, const std::string& studentId) {
@@ -201,6 +220,10 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
   const Host::HandIn handIn = HandInRecord(RecordLine(record));
   if (handIn == Host::HandIn::kHandedIn) return;
   if (handIn == Host::HandIn::kNoServer && outcome.fate == RecordFate::kSaved) return;
+  if (handIn == Host::HandIn::kRefused) {
+    ShowRefusal(HandInRefusal());
+    return;
+  }
   const bool waiting = handIn == Host::HandIn::kWaiting;
   const LenString<160> notice =
       waiting ? LenString<160>(kWaiting) : ResultNotice(outcome.fate, record.studentId);

@@ -141,6 +141,8 @@ static void AskAndScore(const LenString<120>& name, int16_t count, int16_t posit
   PageAction action = 0;
   double start, end;
   ReadClockSeconds(start);
+  // Closing the window now asks first, as Ctrl-C does, until the test ends.
+  SetClosingAsks(true);
   do {
     QuestionRecord record = testQuestions[position];
     DrawQuestionFrame(name, position);
@@ -169,6 +171,7 @@ static void AskAndScore(const LenString<120>& name, int16_t count, int16_t posit
     }
     NoteAttemptPage(position);
   } while (action != kActionEnd);
+  SetClosingAsks(false);
   StopCountdown();
   const bool timeUp = TimeIsUp();
   if (timeUp) ShowTimeUpPanel();

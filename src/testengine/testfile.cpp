@@ -186,16 +186,11 @@ void ApplyExchanges(const int* permutation, int n) {
 }
 
 void ShuffleQuestions(int n) {
-  bool drawn[kMaxQuestions + 1] = {};
-  int permutation[kMaxQuestions + 1] = {};
-  for (int l = 1; l <= n; ++l) {
-    Randomize();
-    int r;
-    do {
-      r = Random(n) + 1;
-    } while (drawn[r]);
-    drawn[r] = true;
-    permutation[l] = r;
-  }
-  ApplyExchanges(permutation, n);
+  // Fisher-Yates: position l is exchanged with one of the positions l to n,
+  // each as likely, from the generator seeded once for the run. Every order
+  // of the questions is then as likely as every other, the file's own
+  // included.
+  int partner[kMaxQuestions + 1] = {};
+  for (int l = 1; l <= n; ++l) partner[l] = l + Random(n - l + 1);
+  ApplyExchanges(partner, n);
 }

@@ -73,8 +73,10 @@ const QuestionRecord& BankRecord(int r);
 // allowed).
 bool KeyLineMarksOrder(const LenString<kLineBytes>& keyLine);
 
-// Puts questions 1 to n in a random order: draws a permutation P, then
-// exchanges position l with P[l] for l = 1 to n in turn.
+// Puts questions 1 to n in a random order, each of the n! orders as likely:
+// for l = 1 to n in turn, exchanges position l with a position drawn from l
+// to n (RandomizeForSession seeds the generator once, at the start).
 void ShuffleQuestions(int n);
-// The exchanges of ShuffleQuestions for a given permutation (P[1] to P[n]).
+// Exchanges position l with P[l] for l = 1 to n in turn (P[1] to P[n]),
+// questions, keys and the places they came from together.
 void ApplyExchanges(const int* permutation, int n);

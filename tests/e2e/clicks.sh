@@ -65,6 +65,27 @@ grep -qP '\tclick\t630\t200\t-$' "$work/stale/trace" || fail "a click on the men
 # The run ends only as a script does, waiting for a key.
 [ "$(grep $'\texit\t' "$work/stale/trace" | cut -f3)" = 3 ] || fail "stray clicks ended the program"
 
+# A click during the opening tune ends it as a key does, wherever it lands:
+# the tune stops where the blank stops it, and the menu is the same.
+tune_run() {
+  mkdir -p "$work/$1"
+  cp "$source/data/TITLE.VUD" "$source/data/HELP.TXT" "$work/$1/"
+  three_questions >"$work/$1/MAIN.TST"
+  "$runner" --dir "$work/$1" --trace "$work/$1/trace" --keys "wait:1500 $2 wait:500 Right" \
+    >/dev/null 2>&1
+}
+tune_run tune-key Space
+full=$(grep -c $'\tsound\t' "$work/stale/trace")
+for at in 300,200 5,340; do
+  tune_run "tune-click-$at" "click:$at"
+  grep -qP "^1500\tclick\t${at/,/\\t}\tSpace$" "$work/tune-click-$at/trace" ||
+    fail "a click at $at during the tune: $(grep -P '\tclick\t' "$work/tune-click-$at/trace")"
+  diff <(cut -f2- "$work/tune-key/trace") \
+    <(grep -v $'\tclick\t' "$work/tune-click-$at/trace" | cut -f2-) >/dev/null ||
+    fail "a click at $at during the tune did other than the blank"
+done
+[ "$(grep -c $'\tsound\t' "$work/tune-key/trace")" -lt "$full" ] || fail "the blank did not end the tune"
+
 # The help's pages turn with a tap on their lower and upper halves.
 run help "" F1 wait:3000 click:300,250 click:300,250 click:300,100 shot:help
 grep -qP '\tclick\t300\t250\tPgDn$' "$work/help/trace" || fail "the help's lower half is no PgDn"

@@ -49,6 +49,15 @@ results_file() {
 notice="ผลสอบครั้งนี้ไม่ได้บันทึกลงไฟล์"
 kept="ผลสอบครั้งนี้เก็บไว้ที่เครื่องนี้ก่อน แล้วจะส่งให้ครูภายหลัง"
 # The one record of the pending file $1, in the form of a results file.
+# The pending file of this computer's records kept for the results folder
+# $2 (as its note names it), within the pending folder $1.
+kept_file() {
+  local files=("$1"/to-*/"${host:-computer}.csv")
+  [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] || return 1
+  grep -qxF "$2"$'\r' "$(dirname "${files[0]}")/destination.txt" || return 1
+  echo "${files[0]}"
+}
+
 pending_record() {
   [ "$(head -1 "$1" 2>/dev/null | tail -c +4 | tr -d '\r')" = "$header" ] && [ "$(wc -l <"$1")" -eq 2 ] &&
     sed -n 2p "$1" | grep -Eq "$record_re"
@@ -154,18 +163,21 @@ echo x >"$d/RESULTS"
 session "$d" ""
 [ "$code" -eq 0 ] || fail "file in the way: exit code $code"
 grep -q "$kept" "$work/trace" || fail "file in the way: no notice"
-pending_record "$d/pending/${host:-computer}.csv" || fail "file in the way: the record was not kept in pending/"
+pending_file=$(kept_file "$d/pending" RESULTS) && pending_record "$pending_file" ||
+  fail "file in the way: the record was not kept in pending/"
 # The teacher's check of the settings beside it says what waits.
 printf 'results = RESULTS\n' >"$d/KHOSOB.INI"
 "$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
 grep -q "KHOSOB.INI: 1 record is kept on this computer (pending/)" "$work/out" ||
   fail "check: the kept record was not counted: $(cat "$work/out")"
+# The report reads the records kept, named by their pending folder.
+"$tool" report "$d/pending" >"$work/out" 2>&1 || fail "report of pending/: exit code $? ($(cat "$work/out"))"
+grep -q "(n): 1 " "$work/out" || fail "report of pending/: the kept record was not read: $(head -3 "$work/out")"
 # The folder is there at the next start: the record goes in, once.
 rm "$d/RESULTS"
 "$runner" --dir "$d" --keys "Esc Esc" >/dev/null 2>&1 || fail "delivery: exit code $?"
 [ "$(grep -Ec "$record_re" "$(results_file "$d")")" -eq 1 ] || fail "delivery: the kept record did not arrive once"
-[ "$(tail -c +4 "$d/pending/${host:-computer}.csv" | tr -d '\r')" = "$header" ] ||
-  fail "delivery: the pending file is not back to its header alone"
+[ -e "$pending_file" ] && fail "delivery: the pending file, its records delivered, is still there"
 "$tool" check "$d/KHOSOB.INI" >"$work/out" 2>&1
 grep -q "kept on this computer" "$work/out" && fail "check: a record still counted after delivery"
 grep -q "พบปัญหาของดิสก์" "$work/trace" && fail "file in the way: a disk dialog"
@@ -180,7 +192,7 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   [ "$code" -eq 0 ] || fail "read-only: exit code $code ($(cat "$work/err"))"
   # Neither the folder nor the program's pending/ takes it: the user's data folder.
   grep -q "$kept" "$work/trace" || fail "read-only: no notice"
-  pending_record "$XDG_DATA_HOME/khosob/pending/${host:-computer}.csv" ||
+  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$(cd "$work/ro/d" && pwd -P)/RESULTS")" ||
     fail "read-only: the record was not kept in the user's data folder"
   rm -rf "$XDG_DATA_HOME"
   # Nowhere to keep it: the screen says it was not saved.
@@ -202,7 +214,7 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/ro" "$work/full" &&
   session "$work/full/d" "Right Enter"
   [ "$code" -eq 0 ] || fail "full: exit code $code ($(cat "$work/err"))"
   grep -q "$kept" "$work/trace" || fail "full: no notice"
-  pending_record "$XDG_DATA_HOME/khosob/pending/${host:-computer}.csv" ||
+  pending_record "$(kept_file "$XDG_DATA_HOME/khosob/pending" "$(cd "$work/full/d" && pwd -P)/RESULTS")" ||
     fail "full: the record was not kept in the user's data folder"
   rm -rf "$XDG_DATA_HOME"
   cmp -s "$csv" "$work/before.csv" || fail "full: the file changed ($(wc -c <"$csv") bytes): a torn record was left"
@@ -279,7 +291,8 @@ for round in 0 1 2 3 4 5; do
   missing=$(comm -23 <(seq 1 5000 | sed 's/^/S/' | sort) \
     <(cut -d, -f6 "$file" 2>/dev/null | sort -u) | wc -l)
   [ "$missing" -eq 0 ] || fail "kill $round: $missing records missing after the next start"
-  [ "$(grep -c '^1,' "$pending_file")" -eq 0 ] || fail "kill $round: records still pending"
+  # Delivered whole, the pending file is taken away.
+  [ "$(cat "$pending_file" 2>/dev/null | grep -c '^1,')" -eq 0 ] || fail "kill $round: records still pending"
 done
 
 # --- The teacher's check of KHOSOB.INI ------------------------------------------

@@ -31,6 +31,15 @@ run() {
   code=$?
   [ "$code" -ne 124 ] || echo "the program was still running after a minute" >>"$work/err"
 }
+# The same with the script in a file: a long one is more than a Windows
+# command line holds.
+run_file() {
+  printf '%s\n' "$1" >"$work/keys"
+  timeout 60 "$runner" --dir "$work/d" --trace "$work/trace" --keys-file "$work/keys" \
+    >"$work/out" 2>"$work/err"
+  code=$?
+  [ "$code" -ne 124 ] || echo "the program was still running after a minute" >>"$work/err"
+}
 
 # The trace's events without the time: "text X Y COLOUR TEXT", "sound HZ", ...
 events() {
@@ -109,15 +118,17 @@ right=$(echo "$expected" | tr -cd 2 | wc -c)
 [ "$expected" != "11111" ] || fail "shuffle: no answer moved in five questions"
 
 # --- 20 drawn from a bank of 200, over many sessions ---------------------------
+# (Each question is left out of a session 9 times in 10: over 130 sessions the
+# chance that some question never comes up is one in 5000.)
 new_folder 200 <<<"questions = 20"
-sessions=80
+sessions=130
 keys=""
 for ((s = 1; s <= sessions; s++)); do
   keys+="Enter"
   for ((q = 1; q <= 20; q++)); do keys+=" Right Right Enter"; done
   keys+=" Ctrl-C y Enter wait:1357 "
 done
-run "$keys Esc Esc"
+run_file "$keys Esc Esc"
 [ "$code" -eq 0 ] || fail "draw: exit code $code ($(cat "$work/err"))"
 [ "$(records | wc -l)" -eq "$sessions" ] || fail "draw: $(records | wc -l) records"
 # Each record: 20 questions, one place per question of the bank, the answer

@@ -47,4 +47,20 @@ status=0
 status=0
 "$tool" frob 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "an unknown command gave $status"
+# A file that Notepad saved as "Unicode" (UTF-16 with its mark) is named as
+# such by every command that reads text, and nothing is written.
+printf '\xff\xfe\x02\x0e1\x00.\x00\r\x00\n\x00' >"$work/unicode.txt"
+for command in "encode" "from-aiken" "from-csv"; do
+  status=0
+  "$tool" $command "$work/unicode.txt" "$work/U16.TST" 2>"$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$command of a UTF-16 file gave exit $status"
+  grep -q "unicode.txt is saved as UTF-16" "$work/err" || fail "$command: UTF-16 not named: $(cat "$work/err")"
+  grep -q "display code" "$work/err" && fail "$command: UTF-16 taken for characters without a code"
+  [ ! -e "$work/U16.TST" ] || fail "$command wrote a test of a UTF-16 file"
+done
+# A byte that is no UTF-8, named in Thai to its last word.
+printf 'ab\xff\n' >"$work/byte.txt"
+LANGUAGE=th "$tool" encode "$work/byte.txt" "$work/BYTE.TST" 2>"$work/err" || true
+grep -q "ให้บันทึกไฟล์เป็นข้อความ UTF-8 แล้วลองใหม่$" "$work/err" ||
+  fail "the Thai message of a byte that is no UTF-8 is cut short: $(head -1 "$work/err")"
 echo "tst codec: ok"

@@ -71,7 +71,9 @@ cp "$source/data/MAIN.TST" "$work/MAIN.TST"
 sha_main=$(sha256sum "$work/MAIN.TST" | cut -c1-64)
 {
   printf '%s\n' "$header"
-  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST
+  # A record of all 18 questions: the report scores it by the file's keys.
+  rec 40001 1 1234 4 100 1 "$sha_main" MAIN.TST |
+    sed 's/,4,4,100,1,60,1234,1234$/,18,18,100,1,60,123412341234123412,123412341234123412/'
 } >"$work/RESULTS/LAB-05.csv"
 run 0 --test "$work/MAIN.TST" "$work/RESULTS"
 for left in "OTHER.TST, another test, is left out (its records: 1)" "T.TST, another test, is left out (its records: 7)"; do
@@ -157,6 +159,21 @@ run 0 --test "$work/lab/MAIN.TST" "$work/lab/RESULTS"
 grep -q "จำนวนผู้สอบ (n): 2 คน   ข้อสอบ 18 ข้อ" "$work/out" ||
   fail "the program's own records were not reported: $(cat "$work/out" "$work/err")"
 [ ! -s "$work/err" ] || fail "the program's own records gave notes: $(cat "$work/err")"
+# A record whose answers are all wrong and whose keys were rewritten to
+# match them: with --test it counts what the test's keys give, and says so.
+mkdir "$work/forged"
+python3 - "$work/lab/RESULTS" "$work/forged/F.csv" <<'PY'
+import glob, sys
+lines = open(glob.glob(sys.argv[1] + "/*.csv")[0], "rb").read().decode("utf-8-sig").split("\r\n")
+f = lines[1].split(",")
+answers = "".join("1" if k != "1" else "2" for k in f[14])
+f[5], f[9], f[10], f[11], f[13], f[14] = "99999", str(len(answers)), "100", "1", answers, answers
+open(sys.argv[2], "wb").write(("\ufeff" + lines[0] + "\r\n" + ",".join(f) + "\r\n").encode())
+PY
+run 0 --test "$work/lab/MAIN.TST" "$work/forged"
+grep -q "scored by the test file's keys, 0 right where the record says 18" "$work/err" ||
+  fail "a record's own keys were taken over the test's: $(cat "$work/err")"
+grep -q "^99999 .* 0/18" "$work/out" || fail "the forged record not scored 0/18: $(grep 99999 "$work/out")"
 
 # The test found by its content: a copy under another name is the same test.
 cp "$work/lab/MAIN.TST" "$work/M2SCI.TST"

@@ -94,13 +94,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "Section is $(field Section)"
 depends=$(field Depends)
 tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' >"$work/depends"
-for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6 libcpp-httplib0.11; do
+for needed in libsdl2-2.0-0 libpng16-16 libthai0 libc6 libstdc++6; do
   grep -qxF "$needed" "$work/depends" || fail "Depends lacks $needed: $depends"
 done
 while read -r package; do
   case $package in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libpng16-16 | libthai0 | libcsv3) ;;
-    libcpp-httplib0.11) ;; # khosob-lab's HTTP library
     *) fail "Depends has $package, which none of the programs needs" ;;
   esac
 done <"$work/depends"

@@ -104,6 +104,9 @@ def main():
                       "the class site has the teacher's page")
                 names = b.evaluate("JSON.stringify(Module.FS.readdir('/khosob'))")
                 check("ENGLISH.TST" not in names, f"another test is in the folder: {names}")
+                check("MYTEST.TST" in names and "MAIN.TST" not in names,
+                      f"the test is not in the folder under the teacher's name: {names}")
+                check("MYTEST.TST" in trace, "the question page does not name MYTEST.TST")
                 downloaded(b, downloads, "document.getElementById('download-button').click()")
             today = datetime.date.today().isoformat()
             want = f"12-MYTEST-{today}.csv"
@@ -115,6 +118,7 @@ def main():
                 if rows:
                     r = rows[0]
                     check(r["computer"] == "12", f"computer {r['computer']!r}")
+                    check(r["test_file"] == "MYTEST.TST", f"test_file {r['test_file']!r}")
                     check(r["student_id"] == "6012", f"student_id {r['student_id']!r}")
                     check(r["answers"] == "22", f"answers {r['answers']!r}")
                     check(r["right"] == "1", f"right {r['right']!r}")

@@ -10,6 +10,7 @@ without ?seat= asks for its seat once."""
 
 import csv
 import hashlib
+import http.client
 import io
 import json
 import os
@@ -83,8 +84,18 @@ def stop_lab(p):
 
 
 def board():
-    with urllib.request.urlopen(f"{base}/board/state?pin={PIN}", timeout=5) as r:
-        return json.load(r)
+    """The board's state, the PIN sent by POST as the PIN form sends it."""
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+    c.request("POST", "/board", body=f"pin={PIN}".encode(),
+              headers={"Content-Type": "application/x-www-form-urlencoded"})
+    r = c.getresponse()
+    r.read()
+    cookie = (r.getheader("Set-Cookie") or "").split(";")[0]
+    c.request("GET", "/board/state", headers={"Cookie": cookie})
+    r = c.getresponse()
+    state = json.loads(r.read())
+    c.close()
+    return state
 
 
 def records():
@@ -171,6 +182,89 @@ try:
         b.wait_for("document.body.dataset.firstFrameMs")
         time.sleep(1)
         check(len(records()) == 2, f"{len(records())} records after a reload")
+
+    # A record the server refuses (the teacher changed the test mid-session)
+    # stays in the browser with its reason on the results screen, and the
+    # board lists it.
+    with cdp.Browser(profile) as b:
+        b.navigate(f"{base}/?seat=PC07&trace=1")
+        b.wait_for("document.body.dataset.firstFrameMs")
+        press_words(b, "Space")
+        b.wait_for("document.getElementById('trace').textContent.includes('nosound')")
+        begin_test(b, "24680")
+        with open(os.path.join(folder, "MAIN.TST"), "ab") as f:
+            f.write(b"\n")
+        hand_in(b)
+        b.wait_for("document.getElementById('trace').textContent.includes('เครื่องครูไม่รับผลสอบนี้')")
+        check(trace_has(b, "ไม่ใช่ข้อสอบที่เครื่องครูเปิดให้สอบอยู่"),
+              "the results screen does not say why the record was refused")
+        check(not b.evaluate("document.getElementById('message').textContent.includes("
+                             "'ส่งผลสอบถึงเครื่องครูแล้ว')"), "a refused record said delivered")
+        check(b.evaluate("khosobLab.refused().length") == 1, "the refused record is not kept")
+        kept = b.evaluate("khosobPage.keptFiles().map((f) => f.path).join(' ')")
+        check("PC07.csv" in kept, f"the refused record cannot be downloaded: {kept}")
+        state = board()
+        check([r["student"] for r in state["refused"]] == ["24680"],
+              f"the board does not list the refused hand-in: {state['refused']}")
+        check(state["working"] == 0, f"a refused hand-in is still at work: {state}")
+        check(len(records()) == 2, "a refused record was written")
+        # The board in the browser: the PIN typed into its form, never in the
+        # address; the rows and the refused hand-in drawn.
+        b.navigate(f"{base}/board")
+        b.evaluate(f"document.querySelector('input[name=pin]').value = '{PIN}';"
+                   "document.querySelector('form').submit()")
+        b.wait_for("!!document.getElementById('seats') && "
+                   "document.getElementById('seats').textContent.includes('67890')", timeout=15)
+        b.wait_for("document.getElementById('refused').textContent.includes('24680')", timeout=10)
+        check(b.evaluate("location.href") == f"{base}/board", "the board's address after the PIN")
+
+    # The lab's page whose first asks for a token fail waits, says so, and
+    # then takes the folder's tests: it never becomes the plain site.
+    other = tempfile.mkdtemp(prefix="khosob-profile-")
+    try:
+        with cdp.Browser(other) as b:
+            b.call("Page.addScriptToEvaluateOnNewDocument", source="""
+              const realFetch = window.fetch;
+              let refused = 0;
+              window.fetch = (url, init) => String(url).startsWith('/lab/session') && refused++ < 2
+                ? Promise.reject(new TypeError('no answer')) : realFetch(url, init);""")
+            b.navigate(f"{base}/?seat=PC11&trace=1")
+            b.wait_for("document.getElementById('message').textContent.includes('ยังติดต่อเครื่องครูไม่ได้')")
+            b.wait_for("document.body.dataset.firstFrameMs", timeout=40)
+            names = b.evaluate("Module.FS.readdir('/khosob').filter((n) => /\\.tst$/i.test(n))")
+            check(names == ["MAIN.TST"] and b.evaluate("khosobLab.active()"),
+                  f"after a slow start the page's tests: {names}")
+            check(b.evaluate("document.body.classList.contains('class-site')"),
+                  "the lab's page shows the teacher's buttons")
+    finally:
+        shutil.rmtree(other, ignore_errors=True)
+
+    # A lab whose folder has no MAIN.TST: the page starts on the folder's
+    # first test and offers only the folder's tests, no empty MAIN.TST.
+    bare = tempfile.mkdtemp(prefix="khosob-lab-bare-")
+    other = tempfile.mkdtemp(prefix="khosob-profile-")
+    bare_port = free_port()
+    for name in ("SCIENCE.TST", "ENGLISH.TST"):
+        shutil.copy(os.path.join(source, "data", name), bare)
+    bare_lab = subprocess.Popen(
+        [lab_program, "--listen", f"127.0.0.1:{bare_port}", "--pin", PIN, bare],
+        stdout=subprocess.PIPE, text=True,
+        env=dict(os.environ, KHOSOB_LAB_SITE=os.path.join(site, "index.html")))
+    try:
+        bare_lab.stdout.readline()
+        with cdp.Browser(other) as b:
+            b.navigate(f"http://127.0.0.1:{bare_port}/?seat=PC12&trace=1")
+            b.wait_for("document.body.dataset.firstFrameMs")
+            names = sorted(b.evaluate("Module.FS.readdir('/khosob').filter((n) => /\\.tst$/i.test(n))"))
+            check(names == ["ENGLISH.TST", "SCIENCE.TST"], f"the tests of a folder without MAIN.TST: {names}")
+            press_words(b, "Space")
+            b.wait_for("document.getElementById('trace').textContent.includes('ENGLISH.TST')")
+            check(not trace_has(b, "MAIN.TST"), "the menu names a MAIN.TST the folder does not have")
+    finally:
+        bare_lab.send_signal(signal.SIGTERM)
+        bare_lab.communicate(timeout=10)
+        shutil.rmtree(other, ignore_errors=True)
+        shutil.rmtree(bare, ignore_errors=True)
 
     # A new browser without ?seat= asks for its seat once.
     other = tempfile.mkdtemp(prefix="khosob-profile-")

@@ -110,8 +110,16 @@ with cdp.Browser() as b:
     wait_trace(b, "QUIZ1.TST")
     time.sleep(0.2)
     press_words(b, "Enter")
-    wait_trace(b, "ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม")
-    press_words(b, "Right Right PgDn Right Right Right PgDn Ctrl-C")
+    # The questions come in the session's own order: the answers follow it
+    # (ข for the first question of the file, ค for the second).
+    wait_trace(b, "เลือกคำตอบที่นี่")
+    trace = b.evaluate("document.getElementById('trace').textContent")
+    first = "ข้อใดเป็นสัตว์เลี้ยงลูกด้วยนม"
+    second = "เมืองหลวงของประเทศไทยคือเมืองใด"
+    if trace.rfind(first) > trace.rfind(second):
+        press_words(b, "Right Right PgDn Right Right Right PgDn Ctrl-C")
+    else:
+        press_words(b, "Right Right Right PgDn Right Right PgDn Ctrl-C")
     time.sleep(0.3)
     press_words(b, "y")
     try:

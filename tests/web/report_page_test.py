@@ -74,17 +74,19 @@ try:
     check(problems.strip() == "", f"the page names problems: {problems!r}")
 
     # The tool on the same files by the same names: the records name the
-    # class site's test MAIN.TST, and the page speaks Thai.
-    shutil.copy(test, os.path.join(work, "MAIN.TST"))
+    # class site's test by the teacher's name, MYTEST.TST (the file beside
+    # them), and the page speaks Thai.
     for f in files:
         shutil.copy(os.path.join(records, f), os.path.join(work, f))
     out = subprocess.run([os.path.abspath(tool), "report", "--html", "tool.html", "--csv",
-                          "tool.csv", "--test", "MAIN.TST", "--roster", "roster.csv"] + files,
+                          "tool.csv", "--test", "MYTEST.TST", "--roster", "roster.csv"] + files,
                          capture_output=True, text=True, cwd=work,
                          env=dict(os.environ, LANGUAGE="th"))
     check(out.returncode == 0, f"khosob-tst report: {out.returncode} {out.stderr}")
     tool_html = open(os.path.join(work, "tool.html"), encoding="utf-8").read()
     check(page_html == tool_html, "the page's report differs from khosob-tst report's")
+    check("MYTEST.TST" in page_html and "MAIN.TST" not in page_html,
+          "the report does not name the class site's test by the teacher's name")
     check("เด็กหญิงสมศรี ใจดี" in page_html, "the roster's names are not in the report")
     check(open(os.path.join(work, "items.csv"), "rb").read() ==
           open(os.path.join(work, "tool.csv"), "rb").read(), "the items CSV differs")

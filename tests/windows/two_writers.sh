@@ -16,7 +16,8 @@ cp "$source_dir/data/TITLE.VUD" "$d/"
 printf '%s\r\n' "2 + 2 = ?" "A. 3" "B. 4" "C. 5" "" "" "" "" "" "B" \
   "3 + 3 = ?" "A. 6" "B. 7" "C. 8" "" "" "" "" "" "A" >"$d/MAIN.TST"
 # Two lines of computers, each taking the test again and again while the
-# other does: their appends meet.
+# other does: their appends meet. Each session shuffles the two questions
+# its own way, so a record holds the answers 12 or 21 in the file's order.
 keys="Enter Right Enter Right Right Enter Ctrl-C y Enter Esc Esc"
 sessions=6
 failures=0
@@ -34,7 +35,7 @@ for p in "${pids[@]}"; do wait "$p" || { echo "FAIL: a writer ended with $?"; fa
 file=$(ls "$d"/RESULTS/*.csv 2>/dev/null | head -1)
 [ -n "$file" ] || { echo "FAIL: no results file"; exit 1; }
 lines=$(grep -c . "$file")
-records=$(grep -Ec '^1,2026-01-05T09:[0-9:]{5}\+07:00,2026-01-05T09:[0-9:]{5}\+07:00,[^,]*,[^,]*,,MAIN.TST,[0-9a-f]{64},2,[0-9]+,[0-9]+,[1-5],[0-9]+,12,21'$'\r''$' "$file")
+records=$(grep -Ec '^1,2026-01-05T09:[0-9:]{5}\+07:00,2026-01-05T09:[0-9:]{5}\+07:00,[^,]*,[^,]*,,MAIN.TST,[0-9a-f]{64},2,[0-9]+,[0-9]+,[1-5],[0-9]+,(12|21),21'$'\r''$' "$file")
 [ "$lines" -eq $((1 + 2 * sessions)) ] || { echo "FAIL: $lines lines, not $((1 + 2 * sessions))"; failures=$((failures + 1)); }
 [ "$records" -eq $((2 * sessions)) ] || { echo "FAIL: $records whole records, not $((2 * sessions))"; failures=$((failures + 1)); }
 [ "$(grep -c $'\xef\xbb\xbf' "$file")" -eq 1 ] || { echo "FAIL: the byte-order mark is not once at the start"; failures=$((failures + 1)); }

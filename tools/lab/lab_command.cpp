@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "lab_guard.h"
+#include "lab_log.h"
 #include "lab_server.h"
 #include "lab_system.h"
 #include "lab_text.h"
@@ -33,6 +34,8 @@ std::string FindSite(std::string& bytes) {
     const fs::path self = ProgramPath();
     if (!self.empty()) {
       places.push_back(self.parent_path() / "site" / "index.html");
+      // The Windows zip: web\index.html beside khosob-lab.exe.
+      places.push_back(self.parent_path() / "web" / "index.html");
       places.push_back(self.parent_path().parent_path() / "build-web" / "site" / "index.html");
       places.push_back(self.parent_path().parent_path() / "share" / "khosob" / "web" /
                        "index.html");
@@ -103,12 +106,6 @@ int RunLabCommand(const std::vector<std::string>& args) {
     return 1;
   }
 
-  static std::mutex printing;
-  const auto log = [](const std::string& line) {
-    std::lock_guard lock(printing);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  };
   // Before the server listens, an interrupt simply ends the program.
   std::function<void()> stop = [] { std::exit(130); };
   std::mutex stopMutex;
@@ -116,6 +113,20 @@ int RunLabCommand(const std::vector<std::string>& args) {
     std::lock_guard lock(stopMutex);
     stop();
   });
+  // The log never holds a request, whatever the terminal does. Its thread
+  // starts after the signals are taken, as every thread must.
+  LogQueue queue(
+      [](const std::string& lines) {
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
+        std::fflush(stdout);
+      },
+      [](size_t count) {
+        return std::string("khosob-lab: ") +
+               Format(Tr("%s lines of the log left out: the terminal did not take them in time"),
+                      {std::to_string(count)});
+      });
+  const auto log = [&queue](const std::string& line) { queue.Push(line); };
+  AllowManyConnections();
   std::function<void()> serverStop;
   const auto ready = [&](int port) {
     {
@@ -145,6 +156,11 @@ int RunLabCommand(const std::vector<std::string>& args) {
         Tr("on each candidate's computer, open the first address in the browser; Ctrl-C ends"));
   };
   const int code = RunLab(o, ready, &serverStop, log);
+  {
+    // The server is gone: a late Ctrl-C has nothing left to stop.
+    std::lock_guard lock(stopMutex);
+    stop = [] {};
+  }
   if (code != 0) {
     std::fprintf(stderr, "khosob-lab: %s\n",
                  Format(Tr("cannot listen on %s (another program may use the port)"),

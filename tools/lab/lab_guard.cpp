@@ -4,6 +4,8 @@
 #include <random>
 
 #include "classroom/sha256.h"
+#include "lab_text.h"
+#include "teacher/i18n.h"
 
 namespace lab {
 
@@ -61,28 +63,36 @@ bool SameSecret(std::string_view a, std::string_view b) {
 
 PageTokens::PageTokens() : secret_(RandomHex(32)) {}
 
-std::string PageTokens::Sign(std::string_view nonce) const {
-  return HmacSha256Hex(secret_, nonce).substr(0, 32);
+std::string PageTokens::Sign(std::string_view nonce, std::string_view seat) const {
+  // Seats are told apart without regard to case, as their results files are.
+  std::string message(nonce);
+  message += '\n';
+  for (char c : seat) message += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return HmacSha256Hex(secret_, message).substr(0, 32);
 }
 
-std::string PageTokens::Issue() const {
+std::string PageTokens::Issue(std::string_view seat) const {
   const std::string nonce = RandomHex(16);
-  return nonce + "." + Sign(nonce);
+  return nonce + "." + Sign(nonce, seat);
 }
 
-bool PageTokens::Valid(std::string_view token) const {
+bool PageTokens::Valid(std::string_view token, std::string_view seat) const {
   const size_t dot = token.find('.');
   if (dot != 32 || token.size() != 65) return false;
-  return SameSecret(token.substr(dot + 1), Sign(token.substr(0, dot)));
+  return SameSecret(token.substr(dot + 1), Sign(token.substr(0, dot), seat));
 }
 
 bool RateLimit::Take(const std::string& key) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
-  if (buckets_.size() > 20000) {
+  // The forgotten keys go in one sweep now and then, never a walk of the
+  // whole table on every request.
+  if (now - swept_ > std::chrono::seconds(5)) {
+    swept_ = now;
     for (auto it = buckets_.begin(); it != buckets_.end();)
       it = now - it->second.last > std::chrono::minutes(1) ? buckets_.erase(it) : std::next(it);
   }
+  if (buckets_.size() >= maxKeys_ && buckets_.count(key) == 0) return false;
   auto [it, fresh] = buckets_.try_emplace(key);
   Bucket& b = it->second;
   Refill(b, fresh, now);
@@ -107,6 +117,26 @@ bool RateLimit::Allows(const std::string& key) {
   if (it == buckets_.end()) return true;
   Refill(it->second, false, std::chrono::steady_clock::now());
   return it->second.level >= 1;
+}
+
+std::optional<std::string> CountedRefusals::Count(const std::string& what,
+                                                  const std::string& reason,
+                                                  const std::string& address) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(mutex_);
+  auto [it, fresh] = kinds_.try_emplace(what + "\n" + reason);
+  Kind& kind = it->second;
+  if (!fresh && now - kind.logged < std::chrono::minutes(1)) {
+    ++kind.unlogged;
+    return std::nullopt;
+  }
+  std::string line = Format(teacher::Tr("refused %s from %s: %s"), {what, address, reason});
+  if (kind.unlogged > 0)
+    line += " " + Format(teacher::Tr("(and %s more like it since the last line of this kind)"),
+                         {std::to_string(kind.unlogged)});
+  kind.unlogged = 0;
+  kind.logged = now;
+  return line;
 }
 
 }  // namespace lab

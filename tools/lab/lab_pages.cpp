@@ -1,13 +1,14 @@
 #include "lab_pages.h"
 
+#include <cstdlib>
+
 #include "lab_board.h"
 #include "lab_text.h"
 #include "teacher/i18n.h"
+#include "teacher/i18n/catalogue.h"
 
 namespace lab {
 namespace {
-
-using teacher::Tr;
 
 std::string Html(const char* text) {
   std::string out;
@@ -43,6 +44,15 @@ tr.working td{color:#555}
 .bad{color:#b00}
 </style>)";
 
+// The board's own words, in the language of its browser: Thai from the
+// catalogue that the teacher's tools carry, whatever the server's locale.
+struct Words {
+  bool thai;
+  const char* operator()(const char* english) const {
+    return thai ? teacher::ThaiFromTable(english) : english;
+  }
+};
+
 // "MAIN.TST: 12 records", "MAIN.TST (another version, sha256 3f2a…): 2
 // records": the board's script makes the same from the same texts.
 const char* kCurrentLink = "%s: %s records";
@@ -50,13 +60,22 @@ const char* kOtherLink = "%s (another version, sha256 %s…): %s records";
 
 }  // namespace
 
-std::string PageStart() {
-  return std::string("<!DOCTYPE html><html lang=\"") + (teacher::ThaiAskedFor() ? "th" : "en") +
-         "\"><head>";
+std::string PageStart(bool thai) {
+  return std::string("<!DOCTYPE html><html lang=\"") + (thai ? "th" : "en") + "\"><head>";
 }
 
-std::string ReportsPage(const std::vector<ReportEntry>& reports) {
-  std::string page = PageStart() + "<meta charset=\"utf-8\"><title>" +
+std::string LabSite(const std::string& site) {
+  // The page reads the mark before anything else: served by the lab, it
+  // waits for the lab and never turns into a plain site.
+  const char* mark = "<meta name=\"khosob-lab\" content=\"1\">";
+  const size_t head = site.find("<head>");
+  if (head == std::string::npos) return mark + site;
+  return site.substr(0, head + 6) + mark + site.substr(head + 6);
+}
+
+std::string ReportsPage(bool thai, const std::vector<ReportEntry>& reports) {
+  const Words Tr{thai};
+  std::string page = PageStart(thai) + "<meta charset=\"utf-8\"><title>" +
                      Html(Tr("khosob lab: the reports")) + "</title>" + kStyle +
                      "</head><body><h1>" + Html(Tr("khosob lab: the reports")) + "</h1>";
   if (reports.empty())
@@ -72,21 +91,26 @@ std::string ReportsPage(const std::vector<ReportEntry>& reports) {
   return page + "</ul></body></html>";
 }
 
-std::string PinPage(bool wrong) {
-  std::string page = PageStart() + "<meta charset=\"utf-8\"><title>" +
+std::string PinPage(bool thai, bool wrong) {
+  const Words Tr{thai};
+  std::string page = PageStart(thai) + "<meta charset=\"utf-8\"><title>" +
                      Html(Tr("khosob lab: the board")) + "</title>" + kStyle + "</head><body><h1>" +
                      Html(Tr("khosob lab: the board")) + "</h1>";
   if (wrong)
     page += "<p class=\"bad\">" + Html(Tr("That is not the PIN the server printed.")) + "</p>";
-  page += "<form method=\"get\" action=\"/board\"><label>" +
-          Html(Tr("The PIN the server printed at its start:")) +
-          " <input name=\"pin\" inputmode=\"numeric\" autocomplete=\"off\" autofocus></label> "
-          "<button type=\"submit\">" +
-          Html(Tr("Open the board")) + "</button></form></body></html>";
+  // By POST: the PIN never stands in an address.
+  page +=
+      "<form method=\"post\" action=\"/board\" enctype=\"application/x-www-form-urlencoded\">"
+      "<label>" +
+      Html(Tr("The PIN the server printed at its start:")) +
+      " <input name=\"pin\" type=\"password\" inputmode=\"numeric\" autocomplete=\"off\" "
+      "autofocus></label> <button type=\"submit\">" +
+      Html(Tr("Open the board")) + "</button></form></body></html>";
   return page;
 }
 
-std::string BoardPage() {
+std::string BoardPage(bool thai) {
+  const Words Tr{thai};
   const std::string texts =
       std::string("{") + "\"seat\":" + JsonString(Tr("Seat")) +
       ",\"student\":" + JsonString(Tr("Student number")) + ",\"test\":" + JsonString(Tr("Test")) +
@@ -98,11 +122,18 @@ std::string BoardPage() {
       ",\"lost\":" + JsonString(Tr("The server does not answer; the board tries again.")) +
       ",\"currentLink\":" + JsonString(Tr(kCurrentLink)) +
       ",\"otherLink\":" + JsonString(Tr(kOtherLink)) +
-      ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + "}";
-  return PageStart() + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
+      ",\"noReport\":" + JsonString(Tr("No record of a test yet.")) + ",\"clash\":" +
+      JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
+      ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
+      ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
+      ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) + "}";
+  return PageStart(thai) + "<meta charset=\"utf-8\"><title>" + Html(Tr("khosob lab: the board")) +
          "</title>" + kStyle + "</head><body><h1>" + Html(Tr("khosob lab: the board")) +
          "</h1><p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
-         "<table id=\"seats\"></table><h2>" +
+         "<table id=\"seats\"></table><div id=\"clashes-part\" hidden><h2 class=\"bad\">" +
+         Html(Tr("Student numbers sent from two seats: the teacher settles them")) +
+         "</h2><ul id=\"clashes\"></ul></div><div id=\"refused-part\" hidden><h2 class=\"bad\">" +
+         Html(Tr("Hand-ins the server refused")) + "</h2><ul id=\"refused\"></ul></div><h2>" +
          Html(Tr("The reports of the records so far")) + "</h2><ul id=\"reports\"></ul><h2>" +
          Html(Tr("Results files")) +
          "</h2><ul id=\"files\"></ul><script>\"use strict\";\nconst T=" + texts + R"js(;
@@ -110,9 +141,18 @@ const $=(id)=>document.getElementById(id);
 function cell(row,text,cls){const td=document.createElement(row.parentNode&&row.parentNode.tagName==="THEAD"?"th":"td");td.textContent=text;if(cls)td.className=cls;row.appendChild(td);}
 function fmt(t,...v){let i=0;return t.replace(/%s/g,()=>v[i++]);}
 function duration(s){const m=Math.floor(s/60),r=s%60;return m+":"+String(r).padStart(2,"0");}
+function list(id,items,text,more){const ul=$(id);ul.textContent="";$(id+"-part").hidden=!items.length;
+  for(const x of items){const li=document.createElement("li");li.textContent=text(x);if(more)more(li,x);ul.appendChild(li);}}
+// The teacher settles a clash: the number goes to the seat it came from.
+function settle(li,c){const b=document.createElement("button");b.textContent=fmt(T.settle,c.seat);
+  b.onclick=async()=>{b.disabled=true;
+    await fetch("/board/settle",{method:"POST",headers:{"Content-Type":"application/x-www-form-urlencoded"},
+      body:"student="+encodeURIComponent(c.student)+"&seat="+encodeURIComponent(c.seat)}).catch(()=>{});
+    version=-1;};
+  li.appendChild(document.createTextNode(" "));li.appendChild(b);}
 let version=-1;
 function draw(b){
-  $("counts").textContent=T.counts.replace("%s",b.handedIn).replace("%s",b.working);
+  $("counts").textContent=fmt(T.counts,b.handedIn,b.working);
   const table=$("seats");table.textContent="";
   if(!b.seats.length){const r=table.insertRow();cell(r,T.none);}
   else{const h=table.createTHead().insertRow();for(const k of ["seat","student","test","started","handedIn","score","time"])cell(h,T[k]);
@@ -120,6 +160,8 @@ function draw(b){
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
     cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
+  list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what),settle);
+  list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
   const reports=$("reports");reports.textContent="";
   if(!b.reports.length){const li=document.createElement("li");li.textContent=T.noReport;reports.appendChild(li);}
   for(const p of b.reports){const li=document.createElement("li"),a=document.createElement("a");

@@ -6,10 +6,14 @@
 
 #include "classroom/sha256.h"
 #include "lab_text.h"
+#include "platform/files.h"
 #include "teacher/i18n.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
+#include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
+#include "testengine/questionbank.h"
+#include "testengine/testfile.h"
 
 namespace lab {
 namespace fs = std::filesystem;
@@ -101,6 +105,34 @@ void ReadFolderRoster(const fs::path& folder, tst::Roster& roster, std::string& 
 
 }  // namespace
 
+std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test) {
+  static std::mutex known;
+  static std::map<std::string, std::string> keysOf;  // by the test's hash
+  {
+    std::lock_guard lock(known);
+    const auto found = keysOf.find(test.sha256);
+    if (found != keysOf.end()) return found->second;
+  }
+  const std::string path = (folder.Path() / test.name).string();
+  std::string keys;
+  {
+    std::lock_guard lock(reading);
+    keys = tst::KeysOfTestFile(path);
+  }
+  if (keys.empty()) return std::nullopt;
+  // What was read must be the content served: the teacher may have changed
+  // the file meanwhile.
+  if (Sha256Hex(ReadBytes(path)) != test.sha256) return std::nullopt;
+  std::lock_guard lock(known);
+  if (keysOf.size() > 1000) keysOf.clear();
+  keysOf[test.sha256] = keys;
+  return keys;
+}
+
+bool KeysOfTest(const std::string& recordKeys, const std::string& testKeys) {
+  return !recordKeys.empty() && tst::KeysForRecord(testKeys, recordKeys.size()) == recordKeys;
+}
+
 std::string ReportKey(const std::string& name, const std::string& sha) {
   return Sha256Hex(tst::UpperAscii(name) + "\n" + sha).substr(0, 16);
 }
@@ -129,23 +161,30 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   std::lock_guard lock(reading);
 
   Records r = ReadRecords(resultsFiles);
-  const tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
-  const ReportEntry* chosen = nullptr;
-  const std::vector<ReportEntry> entries = Entries(tests, folder);
-  for (const ReportEntry& e : entries)
-    if (e.key == key) chosen = &e;
+  tst::TestFileGroups tests = tst::GroupByTestFile(r.batches);
+  std::optional<ReportEntry> chosen;
+  for (const ReportEntry& e : Entries(tests, folder))
+    if (e.key == key) chosen = e;
   if (!chosen) return std::nullopt;
 
   const std::string name = tst::UpperAscii(chosen->name);
-  const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
   tst::CurrentTest test;
   tst::ReportFacts facts;
-  if (const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha)) {
+  const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha);
+  if (served) {
     test = tst::DescribeCurrentTest((folder.Path() / served->name).string(), served->bytes);
     facts.testUsed = served->name;
   }
   tst::Roster roster;
   ReadFolderRoster(folder.Path(), roster, facts.rosterName, r.notes);
+  // With the test at hand, its records are scored by its own keys, as
+  // khosob-tst report --test scores them.
+  if (served) {
+    tst::ScoreByTestKeys(r.batches, chosen->sha,
+                         tst::KeysOfTestFile((folder.Path() / served->name).string()), r.notes);
+    tests = tst::GroupByTestFile(r.batches);
+  }
+  const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
 
   const ClassroomSettings settings = folder.Settings();
   facts.school = settings.school;

@@ -41,6 +41,15 @@ class Reports {
   std::vector<ReportEntry> entries_;
 };
 
+// The keys of a test the folder serves, one place per question of the file
+// in its order ('1' to '5', '-' for none), as the program's records write
+// them; nullopt when the file cannot be read as this content. Read once for
+// each content.
+std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test);
+// True when a record's keys are those of the test: all of them, or the
+// first 50 of a larger file, which a session without a draw reads.
+bool KeysOfTest(const std::string& recordKeys, const std::string& testKeys);
+
 // The key of a report: the first 16 hex digits of the SHA-256 of the name
 // in capitals and the content's hash.
 std::string ReportKey(const std::string& name, const std::string& sha);

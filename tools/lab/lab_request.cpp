@@ -1,6 +1,8 @@
 #include "lab_request.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 
 #include "classroom/records.h"
 #include "teacher/i18n.h"
@@ -55,6 +57,46 @@ bool IsHex64(std::string_view s) {
   for (char c : s)
     if (HexValue(c) < 0 || (c >= 'A' && c <= 'F')) return false;
   return true;
+}
+
+// Days from 1970-01-01 to a day of the Gregorian calendar.
+int64_t DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+int64_t UtcSeconds(const LocalTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second -
+         t.utcOffsetMinutes * 60;
+}
+
+// What the results screen showed follows from the answers and the keys: the
+// record's own counts, percent and band must be what they give. nullptr
+// when they are, else the refusal.
+const char* ScoreProblem(const std::vector<std::string>& c, int questions, int right, int percent,
+                         int band) {
+  const std::string& answers = c[13];
+  const std::string& keys = c[14];
+  if (answers.empty() || answers.size() != keys.size())
+    return Tr("a record whose answers and keys are not one per question");
+  int drawn = 0, counted = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const char a = answers[i], k = keys[i];
+    if (!((k >= '1' && k <= '5') || k == '-') || !((a >= '1' && a <= '5') || a == '-' || a == '.'))
+      return Tr("a record whose answers and keys are not one per question");
+    if (a != '.') ++drawn;
+    if (a == k && a != '-') ++counted;
+  }
+  if (drawn != questions) return Tr("a record whose question count is not its answers'");
+  if (counted != right) return Tr("a record whose right answers are not its answers'");
+  if (percent != ScorePercent(right, questions))
+    return Tr("a record whose percent is not its score's");
+  if (band != ScoreBand(percent)) return Tr("a record whose band is not its percent's");
+  return nullptr;
 }
 
 // The common fields of both forms: the token and the seat.
@@ -118,6 +160,22 @@ std::optional<std::map<std::string, std::string>> ParseForm(std::string_view bod
     at = end + 1;
   }
   return fields;
+}
+
+int ScorePercent(int right, int questions) {
+  if (questions <= 0) return 0;
+  return (200 * right + questions) / (2 * questions);
+}
+
+int ScoreBand(int percent) {
+  return percent >= 90 ? 1 : percent >= 80 ? 2 : percent >= 70 ? 3 : percent >= 60 ? 4 : 5;
+}
+
+bool StudentIdIsClean(std::string_view id) {
+  if (id.size() > kMaxStudentIdLength) return false;
+  for (char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
 }
 
 bool SeatIsClean(std::string_view seat) {
@@ -242,10 +300,34 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
     out.refusal = Tr("a record whose score cannot be");
     return out;
   }
+  if (const char* why = ScoreProblem(c, h.questions, h.right, h.percent, Number(c[11]))) {
+    out.refusal = why;
+    return out;
+  }
+  // The page names no login: any text there did not come from it.
+  if (!c[4].empty()) {
+    out.refusal = Tr("a record with a login name, which the page never sends");
+    return out;
+  }
+  if (!StudentIdIsClean(c[5])) {
+    out.refusal = Tr("a student number may hold only letters and digits (at most 10)");
+    return out;
+  }
   const std::optional<LocalTime> started = ParseIsoLocalTime(c[1]);
   const std::optional<LocalTime> ended = ParseIsoLocalTime(c[2]);
   if (!started || !ended) {
     out.refusal = Tr("a record whose times are not times");
+    return out;
+  }
+  // The program writes the start as the end less the time taken, in the
+  // end's zone.
+  if (started->utcOffsetMinutes != ended->utcOffsetMinutes ||
+      UtcSeconds(*ended) < UtcSeconds(*started)) {
+    out.refusal = Tr("a record that ended before it started");
+    return out;
+  }
+  if (UtcSeconds(*ended) - UtcSeconds(*started) != h.seconds) {
+    out.refusal = Tr("a record whose seconds are not the time from its start to its end");
     return out;
   }
   ResultRecord& r = h.record;
@@ -305,14 +387,40 @@ Parsed<StartedNote> ParseStartedNote(std::string_view body) {
   }
   n.testFile = test->second;
   if (student != form.end()) {
-    if (student->second.size() > 32) {
-      out.refusal = Tr("a student number too long");
+    if (!StudentIdIsClean(student->second)) {
+      out.refusal = Tr("a student number may hold only letters and digits (at most 10)");
       return out;
     }
     n.studentId = student->second;
   }
   out.value = std::move(n);
   return out;
+}
+
+bool ThaiWanted(const std::string& acceptLanguage) {
+  // The first of Thai and English by the browser's weights; Thai when it
+  // asks for neither.
+  double thai = -1, english = -1;
+  size_t at = 0;
+  while (at <= acceptLanguage.size()) {
+    size_t end = acceptLanguage.find(',', at);
+    if (end == std::string::npos) end = acceptLanguage.size();
+    std::string item = acceptLanguage.substr(at, end - at);
+    at = end + 1;
+    double weight = 1;
+    if (const size_t semi = item.find(';'); semi != std::string::npos) {
+      const size_t q = item.find("q=", semi);
+      if (q != std::string::npos) weight = std::strtod(item.c_str() + q + 2, nullptr);
+      item.resize(semi);
+    }
+    std::string tag;
+    for (char c : item)
+      if (c != ' ' && c != '\t') tag += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string primary = tag.substr(0, tag.find('-'));
+    if (primary == "th" && weight > thai) thai = weight;
+    if (primary == "en" && weight > english) english = weight;
+  }
+  return !(english > 0 && english > thai);
 }
 
 }  // namespace lab

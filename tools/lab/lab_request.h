@@ -25,6 +25,10 @@ inline constexpr size_t kMaxBodyBytes = 3 * kMaxRecordBytes + 1024;
 // The longest seat name.
 inline constexpr size_t kMaxSeatLength = 32;
 
+// The longest student number: the program's field takes ten letters or
+// digits.
+inline constexpr size_t kMaxStudentIdLength = 10;
+
 // The fields of a form body; nullopt when it is not one (a bad %-escape, a
 // field without '=', a field named twice).
 std::optional<std::map<std::string, std::string>> ParseForm(std::string_view body);
@@ -33,6 +37,16 @@ std::optional<std::map<std::string, std::string>> ParseForm(std::string_view bod
 // ASCII letters, digits, '-' and '_'. Anything else (a path, a dot, a blank)
 // is refused, never cleaned into another seat's name.
 bool SeatIsClean(std::string_view seat);
+
+// True when `id` is a student number the program's field can give: at most
+// ten ASCII letters and digits ("" when none was asked for). Anything else
+// (a formula for a spreadsheet, a line end) did not come from the program.
+bool StudentIdIsClean(std::string_view id);
+
+// The percent and the band of the results screen, as the program works them
+// out from the right answers.
+int ScorePercent(int right, int questions);
+int ScoreBand(int percent);
 
 // The columns of a record line (CR LF at its end); nullopt unless it is
 // exactly one line of the results format as the program writes it: 19
@@ -75,6 +89,10 @@ struct Parsed {
 };
 
 Parsed<HandIn> ParseHandIn(std::string_view body);
+
+// Whether a teacher's page is in Thai, by the browser's Accept-Language:
+// English only when the browser puts it before Thai.
+bool ThaiWanted(const std::string& acceptLanguage);
 Parsed<StartedNote> ParseStartedNote(std::string_view body);
 
 }  // namespace lab

@@ -1,13 +1,9 @@
 #include "lab_server.h"
 
-// cpp-httplib limits a header line to 8 KB by itself; the body is limited
-// below. The page sends its forms as text/plain, which the library leaves
-// to the handlers whole (it would cut a urlencoded body at 8 KB).
-#include <httplib.h>
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,9 +13,12 @@
 #include "lab_board.h"
 #include "lab_folder.h"
 #include "lab_guard.h"
+#include "lab_http.h"
+#include "lab_origin.h"
 #include "lab_pages.h"
 #include "lab_report.h"
 #include "lab_request.h"
+#include "lab_system.h"
 #include "lab_text.h"
 #include "teacher/i18n.h"
 
@@ -29,12 +28,21 @@ using teacher::Tr;
 
 namespace {
 
-// Requests of one seat or one page token: a few a second, a short burst
-// more (a page that comes back online sends what it kept at once).
+// Requests of one seat from one address: a few a second, a short burst more
+// (a page that comes back online sends what it kept at once). Another
+// address's requests under the same seat spend nothing of them.
 constexpr double kSeatRate = 3, kSeatBurst = 12;
-// Wrong PINs tried on the board: one a second, five at once.
+// Page tokens given to one address: a room of pages at once (a room behind
+// one address too), then a few a second.
+constexpr double kSessionRate = 5, kSessionBurst = 300;
+// Wrong PINs tried on the board, for each address apart: one a second, five
+// at once. A guesser slows only itself; the teacher's computer stays free.
 constexpr double kPinRate = 1, kPinBurst = 5;
 constexpr const char* kBoardCookie = "khosob-board";
+// What one seat may write in one run of the server: hundreds of records.
+constexpr uintmax_t kMaxSeatBytes = 1u << 20;
+// The largest results file read to see whether a record is there already.
+constexpr uintmax_t kMaxSeatFileRead = 64u << 20;
 
 bool ReadFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -68,7 +76,14 @@ std::optional<fs::path> SeatFile(const fs::path& folder, const std::string& seat
   return std::nullopt;
 }
 
+// True when the file holds the line as a record. Only a regular file of a
+// bounded size is read (a pipe would never end, a link to a device never
+// stop): anything else is left to the writer, which refuses it.
 bool FileHasLine(const fs::path& path, const std::string& line) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::is_regular_file(status) || fs::file_size(path, ec) > kMaxSeatFileRead || ec)
+    return false;
   std::string bytes;
   if (!ReadFile(path, bytes)) return false;
   // Each record of the file begins after a line end (or at the start, after
@@ -83,7 +98,9 @@ struct Lab {
   LabFolder folder;
   PageTokens tokens;
   RateLimit perKey{kSeatRate, kSeatBurst};
+  RateLimit sessions{kSessionRate, kSessionBurst};
   RateLimit pins{kPinRate, kPinBurst};
+  CountedRefusals counted;
   Board board;
   Reports reports;
   std::string boardKey = RandomHex(16);
@@ -92,6 +109,7 @@ struct Lab {
   // the append belong together.
   std::mutex seatsMutex;
   std::map<std::string, std::shared_ptr<std::mutex>> seatLocks;
+  std::map<std::string, uintmax_t> seatBytes;  // written in this run, by seat
   // Each results folder as the server first found it (at its start for the
   // one of KHOSOB.INI): a share that goes away later must not turn into a
   // folder of this computer's disk.
@@ -105,7 +123,16 @@ struct Lab {
   uint64_t stateVersion = 0;
   std::chrono::steady_clock::time_point stateMade;
 
-  explicit Lab(const LabOptions& o) : options(o), folder(o.folder) {}
+  // The site as this server serves it: marked as the lab's page.
+  std::string site;
+
+  // The names a request may give for this server (Host, Origin), made
+  // again when one is not among them: the computer may have a new address.
+  std::mutex namesMutex;
+  ServedNames names;
+  std::chrono::steady_clock::time_point namesMade;
+
+  explicit Lab(const LabOptions& o) : options(o), folder(o.folder), site(LabSite(o.site)) {}
 
   ResultsFolder Found(const fs::path& path) {
     std::lock_guard lock(foldersMutex);
@@ -129,20 +156,45 @@ void LogRefusal(Lab& lab, const std::string& what, const std::string& address,
           Printable(Format(Tr("refused %s from %s: %s"), {what, address, reason})));
 }
 
-void Answer(httplib::Response& res, int status, const std::string& text) {
+void Answer(Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(Printable(text) + "\n", "text/plain; charset=utf-8");
 }
 
 // A refusal: one line in the log, the same reason to the page.
-void Refuse(Lab& lab, const httplib::Request& req, httplib::Response& res, int status,
-            const std::string& what, const std::string& seat, const std::string& reason) {
+void Refuse(Lab& lab, const Request& req, Response& res, int status, const std::string& what,
+            const std::string& seat, const std::string& reason) {
   LogRefusal(lab, seat.empty() ? what : Format(Tr("%s of seat %s"), {what, seat}), req.remote_addr,
              reason);
   Answer(res, status, reason);
 }
 
-bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+// A refusal that a script may repeat thousands of times before anything
+// lets it in (a request the server cannot read, a made-up token, a wrong
+// PIN, a request over its pace): counted, and in the log one line a minute
+// at most for each kind.
+void RefuseCounted(Lab& lab, const Request& req, Response& res, int status, const std::string& what,
+                   const std::string& reason) {
+  if (const std::optional<std::string> line = lab.counted.Count(what, reason, req.remote_addr))
+    lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+  Answer(res, status, reason);
+}
+
+// A hand-in refused once its page token was good: the board lists it, and
+// the page hears the kind of refusal (X-Khosob-Refusal: test, keys,
+// recording, student or full) to tell the candidate why in Thai.
+void RefuseHandIn(Lab& lab, const Request& req, Response& res, int status, const HandIn& h,
+                  const char* kind, const std::string& reason) {
+  lab.board.Refused(h.seat, h.studentId, h.testFile, reason, LocalTimeText("%H:%M:%S"));
+  res.set_header("X-Khosob-Refusal", kind);
+  Refuse(lab, req, res, status, Tr("a record"), h.seat, reason);
+}
+
+bool ThaiPage(const Request& req) {
+  return ThaiWanted(req.get_header_value("Accept-Language"));
+}
+
+bool BoardAllowed(Lab& lab, const Request& req, Response& res) {
   const std::string cookies = req.get_header_value("Cookie");
   const std::string wanted = std::string(kBoardCookie) + "=" + lab.boardKey;
   for (size_t at = cookies.find(wanted); at != std::string::npos;
@@ -152,27 +204,66 @@ bool BoardAllowed(Lab& lab, const httplib::Request& req, httplib::Response& res)
         (end == cookies.size() || cookies[end] == ';'))
       return true;
   }
-  if (req.has_param("pin")) {
-    // Wrong PINs are limited, for all who try together: a guesser gets a
-    // few a second at most.
-    if (!lab.pins.Allows("pin")) {
-      Refuse(lab, req, res, 429, Tr("the board"), "",
-             Tr("too many PINs tried: wait a few seconds"));
-      return false;
-    }
-    if (SameSecret(req.get_param_value("pin"), lab.options.pin)) {
-      res.set_header("Set-Cookie", wanted + "; Path=/board; HttpOnly; SameSite=Strict");
-      return true;
-    }
-    lab.pins.Take("pin");
-    LogRefusal(lab, Tr("the board"), req.remote_addr, Tr("a wrong PIN"));
-    res.status = 401;
-    res.set_content(PinPage(true), "text/html; charset=utf-8");
-    return false;
-  }
+  // The PIN comes by POST alone (TakePin): in an address it would show on
+  // the projector and stay in the browser's history.
   res.status = 401;
-  res.set_content(PinPage(false), "text/html; charset=utf-8");
+  res.set_content(PinPage(ThaiPage(req), false), "text/html; charset=utf-8");
   return false;
+}
+
+// The PIN form sent: the right PIN gives the board's cookie and the board.
+// Wrong PINs are limited for each address apart, so that a candidate's
+// script slows only itself, and counted rather than logged one by one.
+void TakePin(Lab& lab, const Request& req, Response& res) {
+  const bool thai = ThaiPage(req);
+  const std::string source = "pin:" + req.remote_addr;
+  if (!lab.pins.Allows(source)) {
+    RefuseCounted(lab, req, res, 429, Tr("the board"),
+                  Tr("too many PINs tried: wait a few seconds"));
+    return;
+  }
+  const std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const auto pin = form ? form->find("pin") : std::map<std::string, std::string>::const_iterator{};
+  if (form && pin != form->end() && SameSecret(pin->second, lab.options.pin)) {
+    res.set_header("Set-Cookie", std::string(kBoardCookie) + "=" + lab.boardKey +
+                                     "; Path=/board; HttpOnly; SameSite=Strict");
+    // Back to the board's own address: a reload asks nothing again.
+    res.status = 303;
+    res.set_header("Location", "/board");
+    res.set_content(BoardPage(thai), "text/html; charset=utf-8");
+    return;
+  }
+  lab.pins.Take(source);
+  if (const std::optional<std::string> line =
+          lab.counted.Count(Tr("the board"), Tr("a wrong PIN"), req.remote_addr))
+    lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+  res.status = 401;
+  res.set_content(PinPage(thai, true), "text/html; charset=utf-8");
+}
+
+// The teacher gives a student number to another seat (POST /board/settle,
+// student=NUMBER&seat=NAME, from the board with its cookie).
+void SettleClash(Lab& lab, const Request& req, Response& res) {
+  if (!BoardAllowed(lab, req, res)) return;
+  const std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= 1024 ? ParseForm(req.body) : std::nullopt;
+  const auto field = [&form](const char* name) {
+    const auto it = form ? form->find(name) : std::map<std::string, std::string>::const_iterator{};
+    return form && it != form->end() ? it->second : std::string();
+  };
+  const std::string student = field("student"), seat = field("seat");
+  if (student.empty() || !StudentIdIsClean(student) || !SeatIsClean(seat)) {
+    Answer(res, 400, Tr("not a form the page sends"));
+    return;
+  }
+  if (!lab.board.Settle(student, seat)) {
+    Answer(res, 409, Tr("the server takes no more seats or student numbers from this seat"));
+    return;
+  }
+  lab.log(LocalTimeText("%H:%M:%S") + " " +
+          Format(Tr("the teacher gave student number %s to seat %s"), {student, seat}));
+  Answer(res, 200, "settled");
 }
 
 std::string FilesJson(Lab& lab) {
@@ -215,55 +306,114 @@ std::string BoardState(Lab& lab) {
   return lab.stateJson;
 }
 
-// A request of a page: at most a few a second for its seat and its page
-// token, and only with a token this server gave. False when it was refused
-// (and answered).
-bool Admitted(Lab& lab, const httplib::Request& req, httplib::Response& res,
-              const std::string& what, const std::string& seat, const std::string& token) {
-  if (!lab.perKey.Take("seat:" + Upper(seat)) || !lab.perKey.Take("token:" + token)) {
-    Refuse(lab, req, res, 429, what, seat, Tr("too many requests from one seat: sent again later"));
+// A request of a page: only with a token this server gave for its seat
+// (checked first, so that a made-up token spends nothing of anyone's), then
+// at most a few a second for that seat from that address. False when it
+// was refused (and answered).
+bool Admitted(Lab& lab, const Request& req, Response& res, const std::string& what,
+              const std::string& seat, const std::string& token) {
+  if (!lab.tokens.Valid(token, seat)) {
+    RefuseCounted(lab, req, res, 403, what,
+                  Tr("a page token this server did not give for this seat (the page asks for a "
+                     "new one)"));
     return false;
   }
-  if (!lab.tokens.Valid(token)) {
-    Refuse(lab, req, res, 403, what, seat,
-           Tr("a page token this server did not give (the page asks for a new one)"));
+  if (!lab.perKey.Take("seat:" + Upper(seat) + "@" + req.remote_addr)) {
+    RefuseCounted(lab, req, res, 429, what,
+                  Tr("too many requests from one seat: sent again later"));
     return false;
   }
   return true;
 }
 
-void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+// A page token for the seat the page names (GET /lab/session?seat=NAME).
+void GiveSession(Lab& lab, const Request& req, Response& res) {
+  const std::string seat = req.has_param("seat") ? req.get_param_value("seat") : "";
+  if (!SeatIsClean(seat)) {
+    RefuseCounted(lab, req, res, 400, Tr("a page token"),
+                  Tr("a seat name may hold only letters, digits, '-' and '_' (at most 32)"));
+    return;
+  }
+  if (!lab.sessions.Take("session:" + req.remote_addr)) {
+    RefuseCounted(lab, req, res, 429, Tr("a page token"),
+                  Tr("too many page tokens asked for: wait a few seconds"));
+    return;
+  }
+  if (!lab.board.HasRoomFor(seat)) {
+    Refuse(lab, req, res, 503, Tr("a page token"), seat,
+           Tr("the server takes no more seats: a room's seats are all taken"));
+    return;
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + "}", "application/json");
+}
+
+void TakeRecord(Lab& lab, const Request& req, Response& res) {
   const Parsed<HandIn> parsed = ParseHandIn(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a record"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a record"), parsed.refusal);
     return;
   }
   const HandIn& h = *parsed.value;
   if (!Admitted(lab, req, res, Tr("a record"), h.seat, h.token)) return;
   const std::optional<ServedTest> test = lab.folder.Test(h.testFile);
   if (!test) {
-    Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
+    RefuseHandIn(lab, req, res, 422, h, "test",
+                 Format(Tr("a record of a test this server does not serve: %s"), {h.testFile}));
     return;
   }
   if (test->sha256 != h.testSha256) {
-    Refuse(lab, req, res, 422, Tr("a record"), h.seat,
-           Format(Tr("a record of another version of %s"), {test->name}));
+    RefuseHandIn(lab, req, res, 422, h, "test",
+                 Format(Tr("a record of another version of %s"), {test->name}));
+    return;
+  }
+  // The score is the server's own: the keys are those of the test it
+  // served (the record's answers then give its right answers, percent and
+  // band, which the reading checked).
+  const std::optional<std::string> keys = TestKeys(lab.folder, *test);
+  if (!keys || !KeysOfTest(h.record.keys, *keys)) {
+    RefuseHandIn(lab, req, res, 422, h, "keys",
+                 Format(Tr("a record whose keys are not those of %s"), {test->name}));
     return;
   }
   const std::optional<fs::path> results = lab.folder.ResultsFolder();
   if (!results) {
-    Refuse(lab, req, res, 409, Tr("a record"), h.seat,
-           Tr("KHOSOB.INI turns recording off (results =)"));
+    RefuseHandIn(lab, req, res, 409, h, "recording",
+                 Tr("KHOSOB.INI turns recording off (results =)"));
     return;
+  }
+  // A student number is the seat's that began the test with it.
+  std::string owner;
+  switch (lab.board.ClaimStudent(h.seat, h.studentId, "record", LocalTimeText("%H:%M:%S"), owner)) {
+    case Board::Claim::kTaken:
+      break;
+    case Board::Claim::kOtherSeat:
+      RefuseHandIn(lab, req, res, 409, h, "student",
+                   Format(Tr("student number %s began on seat %s: the teacher settles it"),
+                          {h.studentId, owner}));
+      return;
+    case Board::Claim::kFull:
+      RefuseHandIn(lab, req, res, 409, h, "full",
+                   Tr("the server takes no more seats or student numbers from this seat"));
+      return;
   }
   const std::shared_ptr<std::mutex> seatLock = lab.SeatLock(h.seat);
   std::lock_guard lock(*seatLock);
-  if (const std::optional<fs::path> file = SeatFile(*results, h.seat);
-      file && FileHasLine(*file, h.line)) {
+  const std::optional<fs::path> file = SeatFile(*results, h.seat);
+  if (file && FileHasLine(*file, h.line)) {
     lab.board.HandedIn(h);
     Answer(res, 200, "written");
     return;
+  }
+  {
+    std::lock_guard seats(lab.seatsMutex);
+    uintmax_t& written = lab.seatBytes[Upper(h.seat)];
+    if (written + h.line.size() > kMaxSeatBytes) {
+      RefuseHandIn(lab, req, res, 409, h, "full",
+                   Tr("this seat has handed in more than 1 MB since the server started"));
+      return;
+    }
+    written += h.line.size();
   }
   // The records writer's own call. Nothing is kept on this computer when the
   // folder cannot take the record: the page keeps it and sends it again.
@@ -272,6 +422,11 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   const RecordOutcome outcome = WriteRecord(h.record, lab.Found(*results), how);
   const std::string& saved = outcome.path;
   if (outcome.fate != RecordFate::kSaved) {
+    {
+      // Not written: the page's next try counts once again.
+      std::lock_guard seats(lab.seatsMutex);
+      lab.seatBytes[Upper(h.seat)] -= h.line.size();
+    }
     Refuse(lab, req, res, 503, Tr("a record"), h.seat,
            Format(Tr("the record could not be written into %s (the page sends it again)"),
                   {results->string()}));
@@ -285,128 +440,190 @@ void TakeRecord(Lab& lab, const httplib::Request& req, httplib::Response& res) {
   Answer(res, 200, "written");
 }
 
-void TakeStartedNote(Lab& lab, const httplib::Request& req, httplib::Response& res) {
+void TakeStartedNote(Lab& lab, const Request& req, Response& res) {
   const Parsed<StartedNote> parsed = ParseStartedNote(req.body);
   if (!parsed.value) {
-    Refuse(lab, req, res, 400, Tr("a note"), "", parsed.refusal);
+    RefuseCounted(lab, req, res, 400, Tr("a note"), parsed.refusal);
     return;
   }
   const StartedNote& n = *parsed.value;
   if (!Admitted(lab, req, res, Tr("a note"), n.seat, n.token)) return;
-  lab.board.Started(n, LocalTimeText("%H:%M:%S"));
+  std::string owner;
+  const std::string now = LocalTimeText("%H:%M:%S");
+  switch (lab.board.ClaimStudent(n.seat, n.studentId, "note", now, owner)) {
+    case Board::Claim::kTaken:
+      break;
+    case Board::Claim::kOtherSeat:
+      Refuse(lab, req, res, 409, Tr("a note"), n.seat,
+             Format(Tr("student number %s began on seat %s: the teacher settles it"),
+                    {n.studentId, owner}));
+      return;
+    case Board::Claim::kFull:
+      Refuse(lab, req, res, 409, Tr("a note"), n.seat,
+             Tr("the server takes no more seats or student numbers from this seat"));
+      return;
+  }
+  lab.board.Started(n, now);
   Answer(res, 200, "noted");
 }
 
-void Routes(httplib::Server& server, Lab& lab) {
-  server.Get("/", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.options.site, "text/html; charset=utf-8");
-  });
-  server.Get("/index.html", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(lab.options.site, "text/html; charset=utf-8");
-  });
-  server.Get("/lab/session", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content("{\"token\":" + JsonString(lab.tokens.Issue()) + "}", "application/json");
-  });
-  server.Get("/lab/tests", [&lab](const httplib::Request&, httplib::Response& res) {
-    std::string out = "[";
-    for (const ServedTest& t : lab.folder.Tests())
-      out += (out.size() > 1 ? "," : "") + std::string("{\"name\":") + JsonString(t.name) +
-             ",\"sha256\":\"" + t.sha256 + "\"}";
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(out + "]", "application/json");
-  });
-  // A test by its name in the folder's list: the name is looked up there,
-  // it never becomes a path.
-  server.Get(R"(/lab/tests/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
-    const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
-    if (!t) {
-      Refuse(lab, req, res, 404, Tr("a test"), "",
-             Format(Tr("no such test in the folder: %s"), {std::string(req.matches[1])}));
-      return;
-    }
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(t->bytes, "application/octet-stream");
-  });
-  // The question pictures beside the tests, by name, as the tests are.
-  server.Get("/lab/pictures", [&lab](const httplib::Request&, httplib::Response& res) {
-    std::string out = "[";
-    for (const std::string& name : lab.folder.PictureNames())
-      out += (out.size() > 1 ? "," : "") + JsonString(name);
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(out + "]", "application/json");
-  });
-  server.Get(
-      R"(/lab/pictures/([^/]+))", [&lab](const httplib::Request& req, httplib::Response& res) {
-        const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
-        if (!bytes) {
-          Refuse(lab, req, res, 404, Tr("a picture"), "",
-                 Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
-          return;
-        }
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(*bytes, "application/octet-stream");
-      });
-  server.Get("/lab/settings", [&lab](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
-  });
-  server.Post("/lab/record", [&lab](const httplib::Request& req, httplib::Response& res) {
-    TakeRecord(lab, req, res);
-  });
-  server.Post("/lab/started", [&lab](const httplib::Request& req, httplib::Response& res) {
-    TakeStartedNote(lab, req, res);
-  });
+ServedNames Names(const std::string& host) {
+  ServedNames names;
+  names.addresses = LocalAddresses();
+  names.addresses.push_back(host);
+  names.hostName = HostName();
+  return names;
+}
 
-  server.Get("/board", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(BoardPage(), "text/html; charset=utf-8");
-  });
-  server.Get("/board/state", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(BoardState(lab), "application/json");
-  });
-  server.Get("/board/report", [&lab](const httplib::Request& req, httplib::Response& res) {
-    if (!BoardAllowed(lab, req, res)) return;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(ReportsPage(lab.reports.List(ResultsPaths(lab), lab.folder)),
-                    "text/html; charset=utf-8");
-  });
-  // A report by its key in the server's own list of them, never as a path.
-  server.Get(R"(/board/report/([^/]+))",
-             [&lab](const httplib::Request& req, httplib::Response& res) {
-               if (!BoardAllowed(lab, req, res)) return;
-               const std::optional<std::string> page =
-                   lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
-               if (!page) {
-                 Refuse(lab, req, res, 404, Tr("a report"), "",
-                        Format(Tr("no such report: %s"), {std::string(req.matches[1])}));
-                 return;
-               }
-               res.set_header("Cache-Control", "no-store");
-               res.set_content(*page, "text/html; charset=utf-8");
-             });
-  // A results file by its name in the folder's list, never as a path.
-  server.Get(R"(/board/results/([^/]+))",
-             [&lab](const httplib::Request& req, httplib::Response& res) {
-               if (!BoardAllowed(lab, req, res)) return;
-               const std::optional<fs::path> results = lab.folder.ResultsFolder();
-               for (const std::string& name : ResultsFiles(results)) {
-                 if (name != req.matches[1]) continue;
-                 std::string bytes;
-                 if (ReadFile(*results / name, bytes)) {
-                   res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-                   res.set_content(bytes, "text/csv; charset=utf-8");
-                   return;
-                 }
-               }
-               Refuse(lab, req, res, 404, Tr("a download"), "",
-                      Format(Tr("no such results file: %s"), {std::string(req.matches[1])}));
-             });
+// A request that names this server in its Host (and its Origin, when a
+// page sent it): any other name is a page of another site that has pointed
+// its name at this computer, and is refused (counted: such a page may
+// repeat it by the thousand).
+bool AddressedHere(Lab& lab, const Request& req, Response& res) {
+  const std::string host = req.get_header_value("Host");
+  const std::string origin = req.get_header_value("Origin");
+  const auto allowed = [&](const ServedNames& names) {
+    return HostAllowed(host, names) && (origin.empty() || OriginAllowed(origin, names));
+  };
+  {
+    std::lock_guard lock(lab.namesMutex);
+    if (allowed(lab.names)) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lab.namesMade > std::chrono::seconds(5)) {
+      lab.names = Names(lab.options.host);
+      lab.namesMade = now;
+      if (allowed(lab.names)) return true;
+    }
+  }
+  RefuseCounted(lab, req, res, 403, Tr("a request"),
+                Tr("a request for another name than this server's (a page of another site)"));
+  return false;
+}
+
+// Every address the server answers, one line each: the method, the pattern
+// of the whole path (its bracketed parts are req.matches[1], ...) and the
+// handler. A new address is one more line here.
+std::vector<Route> Routes(Lab& lab) {
+  return {
+      {"GET", "/",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-cache");
+         res.set_content(lab.site, "text/html; charset=utf-8");
+       }},
+      {"GET", "/index.html",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-cache");
+         res.set_content(lab.site, "text/html; charset=utf-8");
+       }},
+      {"GET", "/lab/session",
+       [&lab](const Request& req, Response& res) { GiveSession(lab, req, res); }},
+      {"GET", "/lab/tests",
+       [&lab](const Request&, Response& res) {
+         std::string out = "[";
+         for (const ServedTest& t : lab.folder.Tests())
+           out += (out.size() > 1 ? "," : "") + std::string("{\"name\":") + JsonString(t.name) +
+                  ",\"sha256\":\"" + t.sha256 + "\"}";
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(out + "]", "application/json");
+       }},
+      // A test by its name in the folder's list: the name is looked up there,
+      // it never becomes a path.
+      {"GET", R"(/lab/tests/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         const std::optional<ServedTest> t = lab.folder.Test(req.matches[1]);
+         if (!t) {
+           Refuse(lab, req, res, 404, Tr("a test"), "",
+                  Format(Tr("no such test in the folder: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(t->bytes, "application/octet-stream");
+       }},
+      // The question pictures beside the tests, by name, as the tests are.
+      {"GET", "/lab/pictures",
+       [&lab](const Request&, Response& res) {
+         std::string out = "[";
+         for (const std::string& name : lab.folder.PictureNames())
+           out += (out.size() > 1 ? "," : "") + JsonString(name);
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(out + "]", "application/json");
+       }},
+      {"GET", R"(/lab/pictures/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         const std::optional<std::string> bytes = lab.folder.Picture(req.matches[1]);
+         if (!bytes) {
+           Refuse(lab, req, res, 404, Tr("a picture"), "",
+                  Format(Tr("no such picture in the folder: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(*bytes, "application/octet-stream");
+       }},
+      {"GET", "/lab/settings",
+       [&lab](const Request&, Response& res) {
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(lab.folder.SettingsForPage(), "text/plain; charset=utf-8");
+       }},
+      {"POST", "/lab/record",
+       [&lab](const Request& req, Response& res) { TakeRecord(lab, req, res); }},
+      {"POST", "/lab/started",
+       [&lab](const Request& req, Response& res) { TakeStartedNote(lab, req, res); }},
+
+      {"GET", "/board",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(BoardPage(ThaiPage(req)), "text/html; charset=utf-8");
+       }},
+      {"POST", "/board", [&lab](const Request& req, Response& res) { TakePin(lab, req, res); }},
+      {"POST", "/board/settle",
+       [&lab](const Request& req, Response& res) { SettleClash(lab, req, res); }},
+      {"GET", "/board/state",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(BoardState(lab), "application/json");
+       }},
+      {"GET", "/board/report",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(
+             ReportsPage(ThaiPage(req), lab.reports.List(ResultsPaths(lab), lab.folder)),
+             "text/html; charset=utf-8");
+       }},
+      // A report by its key in the server's own list of them, never as a path.
+      {"GET", R"(/board/report/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         const std::optional<std::string> page =
+             lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
+         if (!page) {
+           Refuse(lab, req, res, 404, Tr("a report"), "",
+                  Format(Tr("no such report: %s"), {std::string(req.matches[1])}));
+           return;
+         }
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(*page, "text/html; charset=utf-8");
+       }},
+      // A results file by its name in the folder's list, never as a path.
+      {"GET", R"(/board/results/([^/]+))",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         const std::optional<fs::path> results = lab.folder.ResultsFolder();
+         for (const std::string& name : ResultsFiles(results)) {
+           if (name != req.matches[1]) continue;
+           std::string bytes;
+           if (ReadFile(*results / name, bytes)) {
+             res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+             res.set_content(bytes, "text/csv; charset=utf-8");
+             return;
+           }
+         }
+         Refuse(lab, req, res, 404, Tr("a download"), "",
+                Format(Tr("no such results file: %s"), {std::string(req.matches[1])}));
+       }},
+  };
 }
 
 // A server started again shows the seats already handed in today: the
@@ -415,7 +632,10 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
   const std::string today = LocalTimeText("%Y-%m-%d");
   for (const std::string& name : ResultsFiles(results)) {
     std::string bytes;
-    if (!ReadFile(results / name, bytes)) continue;
+    std::error_code ec;
+    if (fs::file_size(results / name, ec) > kMaxSeatFileRead || ec ||
+        !ReadFile(results / name, bytes))
+      continue;
     size_t at = 0;
     while (at < bytes.size()) {
       size_t end = bytes.find('\n', at);
@@ -427,6 +647,7 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
           !SeatIsClean((*f)[3]))
         continue;
       HandIn h;
+      h.line = line;
       h.seat = (*f)[3];
       h.started = (*f)[1];
       h.ended = (*f)[2];
@@ -436,6 +657,12 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
       h.right = std::atoi((*f)[9].c_str());
       h.percent = std::atoi((*f)[10].c_str());
       h.seconds = std::atol((*f)[12].c_str());
+      // Today's records keep their student numbers on the seats that wrote
+      // them.
+      std::string owner;
+      if (lab.board.ClaimStudent(h.seat, StudentIdIsClean(h.studentId) ? h.studentId : "", "record",
+                                 TimeOfDay(h.ended), owner) == Board::Claim::kFull)
+        continue;
       lab.board.HandedIn(h);
     }
   }
@@ -447,28 +674,6 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
            std::function<void()>* stop, const std::function<void(const std::string&)>& log) {
   Lab lab(options);
   lab.log = log;
-  httplib::Server server;
-  // Enough workers for a room at once; a connection kept open by a browser
-  // holds one only for a moment.
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  server.set_keep_alive_timeout(2);
-  server.set_keep_alive_max_count(20);
-  server.set_read_timeout(5);
-  server.set_write_timeout(5);
-  server.set_payload_max_length(kMaxBodyBytes);
-  // The library's own refusals (ours carry their reason already).
-  server.set_error_handler(httplib::Server::HandlerWithResponse([&lab](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (res.status == 413) {
-      LogRefusal(lab, req.path, req.remote_addr, Tr("a request too large"));
-      res.set_content(std::string(Tr("a request too large")) + "\n", "text/plain; charset=utf-8");
-    } else if (res.status == 400 || res.status == 414 || res.status == 431) {
-      LogRefusal(lab, Tr("a request"), req.remote_addr, Tr("a request the server cannot read"));
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  Routes(server, lab);
   if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
     ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)
@@ -479,16 +684,33 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
   } else {
     log(std::string("khosob-lab: ") + Tr("KHOSOB.INI turns recording off (results =)"));
   }
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.host.c_str());
-    if (port <= 0) return 1;
-  } else if (!server.bind_to_port(options.host.c_str(), port)) {
-    return 1;
+  HttpLimits limits;
+  limits.maxBody = kMaxBodyBytes;
+  HttpHooks hooks;
+  hooks.admit = [&lab](const Request& req, Response& res) { return AddressedHere(lab, req, res); };
+  // The HTTP layer's own refusals: a script may repeat them by the
+  // thousand, so they are counted as the handlers' such refusals are.
+  hooks.refused = [&lab](Refusal why, const std::string&, const std::string& address) {
+    const char* reason = why == Refusal::kTooLarge       ? Tr("a request too large")
+                         : why == Refusal::kHeadTooLarge ? Tr("a request with too long a head")
+                         : why == Refusal::kTooSlow      ? Tr("a request too slow to arrive")
+                                                         : Tr("a request the server cannot read");
+    if (const std::optional<std::string> line = lab.counted.Count(Tr("a request"), reason, address))
+      lab.log(LocalTimeText("%H:%M:%S") + " " + Printable(*line));
+    return std::string(reason);
+  };
+  HttpServer server(Routes(lab), limits, std::move(hooks));
+  std::string error;
+  // The command says that it cannot listen, and why most often.
+  if (!server.Listen(options.host, options.port, error)) return 1;
+  {
+    std::lock_guard lock(lab.namesMutex);
+    lab.names = Names(options.host);
+    lab.namesMade = std::chrono::steady_clock::now();
   }
-  if (stop) *stop = [&server] { server.stop(); };
-  ready(port);
-  server.listen_after_bind();
+  if (stop) *stop = [&server] { server.Stop(); };
+  ready(server.Port());
+  server.Run();
   return 0;
 }
 

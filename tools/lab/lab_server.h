@@ -1,7 +1,7 @@
 // khosob-lab: the server of a computer lab. It serves the one-file site with
 // the tests and settings of the teacher's folder, takes each record handed
 // in and writes it through the records writer, and shows the room on the
-// board behind the PIN. Built on cpp-httplib.
+// board behind the PIN. Its HTTP side is lab_http.h.
 #pragma once
 
 #include <filesystem>

@@ -46,6 +46,7 @@ std::vector<std::string> LocalAddresses() {
 
 }  // namespace lab
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace lab {
@@ -54,6 +55,20 @@ std::string ProgramPath() {
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+void AllowManyConnections() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  // A few thousand are plenty; the hard limit may be a million.
+  limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 16384);
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace lab

@@ -22,8 +22,14 @@ std::function<void()>& StopCall() {
 
 // Windows calls this on a thread of its own for Ctrl-C, Ctrl-Break and the
 // console window being closed.
-BOOL WINAPI OnConsoleEvent(DWORD) {
+BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (StopCall()) StopCall()();
+  // A closed window (or the end of the session) ends the process as soon as
+  // this returns: it waits instead, so that a record being written is
+  // written whole and the server stops as after Ctrl-C. The program's end
+  // cuts the wait short; Windows allows five seconds.
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+    Sleep(4500);
   return TRUE;
 }
 
@@ -67,5 +73,15 @@ std::string ProgramPath() {
   if (n == 0 || n >= MAX_PATH) return {};
   return std::filesystem::path(std::wstring(buffer, n)).string();
 }
+
+std::string HostName() {
+  // Winsock is started by the server before this is asked.
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+// Windows limits sockets by memory alone.
+void AllowManyConnections() {}
 
 }  // namespace lab

@@ -23,10 +23,6 @@ namespace {
 using teacher::Fmt;
 using teacher::Tr;
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return Fmt(n == 1 ? one : many, static_cast<int>(n));
-}
-
 // Thai is wrapped and joined at its word boundaries: without a word list,
 // only at blanks, and the teacher is told so, and by which rule.
 void TellWithoutWordList() {
@@ -85,6 +81,7 @@ int RunFromAiken(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
     return 2;
   }
+  if (TellUtf16(in, text)) return 1;
   TellWithoutWordList();
   std::vector<LineNote> leftOut, notes;
   int written = 0;
@@ -157,6 +154,7 @@ int RunFromCsv(const std::vector<std::string>& args) {
     std::fprintf(stderr, "khosob-tst: %s: %s\n", ShownName(in).c_str(), error.c_str());
     return 2;
   }
+  if (TellUtf16(in, bytes)) return 1;
   TellWithoutWordList();
   const SourceText source = ReadSourceText(bytes, SourceEncoding::kGuess);
   if (source.fromTis620)

@@ -11,6 +11,7 @@
 #include "teacher/check_settings.h"
 #include "teacher/i18n.h"
 #include "teacher/test_name.h"
+#include "teacher/tst_files.h"
 #include "verbs.h"
 
 namespace tst {
@@ -45,18 +46,11 @@ int RunCheck(const std::vector<std::string>& files) {
 
 // Checks one settings file: 0 nothing found, 1 something found, 2 unreadable.
 int CheckSettingsFile(const std::string& path) {
-  std::string text;
-  // Found without regard to case, as the program finds it.
-  std::FILE* fp = std::fopen(ResolveName(path).c_str(), "rb");
-  bool readable = fp != nullptr;
-  if (fp != nullptr) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, got);
-    readable = std::ferror(fp) == 0;  // a folder of that name fails here
-    std::fclose(fp);
-  }
-  if (!readable) {
+  std::string text, error;
+  // Found without regard to case, as the program finds it; read through the
+  // system's own calls, so that a Thai folder's name is read right on
+  // Windows too. A folder of that name is no settings file.
+  if (!ReadWhole(ResolveName(path), text, error)) {
     std::fprintf(stderr, Tr("%s: cannot be read\n"), path.c_str());
     return 2;
   }

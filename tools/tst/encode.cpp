@@ -133,6 +133,7 @@ bool TellWhatCheckFinds(const std::string& in, const std::string& out, const std
 
 int Encode(const std::string& in, const std::string& out, SourceEncoding encoding,
            const std::string& bytes) {
+  if (TellUtf16(in, bytes)) return 1;
   const SourceText source = ReadSourceText(bytes, encoding);
   TellAboutTheSource(in, source, encoding);
   if (source.notTis620 > 0) {

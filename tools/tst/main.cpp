@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "teacher/i18n.h"
 #include "verbs.h"
 
@@ -62,12 +63,14 @@ const Verb kVerbs[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  tst::PrepareStandardStreams();
+  const std::vector<std::string> words = tst::CommandLineWords(argc, argv);
+  if (words.empty()) {
     std::fputs(Usage(), stderr);
     return 2;
   }
-  const std::string command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
+  const std::string command = words.front();
+  const std::vector<std::string> args(words.begin() + 1, words.end());
   for (const Verb& verb : kVerbs)
     if (command == verb.name) return verb.run(args);
   if (command == "--help" || command == "-h" || command == "help") {

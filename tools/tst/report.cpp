@@ -18,9 +18,12 @@
 
 #include "classroom/settings_reader.h"
 #include "classroom/sha256.h"
+#include "platform/diskio.h"
+#include "platform/utf8_path.h"
 #include "streams.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
+#include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
 
@@ -107,14 +110,23 @@ std::vector<std::string> ResultsFiles(const std::vector<std::string>& named,
   std::vector<std::string> files;
   for (const std::string& path : named) {
     std::error_code error;
-    if (!fs::is_directory(path, error)) {
+    if (!fs::is_directory(Utf8Path(path), error)) {
       files.push_back(path);
       continue;
     }
     std::vector<std::string> inside;
-    for (const auto& entry : fs::directory_iterator(path, error))
-      if (entry.is_regular_file(error) && EndsWithCsv(entry.path().filename().string()))
-        inside.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(Utf8Path(path), error)) {
+      if (entry.is_regular_file(error) && EndsWithCsv(Utf8Name(entry.path().filename())))
+        inside.push_back(Utf8Name(entry.path()));
+      // A pending folder keeps the records of each results folder in a
+      // folder of its own, which notes its destination: those are read too.
+      std::error_code ignored;
+      if (entry.is_directory(ignored) &&
+          fs::is_regular_file(entry.path() / "destination.txt", ignored))
+        for (const auto& kept : fs::directory_iterator(entry.path(), ignored))
+          if (kept.is_regular_file(ignored) && EndsWithCsv(Utf8Name(kept.path().filename())))
+            inside.push_back(Utf8Name(kept.path()));
+    }
     if (error)
       notes.push_back({path, 0, Fmt(Tr("the folder cannot be read: %s"), error.message().c_str())});
     if (inside.empty() && !error) notes.push_back({path, 0, Tr("the folder holds no *.csv file")});
@@ -167,7 +179,7 @@ class ResultsBytes {
 bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) {
   std::error_code error;
   for (const std::string& input : inputs)
-    if (fs::equivalent(path, input, error)) return true;
+    if (fs::equivalent(Utf8Path(path), Utf8Path(input), error)) return true;
   return false;
 }
 
@@ -224,7 +236,7 @@ std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
   for (const std::string& named : results) {
     if (IsStandardStream(named)) continue;
     std::error_code error;
-    const fs::path path = fs::absolute(named, error);
+    const fs::path path = fs::absolute(Utf8Path(named), error);
     if (error) continue;
     const fs::path resultsFolder = fs::is_directory(path, error) ? path : path.parent_path();
     add(resultsFolder.parent_path());
@@ -238,16 +250,17 @@ std::vector<fs::path> FoldersBeside(const std::vector<std::string>& results) {
 std::string FindTestBeside(const std::string& name, const std::string& sha,
                            const std::vector<std::string>& results) {
   constexpr uintmax_t kLargestTest = 4u << 20;
-  const size_t slash = name.rfind('/');
-  const std::string wanted = UpperAscii(slash == std::string::npos ? name : name.substr(slash + 1));
+  std::string_view nameFolder, base;
+  SplitAtLastSeparator(name, nameFolder, base);
+  const std::string wanted = UpperAscii(std::string(base));
   for (const fs::path& folder : FoldersBeside(results)) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      if (UpperAscii(entry.path().filename().string()) != wanted) continue;
+      if (UpperAscii(Utf8Name(entry.path().filename())) != wanted) continue;
       if (!entry.is_regular_file(error) || entry.file_size(error) > kLargestTest) continue;
       std::string bytes, problem;
-      if (ReadInput(entry.path().string(), bytes, problem) && Sha256Hex(bytes) == sha)
-        return entry.path().string();
+      if (ReadInput(Utf8Name(entry.path()), bytes, problem) && Sha256Hex(bytes) == sha)
+        return Utf8Name(entry.path());
     }
   }
   return "";
@@ -259,10 +272,10 @@ ClassroomSettings SettingsBeside(const std::vector<std::string>& results) {
   for (const fs::path& folder : FoldersBeside(results)) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      if (!IsSettingsFileName(entry.path().filename().string())) continue;
+      if (!IsSettingsFileName(Utf8Name(entry.path().filename()))) continue;
       if (!entry.is_regular_file(error)) continue;
       std::string bytes, problem;
-      if (ReadInput(entry.path().string(), bytes, problem))
+      if (ReadInput(Utf8Name(entry.path()), bytes, problem))
         return ReadSettingsText(std::string_view(bytes).substr(0, 64 * 1024)).settings;
     }
   }
@@ -346,7 +359,7 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
         one.test = DescribeCurrentTest(found, bytes);
         // Named from here when it lies below the current folder.
         std::error_code error;
-        const std::string relative = fs::relative(found, error).string();
+        const std::string relative = Utf8Name(fs::relative(Utf8Path(found), error));
         one.facts.testUsed = ShownName(
             !error && !relative.empty() && relative.rfind("..", 0) != 0 ? relative : found);
         one.facts.testFound = true;
@@ -418,7 +431,7 @@ int RunReport(const std::vector<std::string>& args) {
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
-  const std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+  std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
 
   Roster roster;
   std::string rosterBytes, testBytes;
@@ -430,6 +443,8 @@ int RunReport(const std::vector<std::string>& args) {
   if (!o.test.empty()) {
     if (!ReadNamed(o.test, testBytes, notes)) return 1;
     current = DescribeCurrentTest(o.test, testBytes);
+    // The records of this test are scored by its own keys, never by theirs.
+    ScoreByTestKeys(batches, current.sha, KeysOfTestFile(o.test), notes);
   }
   const TestFileGroups tests = GroupByTestFile(batches);
   PrintNotes(notes);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "teacher/i18n.h"
@@ -63,6 +64,17 @@ std::string ShownName(const std::string& path) {
 
 bool ReadInput(const std::string& path, std::string& bytes, std::string& error) {
   return IsStandardStream(path) ? ReadStandardInput(bytes, error) : ReadWhole(path, bytes, error);
+}
+
+bool TellUtf16(const std::string& path, std::string_view bytes) {
+  const std::string_view mark = bytes.substr(0, 2);
+  if (mark != "\xFF\xFE" && mark != "\xFE\xFF") return false;
+  std::fprintf(stderr,
+               teacher::Tr("khosob-tst: %s is saved as UTF-16 (what Notepad calls \"Unicode\"): "
+                           "save it as UTF-8 (in Notepad: Save As, Encoding UTF-8) and try "
+                           "again; nothing was written\n"),
+               ShownName(path).c_str());
+  return true;
 }
 
 bool WriteOutput(const std::string& path, std::string_view bytes, const std::string& input,

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "figure/make_picture.h"
 #include "figure/question_picture.h"
 #include "png_io.h"
-#include "figure/make_picture.h"
 #include "shell/screenimage.h"
 #include "testengine/question_pictures.h"
 #include "vud_format.h"

@@ -66,11 +66,13 @@ std::optional<BiosKey> HeadlessHost::WaitEvent(std::optional<uint64_t> deadlineM
   // Without a deadline the program can only be waiting for a key.
   if (!deadlineMs) forKey = true;
   if (!forKey) {
-    // A delay or a poll: virtual time jumps to its end. A key comes here only
-    // when the script timed it with a wait: that falls due meanwhile, like a
-    // key pressed during a tune; other keys wait for the next key wait, so
-    // that a beep or a tune never swallows them.
-    if (std::optional<BiosKey> key = TimedKeyDue(*deadlineMs)) return key;
+    // A delay or a poll: virtual time jumps to its end. A key (or a click)
+    // comes here only when the script timed it with a wait: that falls due
+    // meanwhile, like a key pressed during a tune; other keys wait for the
+    // next key wait, so that a beep or a tune never swallows them.
+    bool clicked = false;
+    if (std::optional<BiosKey> key = TimedKeyDue(*deadlineMs, clicked)) return key;
+    if (clicked) return std::nullopt;
     if (*deadlineMs > now_) now_ = *deadlineMs;
     return std::nullopt;
   }
@@ -93,7 +95,7 @@ std::optional<BiosKey> HeadlessHost::WaitEvent(std::optional<uint64_t> deadlineM
   Halt(3);
 }
 
-std::optional<BiosKey> HeadlessHost::TimedKeyDue(uint64_t deadlineMs) {
+std::optional<BiosKey> HeadlessHost::TimedKeyDue(uint64_t deadlineMs, bool& clickedMidDelay) {
   if (KeyWaiting() || script_.empty() || script_.front().kind != ScriptItem::kWait) {
     return std::nullopt;
   }
@@ -104,15 +106,27 @@ std::optional<BiosKey> HeadlessHost::TimedKeyDue(uint64_t deadlineMs) {
   while (next + 1 < script_.size() && script_[next + 1].kind == ScriptItem::kWait) {
     due += script_[++next].waitMs;
   }
-  if (next + 1 >= script_.size() || script_[next + 1].kind != ScriptItem::kKey ||
-      due > deadlineMs) {
-    return std::nullopt;
-  }
+  if (next + 1 >= script_.size() || due > deadlineMs) return std::nullopt;
+  const ScriptItem item = script_[next + 1];
+  if (item.kind != ScriptItem::kKey && item.kind != ScriptItem::kClick) return std::nullopt;
   if (due > now_) now_ = due;
-  BiosKey key = script_[next + 1].key;
   script_.erase(script_.begin(), script_.begin() + static_cast<long>(next) + 2);
   waitDueAt_.reset();
-  return key;
+  if (item.kind == ScriptItem::kKey) return item.key;
+  // A timed click: its keys are in the buffer now, the delay goes on.
+  clickedMidDelay = Click(item.x, item.y);
+  return std::nullopt;
+}
+
+bool HeadlessHost::Click(int x, int y) {
+  // The keys of the region go into the keyboard buffer; a click that meets
+  // none is used up.
+  const std::vector<BiosKey> keys = PressAt(x, y);
+  std::string names;
+  for (BiosKey key : keys) names += (names.empty() ? "" : " ") + NameOfKey(key);
+  AddTrace("click\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
+           (names.empty() ? "-" : names));
+  return !keys.empty();
 }
 
 std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadlineMs,
@@ -148,14 +162,8 @@ std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadl
       case ScriptItem::kClick: {
         const int x = item.x, y = item.y;
         script_.pop_front();
-        // The keys of the region go into the keyboard buffer; a click that
-        // meets none is used up and the script goes on.
-        const std::vector<BiosKey> keys = PressAt(x, y);
-        std::string names;
-        for (BiosKey key : keys) names += (names.empty() ? "" : " ") + NameOfKey(key);
-        AddTrace("click\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
-                 (names.empty() ? "-" : names));
-        if (!keys.empty()) return std::nullopt;
+        // A click that meets no region is used up and the script goes on.
+        if (Click(x, y)) return std::nullopt;
         break;
       }
     }

@@ -6,7 +6,9 @@
 // one before (and any wait: before it has passed). The host learns that a key
 // was used when the program next waits for a key, and hands the next one over
 // only then: a script key never lands in the middle of a delay, a beep or the
-// opening tune. A shot is taken when the program next waits for a key.
+// opening tune, unless a wait: before it times it to fall due there (a key or
+// a click during the tune). A shot is taken when the program next waits for
+// a key.
 //
 // When the script is used up and the program blocks in a key read (or has
 // idled 10 virtual seconds waiting for a key), the host writes final.png,
@@ -67,6 +69,9 @@ class HeadlessHost : public Host {
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteText(std::string_view text) override;
+  // Nothing: the run's draws follow from --clock and the computer's name
+  // alone, so that a run can be made again.
+  uint64_t StartNoise() override { return 0; }
   void NoteText(int x, int y, int colour, std::string_view bytes) override;
   void NoteShowPage(int page) override;
   void Shutdown(int code) override;
@@ -79,7 +84,12 @@ class HeadlessHost : public Host {
   // the next key, or nothing when the deadline came first or the script is
   // used up (then `usedUp` is set).
   // The key of a wait: item that falls due by `deadlineMs`, during a delay.
-  std::optional<BiosKey> TimedKeyDue(uint64_t deadlineMs);
+  // A click that falls due so puts its keys into the buffer instead
+  // (`clickedMidDelay` then tells whether it met a region).
+  std::optional<BiosKey> TimedKeyDue(uint64_t deadlineMs, bool& clickedMidDelay);
+  // A click at page coordinates: the keys of the region there go into the
+  // keyboard buffer, and the trace says which. True when it met a region.
+  bool Click(int x, int y);
   std::optional<BiosKey> NextScriptKey(std::optional<uint64_t> deadlineMs, bool& usedUp);
   void TakeShot(const std::string& name);
   // The script is used up and the program waits for a key: final.png, the

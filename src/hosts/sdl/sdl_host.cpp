@@ -6,8 +6,8 @@
 #include <ctime>
 #include <thread>
 
-#include "hosts/sdl/bench_log.h"
 #include "hosts/common/picture.h"
+#include "hosts/sdl/bench_log.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "platform/crt.h"
@@ -257,11 +257,16 @@ void SdlHost::PressAtOutput(float x, float y) {
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      Halt(0);
+      // The window's close button or Alt+F4 (SDL sends this after the
+      // window's own close), or an end asked of the process: in a test the
+      // program asks first, else it ends now.
+      if (WindowClosed()) pressed_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          Halt(0);
+          if (WindowClosed()) pressed_ = true;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:

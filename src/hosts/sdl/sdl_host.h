@@ -4,8 +4,10 @@
 // The window opens when the program enters graphics mode and closes when it
 // leaves it. It shows the visible page as a 4:3 picture with crisp pixels,
 // letterboxed in a resizable window; Alt+Enter toggles full screen. Closing
-// the window ends the program at once with exit code 0. Every wait sleeps in
-// SDL until an event or the deadline, so a program at rest costs no CPU.
+// the window ends the program at once with exit code 0, but in the middle of
+// a test, where it asks first whether to end the test, as Ctrl-C does. Every
+// wait sleeps in SDL until an event or the deadline, so a program at rest
+// costs no CPU.
 #pragma once
 
 #include <SDL.h>

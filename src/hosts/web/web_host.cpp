@@ -94,6 +94,20 @@ EM_JS(void, kp_test_begun, (const char* test, const char* student), {
 EM_ASYNC_JS(int, kp_hand_in, (const char* line), {
   return await khosobPage.handIn(UTF8ToString(line));
 });
+EM_JS(char*, kp_start_test, (), {
+  const name = khosobPage.startTest();
+  const size = lengthBytesUTF8(name) + 1;
+  const p = _malloc(size);
+  stringToUTF8(name, p, size);
+  return p;
+});
+EM_JS(char*, kp_hand_in_refusal, (), {
+  const reason = khosobPage.handInRefusal();
+  const size = lengthBytesUTF8(reason) + 1;
+  const p = _malloc(size);
+  stringToUTF8(reason, p, size);
+  return p;
+});
 // clang-format on
 
 namespace {
@@ -292,9 +306,25 @@ Host::HandIn WebHost::HandInRecord(std::string_view line) {
       return HandIn::kHandedIn;
     case 2:
       return HandIn::kWaiting;
+    case 3:
+      return HandIn::kRefused;
     default:
       return HandIn::kNoServer;
   }
+}
+
+std::string WebHost::StartTestName() {
+  char* name = kp_start_test();
+  std::string out = name ? name : "";
+  std::free(name);
+  return out;
+}
+
+std::string WebHost::HandInRefusal() {
+  char* reason = kp_hand_in_refusal();
+  std::string out = reason ? reason : "";
+  std::free(reason);
+  return out;
 }
 
 std::string WebHost::LoginName() {

@@ -49,6 +49,8 @@ class WebHost : public Host {
   std::string ComputerName() override;
   void SessionStarted(std::string_view testFile, std::string_view studentId) override;
   HandIn HandInRecord(std::string_view line) override;
+  std::string HandInRefusal() override;
+  std::string StartTestName() override;
   std::string LoginName() override;
   void NoteText(int x, int y, int colour, std::string_view bytes) override;
   void NoteShowPage(int page) override;

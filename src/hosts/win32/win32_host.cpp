@@ -280,7 +280,11 @@ void Win32Host::PumpMessages() {
       ::DispatchMessageW(&message);
     }
   }
-  if (closeRequested_) Halt(0);
+  if (closeRequested_) {
+    // In a test the program asks first whether to end it; else it ends now.
+    closeRequested_ = false;
+    if (WindowClosed()) pressed_ = true;
+  }
 }
 
 std::optional<BiosKey> Win32Host::WaitEvent(std::optional<uint64_t> deadlineMs, bool /*forKey*/) {

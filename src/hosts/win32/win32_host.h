@@ -5,9 +5,11 @@
 // leaves it. It shows the visible page with StretchDIBits as a 4:3 picture
 // with crisp pixels, letterboxed in a resizable window; Alt+Enter and F11
 // toggle full screen; a click is the key of the region drawn there. Closing
-// the window ends the program at once with exit code 0. Every wait sleeps in
-// MsgWaitForMultipleObjectsEx until a message, the speaker's next block or the deadline, so a
-// program at rest costs no CPU.
+// the window (its close button, Alt+F4) ends the program at once with exit
+// code 0, but in the middle of a test, where it asks first whether to end
+// the test, as Ctrl-C does. Every wait sleeps in MsgWaitForMultipleObjectsEx
+// until a message, the speaker's next block or the deadline, so a program at
+// rest costs no CPU.
 #pragma once
 
 #include <windows.h>

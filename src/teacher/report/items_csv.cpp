@@ -1,4 +1,6 @@
 // The item table as a spreadsheet reads it.
+#include <string_view>
+
 #include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 
@@ -16,6 +18,15 @@ std::string Quoted(const std::string& field) {
   return q + "\"";
 }
 
+// A text cell as a spreadsheet shows it as text: one that would begin a
+// formula (=, +, -, @, a tab or a line end first) gets an apostrophe before
+// it, so that a student number or a name is never run as a formula.
+std::string TextCell(const std::string& field) {
+  if (!field.empty() && std::string_view("=+-@\t\r\n").find(field[0]) != std::string_view::npos)
+    return Quoted("'" + field);
+  return Quoted(field);
+}
+
 }  // namespace
 
 std::string ItemsCsv(const TestAnalysis& test) {
@@ -26,7 +37,7 @@ std::string ItemsCsv(const TestAnalysis& test) {
     csv += std::to_string(item.question) + "," + std::string(1, item.key) + ",";
     csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
-    csv += "," + std::to_string(item.unanswered) + "," + Quoted(NotesThai(item)) + "\r\n";
+    csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item)) + "\r\n";
   }
   return csv;
 }
@@ -50,11 +61,11 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           for (size_t i = first; i < last; ++i) {
             const ClassRow& row = list[i];
             const ResultRecord& r = *row.record;
-            csv += Quoted(r.studentId);
+            csv += TextCell(r.studentId);
             csv += ',';
-            csv += Quoted(row.entry ? row.entry->name : "");
+            csv += TextCell(row.entry ? row.entry->name : "");
             csv += ',';
-            csv += Quoted(row.entry ? row.entry->className : "");
+            csv += TextCell(row.entry ? row.entry->className : "");
             csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
                    std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
                    kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +

@@ -5,6 +5,7 @@
 
 #include "classroom/sha256.h"
 #include "figure/png_write.h"
+#include "platform/diskio.h"
 #include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/loaded_test.h"
@@ -86,8 +87,9 @@ TestAnalysis AnalyseVersion(const TestFileGroup& group, const std::string& sha,
 
 CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes) {
   CurrentTest test;
-  const size_t slash = path.rfind('/');
-  test.name = UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+  std::string_view folder, base;
+  SplitAtLastSeparator(path, folder, base);
+  test.name = UpperAscii(std::string(base));
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
   const ClassroomSettings settings = SettingsBeside(path);

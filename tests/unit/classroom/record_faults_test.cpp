@@ -86,7 +86,11 @@ class RecordFaultTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
-  std::string Pending() const { return Read(dir_ / "pending" / "LAB-07.csv"); }
+  // The pending file of the records kept for the results folder.
+  fs::path PendingFile(const fs::path& pending) const {
+    return fs::path(KeptFolderFor(pending.string(), folder_)) / "LAB-07.csv";
+  }
+  std::string Pending() const { return Read(PendingFile(dir_ / "pending")); }
   std::string Results() const { return Read(fs::path(folder_) / "LAB-07.csv"); }
 
   fs::path dir_;
@@ -126,6 +130,7 @@ TEST_F(RecordFaultTest, AResultsFileThatIsNoRegularFileIsRefused) {
     fs::create_directory(folder_);
     const fs::path file = fs::path(folder_) / "LAB-07.csv";
     c.make(file, dir_);
+    const bool linkedFile = fs::exists(dir_ / "elsewhere.txt");
     // A pipe with no reader made the old writer block for ever: the alarm
     // ends the test instead.
     ::alarm(20);
@@ -134,7 +139,11 @@ TEST_F(RecordFaultTest, AResultsFileThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(outcome.fate, RecordFate::kPending) << c.what;
     EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S1"))) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "nothing-here.csv")) << c.what;
-    if (fs::exists(dir_ / "elsewhere.txt")) EXPECT_EQ(Read(dir_ / "elsewhere.txt"), "precious\n");
+    // The file a link led to is still there, untouched.
+    if (linkedFile) {
+      EXPECT_TRUE(fs::is_regular_file(dir_ / "elsewhere.txt")) << c.what;
+      EXPECT_EQ(Read(dir_ / "elsewhere.txt"), "precious\n") << c.what;
+    }
     std::error_code ec;
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file, ec))) << c.what;
   }
@@ -251,13 +260,13 @@ TEST_F(RecordFaultTest, ARecordIsKeptWhereThePendingFolderCanBeWritten) {
   // The program's folder first.
   RecordOutcome outcome = WriteRecord(RecordOf("S1"), folder, how_);
   EXPECT_EQ(outcome.fate, RecordFate::kPending);
-  EXPECT_EQ(outcome.path, (dir_ / "pending" / "LAB-07.csv").string());
+  EXPECT_EQ(outcome.path, PendingFile(dir_ / "pending").string());
   // When it cannot take them, the user's data folder (made with its parents).
   fs::remove_all(dir_ / "pending");
   Write(dir_ / "pending", "no folder");
   outcome = WriteRecord(RecordOf("S2"), folder, how_);
   EXPECT_EQ(outcome.fate, RecordFate::kPending);
-  EXPECT_EQ(outcome.path, (dir_ / "data" / "pending" / "LAB-07.csv").string());
+  EXPECT_EQ(outcome.path, PendingFile(dir_ / "data" / "pending").string());
   EXPECT_EQ(Read(outcome.path), kBom + kHeader + RecordLine(RecordOf("S2")));
   EXPECT_EQ(CountPending(how_.pendingFolders), 1);
   // Neither: lost, and the screen says so.
@@ -290,7 +299,7 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   std::vector<std::string> written;
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_, &written), 0);
   EXPECT_EQ(written, (std::vector<std::string>{folder_ + "/LAB-07.csv",
-                                               (dir_ / "pending" / "LAB-07.csv").string()}));
+                                               PendingFile(dir_ / "pending").string()}));
   EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S0")) + "1,2026\r\n" +
                            RecordLine(RecordOf("S1")) + RecordLine(RecordOf("S2")) +
                            RecordLine(RecordOf("S3")) + RecordLine(twoLines));
@@ -299,13 +308,126 @@ TEST_F(RecordFaultTest, PendingRecordsAreDeliveredOnceTheFolderTakesThem) {
   EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
   const std::multiset<std::string> ids = IdsIn(Results());
   for (const char* id : {"S0", "S1", "S2", "S3"}) EXPECT_EQ(ids.count(id), 1u) << id;
-  // The pending file stays with its header alone, and takes the next record.
-  EXPECT_EQ(Pending(), kBom + kHeader);
+  // The pending file, its header alone, is taken away, and the folder kept
+  // for the results folder with it; the next record makes them again.
+  EXPECT_FALSE(fs::exists(PendingFile(dir_ / "pending")));
+  EXPECT_FALSE(fs::exists(PendingFile(dir_ / "pending").parent_path()));
   fs::remove_all(folder_);
   Write(folder_, "away again");
   ASSERT_EQ(WriteRecord(RecordOf("S5"), FindResultsFolder(folder_), how_).fate,
             RecordFate::kPending);
   EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S5")));
+}
+
+// A record kept while its folder could not take it goes to that folder and
+// no other: a later run whose results folder is another (another folder of
+// the lab, another class's settings), or the same one spelled otherwise,
+// delivers nothing of it there; the folder it was meant for gets it.
+TEST_F(RecordFaultTest, AKeptRecordGoesOnlyToTheFolderItWasMeantFor) {
+  const std::string other = (dir_ / "other" / "RESULTS").string();
+  fs::create_directories(other);
+  Write(folder_, "read-only stick");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  // Kept for the folder it was meant for, in the second pending folder too.
+  fs::remove_all(dir_ / "pending");
+  Write(dir_ / "pending", "no folder");
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  fs::remove(dir_ / "pending");
+  EXPECT_EQ(Read(fs::path(KeptFolderFor((dir_ / "data" / "pending").string(), folder_)) /
+                 "destination.txt"),
+            folder_ + "\r\n");
+  EXPECT_EQ(DeliverPending(FindResultsFolder(other), how_), 0);
+  EXPECT_FALSE(fs::exists(fs::path(other) / "LAB-07.csv"));
+  EXPECT_EQ(CountPending(how_.pendingFolders), 1);
+  // Another test's records of another class's folder are delivered there.
+  ResultRecord otherTest = RecordOf("T1");
+  otherTest.testFile = "SCIENCE.TST";
+  fs::remove_all(other);
+  ASSERT_EQ(WriteRecord(otherTest, FindResultsFolder(other + "/"), how_).fate, RecordFate::kSaved);
+  EXPECT_EQ(Read(fs::path(other) / "LAB-07.csv"), kBom + kHeader + RecordLine(otherTest));
+
+  fs::remove(folder_);
+  fs::create_directory(folder_);
+  // The folder itself, spelled with "." and a separator at its end.
+  EXPECT_EQ(DeliverPending(FindResultsFolder((dir_ / "." / "RESULTS").string() + "/"), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S2")));
+  EXPECT_EQ(Read(fs::path(other) / "LAB-07.csv"), kBom + kHeader + RecordLine(otherTest));
+  EXPECT_EQ(CountPending(how_.pendingFolders), 0);
+}
+
+// A delivery takes the pending file away while another program waits for
+// its lock to keep a record there: that record is kept all the same, in the
+// file made again, not in the one taken away.
+TEST_F(RecordFaultTest, ARecordWaitingWhileItsPendingFileIsTakenAwayIsKept) {
+  Write(folder_, "away");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  const fs::path file = PendingFile(dir_ / "pending");
+  const int deliverer = ::open(file.c_str(), O_RDWR);
+  ASSERT_GE(deliverer, 0);
+  ASSERT_EQ(::flock(deliverer, LOCK_EX), 0);
+  // While the writer waits, the delivery ends: the file taken away, the lock let go.
+  bool delivered = false;
+  how_.pause = [&](int ms) {
+    waitedMs_ += ms;
+    if (delivered) return;
+    delivered = true;
+    fs::remove(file);
+    ::close(deliverer);
+  };
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder(folder_), how_).fate,
+            RecordFate::kPending);
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(Pending(), kBom + kHeader + RecordLine(RecordOf("S2")));
+}
+
+// The program's own pending folder, named from the current folder, keeps a
+// results folder named from there by that spelling (the same on every
+// system, in any case); the user's data folder, which runs in every folder
+// share, keeps it by its absolute spelling.
+TEST_F(RecordFaultTest, TheProgramsOwnPendingFolderKeepsTheResultsFolderAsNamed) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(dir_);
+  how_.pendingFolders = {"pending", (dir_ / "data" / "pending").string()};
+  Write(dir_ / "RESULTS", "read-only stick");
+  ASSERT_EQ(WriteRecord(RecordOf("S1"), FindResultsFolder("RESULTS"), how_).fate,
+            RecordFate::kPending);
+  EXPECT_EQ(KeptFolderFor("pending", "./RESULTS/"), KeptFolderFor("pending", "results"));
+  EXPECT_NE(KeptFolderFor("pending", "RESULTS"), KeptFolderFor("pending", "OTHER"));
+  EXPECT_EQ(Read(fs::path(KeptFolderFor("pending", "RESULTS")) / "destination.txt"), "RESULTS\r\n");
+  fs::remove_all("pending");
+  Write(dir_ / "pending", "no folder");
+  ASSERT_EQ(WriteRecord(RecordOf("S2"), FindResultsFolder("RESULTS"), how_).fate,
+            RecordFate::kPending);
+  EXPECT_EQ(Read(fs::path(KeptFolderFor(how_.pendingFolders[1], "RESULTS")) / "destination.txt"),
+            (fs::current_path() / "RESULTS").string() + "\r\n");
+  // Another folder's run delivers neither there.
+  fs::create_directories(dir_ / "other" / "RESULTS");
+  fs::current_path(dir_ / "other");
+  EXPECT_EQ(DeliverPending(FindResultsFolder("RESULTS"), how_), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "other" / "RESULTS" / "LAB-07.csv"));
+  fs::current_path(dir_);
+  fs::remove(dir_ / "RESULTS");
+  fs::remove(dir_ / "pending");
+  EXPECT_EQ(DeliverPending(FindResultsFolder("RESULTS"), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S2")));
+  fs::current_path(saved);
+}
+
+// Records kept by a version that noted no folder (the pending folder's own
+// files) are still delivered, into the first folder that takes them.
+TEST_F(RecordFaultTest, RecordsKeptWithoutTheirFolderAreStillDelivered) {
+  fs::create_directories(dir_ / "pending");
+  Write(dir_ / "pending" / "LAB-07.csv", kBom + kHeader + RecordLine(RecordOf("S1")));
+  // One that such a version left with its header alone, once delivered.
+  Write(dir_ / "pending" / "LAB-08.csv", kBom + kHeader);
+  EXPECT_EQ(CountPending(how_.pendingFolders), 1);
+  EXPECT_EQ(DeliverPending(FindResultsFolder(folder_), how_), 0);
+  EXPECT_EQ(Results(), kBom + kHeader + RecordLine(RecordOf("S1")));
+  EXPECT_FALSE(fs::exists(folder_ + "/LAB-08.csv"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "pending"));
 }
 
 // Killed at any moment of a delivery, then started again: every record is

@@ -132,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                          30),
              With([](ClassroomSettings& s) { s.timeLimitMinutes = 3; }),
              {}},
+        // Notepad's "ANSI" on a Thai Windows: "S:\ผลสอบ ม.3\RESULTS" in TIS-620.
+        Case{"TIS-620, as Thai Windows' Notepad saves ANSI",
+             "# \xCB\xE9\xCD\xA7 3\r\nresults = S:\\\xBC\xC5\xCA\xCD\xBA \xC1.3\\RESULTS\r\n",
+             With([](ClassroomSettings& s) { s.resultsFolder = "S:\\ผลสอบ ม.3\\RESULTS"; }),
+             {}},
+        Case{"bytes that TIS-620 has not either stay a line that is not UTF-8",
+             "results = \xBC\xC5\xFC\nstudent-id = yes\n",
+             With([](ClassroomSettings& s) { s.askStudentId = true; }),
+             {1}},
         Case{"a CR alone does not end a line", "student-id = yes\rresults =\n", {}, {1}},
         Case{"the report's header and grades",
              "school = โรงเรียนบ้านหนองบัว\nSubject = วิทยาศาสตร์ ม.2\nclass = ม.2/1\n"

@@ -13,6 +13,7 @@
 
 #include "../../../fuzz/attempt_journal_target.h"
 #include "../../../fuzz/keyscript_target.h"
+#include "../../../fuzz/lab_names_target.h"
 #include "../../../fuzz/lab_request_target.h"
 #include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/question_picture_target.h"
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen},
                       Case{"web_records", fuzzsupport::FuzzWebRecords},
-                      Case{"lab_request", fuzzsupport::FuzzLabRequest}),
+                      Case{"lab_request", fuzzsupport::FuzzLabRequest},
+                      Case{"lab_names", fuzzsupport::FuzzLabNames}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

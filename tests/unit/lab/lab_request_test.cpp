@@ -9,6 +9,7 @@
 
 #include "classroom/records.h"
 #include "lab_guard.h"
+#include "testengine/results.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ ResultRecord Sample() {
   r.percent = 70;
   r.band = 3;
   r.seconds = 600;
-  r.answers = "1234512345";
+  r.answers = "1111122333";  // seven of them the keys
   r.keys = "1111122222";
   return r;
 }
@@ -118,6 +119,23 @@ TEST(LabHandIn, RefusesWhatIsNotOneRecordOfItsSeat) {
       {Form("PC07", Replaced(line, "T09:30:00", "T25:30:00")), "times"},
       {Form("PC07", Replaced(line, ",7,70,", ",07,70,")), "not one line"},
       {Form("PC07", std::string(lab::kMaxRecordBytes + 1, 'x')), "larger than 64 KB"},
+      // A score that its answers and keys do not give, or times that do not
+      // fit together: no session of the program wrote it.
+      {Form("PC07", Replaced(line, ",1111122333,", ",1111122222,")), "right answers"},
+      {Form("PC07", Replaced(line, ",1111122333,", ",1111122..3,")), "question count"},
+      {Form("PC07", Replaced(line, ",1111122333,", ",111112233,")), "one per question"},
+      {Form("PC07", Replaced(line, ",1111122333,", ",11111223x3,")), "one per question"},
+      {Form("PC07", Replaced(line, ",1111122222,0,0,0,0\r", ",11111222x2,0,0,0,0\r")), "one per question"},
+      {Form("PC07", Replaced(line, ",7,70,3,", ",7,71,3,")), "percent"},
+      {Form("PC07", Replaced(line, ",7,70,3,", ",7,70,2,")), "band"},
+      {Form("PC07", Replaced(line, "T09:30:00", "T09:50:00")), "ended before it started"},
+      {Form("PC07", Replaced(line, "T09:30:00+07:00", "T09:30:00+06:00")), "ended before"},
+      {Form("PC07", Replaced(line, ",600,", ",599,")), "seconds"},
+      // A student number the program's field cannot give.
+      {Form("PC07", Replaced(line, ",12345,", ",=HYPERLINK(1),")), "student number"},
+      {Form("PC07", Replaced(line, ",12345,", ",12345678901,")), "student number"},
+      {Form("PC07", Replaced(line, ",12345,", ",+1,")), "student number"},
+      {Form("PC07", Replaced(line, ",PC07,,", ",PC07,=cmd,")), "login name"},
       {std::string(lab::kMaxBodyBytes + 1, 'x'), "too large"},
   };
   for (const Case& c : cases) {
@@ -136,21 +154,71 @@ TEST(LabStartedNote, TakesTheNoteAndRefusesABadSeat) {
   EXPECT_EQ(p.value->testFile, "MAIN.TST");
   EXPECT_EQ(p.value->studentId, "42");
   for (const char* body : {"token=abc&seat=a%2Fb&test=MAIN.TST", "token=abc&seat=PC1",
+                           "token=abc&seat=PC1&test=MAIN.TST&student=%3DSUM(A1)",
+                           "token=abc&seat=PC1&test=MAIN.TST&student=12345678901",
                            "seat=PC1&test=MAIN.TST", "token=abc&seat=PC+1&test=MAIN.TST"})
     EXPECT_FALSE(lab::ParseStartedNote(body).value) << body;
 }
 
 TEST(LabGuard, TokensOfThisServerOnly) {
   const lab::PageTokens tokens, other;
-  const std::string t = tokens.Issue();
-  EXPECT_TRUE(tokens.Valid(t));
-  EXPECT_FALSE(other.Valid(t));
-  EXPECT_NE(tokens.Issue(), t);
+  const std::string t = tokens.Issue("PC01");
+  EXPECT_TRUE(tokens.Valid(t, "PC01"));
+  EXPECT_FALSE(other.Valid(t, "PC01"));
+  EXPECT_NE(tokens.Issue("PC01"), t);
   std::string changed = t;
   changed[0] = changed[0] == '0' ? '1' : '0';
-  EXPECT_FALSE(tokens.Valid(changed));
-  EXPECT_FALSE(tokens.Valid(""));
-  EXPECT_FALSE(tokens.Valid(t + "0"));
+  EXPECT_FALSE(tokens.Valid(changed, "PC01"));
+  EXPECT_FALSE(tokens.Valid("", "PC01"));
+  EXPECT_FALSE(tokens.Valid(t + "0", "PC01"));
+}
+
+TEST(LabGuard, ATokenIsGoodForItsOwnSeatOnly) {
+  const lab::PageTokens tokens;
+  const std::string t = tokens.Issue("PC01");
+  for (const char* seat : {"PC02", "PC010", "PC0", "", "PC01 "})
+    EXPECT_FALSE(tokens.Valid(t, seat)) << seat;
+  // The seat's results file is the same in any case: so is its token.
+  EXPECT_TRUE(tokens.Valid(t, "pc01"));
+}
+
+TEST(LabGuard, TheTableOfKeysIsBounded) {
+  lab::RateLimit limit(1, 3, 100);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(limit.Take("token:" + std::to_string(i)));
+  // Full: a new key waits until the old ones are forgotten; the known go on.
+  EXPECT_FALSE(limit.Take("token:new"));
+  EXPECT_TRUE(limit.Take("token:7"));
+}
+
+TEST(LabLanguage, TheTeachersPagesInThaiFirst) {
+  const struct {
+    const char* header;
+    bool thai;
+  } cases[] = {
+      {"", true},
+      {"th", true},
+      {"th-TH,th;q=0.9,en;q=0.8", true},
+      {"en-US,en;q=0.9", false},
+      {"EN-gb", false},
+      {"en;q=0.4, th;q=0.8", true},
+      {"en, th", true},  // the same weight: Thai
+      {"de-DE,de;q=0.9", true},
+      {"en;q=0", true},  // English not wanted at all
+      {"en;q=0.5,de", false},
+      {";;,,q=;en;q=x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lab::ThaiWanted(c.header), c.thai) << c.header;
+}
+
+TEST(LabScore, PercentAndBandAsTheResultsScreen) {
+  // The server works the figures out as the program's results screen does.
+  for (int questions = 1; questions <= 1000; ++questions)
+    for (int right = 0; right <= questions; ++right)
+      ASSERT_EQ(lab::ScorePercent(right, questions),
+                PercentOf(static_cast<int16_t>(right), static_cast<int16_t>(questions)))
+          << right << "/" << questions;
+  for (int percent = 0; percent <= 100; ++percent)
+    EXPECT_EQ(lab::ScoreBand(percent), BandOf(static_cast<int16_t>(percent))) << percent;
 }
 
 TEST(LabGuard, HmacSha256OfTheStandardsExample) {

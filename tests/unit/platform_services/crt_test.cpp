@@ -116,6 +116,29 @@ TEST_F(Console, CtrlBreakEndsTheProgramWithBreakCheckingOn) {
   EXPECT_EXIT(ReadKey(), ::testing::ExitedWithCode(255), "shutdown 255");
 }
 
+// Closing the window: in a test it is Ctrl-C, once however often the window
+// is closed before the test reads it, also past a full buffer; elsewhere the
+// program ends at once with code 0.
+TEST_F(Console, ClosingTheWindowAsksInATestAndEndsElsewhere) {
+  SetClosingAsks(true);
+  for (int i = 0; i < 15; ++i) host.AddKey({'a', 0x1E});
+  Delay(1);  // the keys fill the buffer meanwhile
+  EXPECT_TRUE(WindowClosed());
+  EXPECT_TRUE(WindowClosed());
+  int ctrlC = 0, read = 0;
+  while (KeyWaiting()) {
+    const BiosKey key = BiosReadKey();
+    ++read;
+    if (key.ch == 3 && key.scan == 0x2E) ++ctrlC;
+  }
+  EXPECT_EQ(ctrlC, 1);
+  EXPECT_EQ(read, 16) << "typed keys kept, the close after them";
+  EXPECT_TRUE(WindowClosed()) << "a close after the first was read asks again";
+  EXPECT_EQ(BiosReadKey().ch, 3);
+  SetClosingAsks(false);
+  EXPECT_EXIT(WindowClosed(), ::testing::ExitedWithCode(0), "shutdown 0");
+}
+
 TEST_F(Console, HaltLetsTheHostFinishAndExitsWithTheCode) {
   EXPECT_EXIT(Halt(7), ::testing::ExitedWithCode(7), "shutdown 7");
 }

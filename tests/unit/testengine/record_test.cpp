@@ -278,7 +278,9 @@ TEST_F(RecordTest, ARecordThatCannotReachItsFolderIsKeptHereOrNamedLost) {
     EXPECT_EQ(critError.errorCode, before.errorCode) << c.what;
     EXPECT_EQ(IOResult(), 0) << c.what;
     critError = CritErrorRecord{};
-    const std::string pending = dir_ / "pending" / ResultsFileName(ComputerName());
+    const std::string pending =
+        (dir_ / KeptFolderFor("pending", CurrentSettings().resultsFolder)).string() + "/" +
+        ResultsFileName(ComputerName());
     if (c.pendingBlocked) continue;
     // The pending file has the form of a results file.
     std::ifstream in(pending, std::ios::binary);
@@ -330,7 +332,8 @@ TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
   ASSERT_TRUE(keeping.AddScript("Ctrl-C y Enter", error));
   Run("T.TST");
   AttachHost(&host_);
-  const std::string pending = "pending/" + ResultsFileName(ComputerName());
+  const std::string pending = KeptFolderFor("pending", (dir_ / "RESULTS2").string()) + "/" +
+                              ResultsFileName(ComputerName());
   const std::string elsewhereFile = (dir_ / "RESULTS2" / ResultsFileName(ComputerName())).string();
   ASSERT_EQ(keeping.saved.size(), 6u);
   EXPECT_EQ(keeping.saved[0], keeping.saved[1]);

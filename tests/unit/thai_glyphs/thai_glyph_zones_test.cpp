@@ -36,7 +36,7 @@ TEST(ThaiGlyphZones, LettersAndVowelsStandOnTheLatinBaseline) {
       {U"โใไ", 2, 11},
       {U"ชซศสฮ", 4, 11},     // the flag above the right stem
       {U"ญฎฏฐฤฦๅๆ", 5, 13},  // tails below the line
-      {U"ำ", 1, 11},         // the ring stands where upper vowels do
+      {U"ำ", 0, 11},         // the ring stands over the stem of the letter before
   };
   for (const Rule& rule : rules)
     for (char32_t ch : rule.chars) {
@@ -76,6 +76,13 @@ TEST(ThaiGlyphZones, MarksAboveStayOverTheLetterClearOfItsBody) {
     ASSERT_FALSE(p.empty());
     EXPECT_GE(Top(p), 0);
     EXPECT_LE(Bottom(p), 3);  // row 4 stays empty above the body
+    if (ch == U'ํ') {
+      // The ring of ํ (and of ำ) sits over the right stem of the letter, a
+      // row above the upper vowels, clear of the flags on row 4.
+      EXPECT_LE(Bottom(p), 2);
+      for (auto [c, r] : p) EXPECT_TRUE(c >= 4 && c <= 7) << "over the right stem";
+      continue;
+    }
     for (auto [c, r] : p) {
       EXPECT_GE(c, 1) << "column 0 is the gap before the letter";
       // Tall strokes start on row 2 in column 7: a mark reaches column 6 on
@@ -112,11 +119,15 @@ TEST(ThaiGlyphZones, LowerVowelsStayClearOfTails) {
 }
 
 // Every mark over every letter stays a shape of its own. ฬ is left out: its
-// hook stands where the marks go, and Thai puts none over it.
+// hook stands where the marks go, and Thai puts none over it. The ring of ํ
+// stands over the right stem, where the tall strokes of ป ฝ ฟ rise: Thai
+// writes neither ํ nor ำ after them.
 TEST(ThaiGlyphZones, MarksAboveNeverTouchTheLetterUnderThem) {
   for (char32_t letter : kLetters) {
     if (letter == U'ฬ') continue;
     for (char32_t mark : kMarksAbove) {
+      if (mark == U'ํ' && std::u32string_view(U"ปฝฟ").find(letter) != std::u32string_view::npos)
+        continue;
       EXPECT_FALSE(Touch(PixelsOf(CodeOf(mark)), PixelsOf(CodeOf(letter))))
           << Name(CodeOf(mark)) << " over " << Name(CodeOf(letter));
     }
@@ -136,18 +147,29 @@ TEST(ThaiGlyphZones, ARaisedMarkStandsAboveTheUpperVowel) {
     }
 }
 
-// ำ puts its ring where an upper vowel stands, over the right part of the
-// letter before it, so that a tone lifted over it stands just above it, as
-// in นี้.
-TEST(ThaiGlyphZones, TheRingOfSaraAmStandsWhereUpperVowelsDo) {
+// ำ puts its ring over the right stem of the letter before it, at the height
+// of the upper vowels, as Thai fonts put it: a reader takes a ring further
+// left for a stray mark and reads า. A tone lifted over it stands just above
+// it, as in น้ำ, and the ring stays clear of the letter and of the flags of
+// สำ ชำ ซ้ำ.
+TEST(ThaiGlyphZones, TheRingOfSaraAmStandsOverTheStemOfTheLetterBefore) {
   Pixels ring;
   for (auto [c, r] : PixelsOf(CodeOf(U'ำ'), 8, 0))
     if (c < 8) ring.insert({c, r});
   ASSERT_FALSE(ring.empty());
   Pixels vowel = PixelsOf(CodeOf(U'ิ'));
-  EXPECT_GE(Top(ring), Top(vowel));
-  EXPECT_EQ(Bottom(ring), Bottom(vowel));
-  for (auto [c, r] : ring) EXPECT_TRUE(c >= 2 && c <= 5) << "the right part of the letter";
+  EXPECT_LT(Top(ring), Bottom(vowel));
+  EXPECT_LE(Bottom(ring), Bottom(vowel));
+  bool overStem = false;
+  for (auto [c, r] : ring) {
+    EXPECT_TRUE(c >= 4 && c <= 7) << "the right part of the letter";
+    overStem = overStem || c >= 6;
+  }
+  EXPECT_TRUE(overStem) << "over the right stem";
+  for (char32_t letter : kLetters) {
+    if (std::u32string_view(U"ปฝฟฬ").find(letter) != std::u32string_view::npos) continue;
+    EXPECT_FALSE(Touch(ring, PixelsOf(CodeOf(letter)))) << "the ring over " << Name(CodeOf(letter));
+  }
   for (char32_t tone : kToneMarks) {
     Pixels m = PixelsOf(CodeOf(tone), 0, -5);
     SCOPED_TRACE(Name(CodeOf(tone)));

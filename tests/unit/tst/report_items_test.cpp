@@ -313,3 +313,23 @@ TEST(ReportGroups, TheLowerEdgeTakesTheLaterOfATie) {
 }
 
 }  // namespace
+
+namespace {
+
+// A student number or a name that a spreadsheet would take for a formula is
+// written as text: an apostrophe before it, the rest as it was.
+TEST(ReportCsv, TextCellsNeverBeginAFormula) {
+  const Read read(reportfixture::File(
+      {{"=1+2", 1, "12", "12"}, {"-3", 2, "12", "12"}, {"20001", 3, "12", "12"}}));
+  const tst::TestAnalysis t = tst::Analyse(read.All(), {});
+  tst::Roster roster;
+  std::vector<tst::ReadNote> notes;
+  tst::ReadRoster("student_id,name,class\r\n20001,@SUM(A1),\"+ม.3/1\"\r\n", "roster.csv", roster,
+                  notes);
+  const std::string csv = tst::ClassListCsv(t, roster, tst::ReportFacts{});
+  for (const char* cell : {"\r\n'=1+2,", "\r\n'-3,", "\r\n20001,'@SUM(A1),'+ม.3/1,"})
+    EXPECT_NE(csv.find(cell), std::string::npos) << cell << " in " << csv;
+  EXPECT_EQ(csv.find(",=", 0), std::string::npos) << csv;
+}
+
+}  // namespace

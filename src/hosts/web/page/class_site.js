@@ -1,8 +1,8 @@
 // A class site: the page as the teacher's page downloads it (#make-site),
-// with one test and its settings inside. It starts the program with that
-// test as MAIN.TST and those settings, offers no other test and no teacher's
-// page, names each record's computer by the seat, and downloads the records
-// as <seat>-<test>-<date>.csv.
+// with one test and its settings inside. It starts the program on that test,
+// under the name the teacher gave it (SCIM2.TST), with those settings, offers
+// no other test and no teacher's page, names each record's computer by the
+// seat, and downloads the records as <seat>-<test>-<date>.csv.
 //
 // Also here: making such a site from this page (khosobClassSite.make).
 "use strict";
@@ -29,6 +29,10 @@ const khosobClassSite = (() => {
 
   if (data) {
     let seat = khosobSeat.known();
+    // The file the test is written to: a plain name of the folder, as the
+    // teacher's page makes it, whatever the site's text was edited to say.
+    const testFile = (/^[A-Z0-9]{1,8}$/.test(data.name) ? data.name : "MAIN") + ".TST";
+    khosobPage.classSiteTest = testFile;
     document.body.classList.add("class-site");
     // Only the program and the download button (teacher.css hides the rest).
     for (const id of ["open-button", "open-file", "forget-button", "teacher-button"]) {
@@ -46,7 +50,7 @@ const khosobClassSite = (() => {
       for (const sample of Module.FS.readdir(folder)) {
         if (/\.tst$/i.test(sample)) Module.FS.unlink(folder + "/" + sample);
       }
-      Module.FS.writeFile(folder + "/MAIN.TST", base64Bytes(data.test));
+      Module.FS.writeFile(folder + "/" + testFile, base64Bytes(data.test));
       if (data.settings) Module.FS.writeFile(folder + "/KHOSOB.INI", data.settings);
       for (const [name, bytes] of Object.entries(data.pictures || {})) {
         if (!/^[A-Z0-9]{1,8}\.VUD$/.test(name)) continue;

@@ -1,35 +1,45 @@
-// The page in a computer lab: when the site was served by khosob-lab, the
-// page takes the teacher's tests and settings from the server before the
-// program starts, names its seat, tells the board when a test begins, and
-// hands in each record. A record stays in the browser's storage until the
-// server answers that it is written, and is sent again at the next chance
-// (a timer, the network coming back, the next start of the page). Without a
-// lab server none of this does anything and the page is as it always is.
+// The page in a computer lab: when the site was served by khosob-lab (its
+// head carries <meta name="khosob-lab">), the page takes the teacher's tests
+// and settings from the server before the program starts, names its seat,
+// tells the board when a test begins, and hands in each record. A record
+// stays in the browser's storage until the server answers that it is
+// written, and is sent again at the next chance (a timer, the network
+// coming back, the next start of the page); one the server refuses stays in
+// the browser's results with the reason. The lab's page never turns into a
+// plain site: while the server does not answer, it waits and asks again,
+// and says so. Without the mark none of this does anything and the page is
+// as it always is.
 "use strict";
 
 const khosobLab = (() => {
   const pendingKey = "khosob-lab:pending";
+  const refusedKey = "khosob-lab:refused";
   const retryMs = 15000;
-  let active = false, token = "", seat = "", retryTimer = null, sending = null;
+  const served = !!document.querySelector('meta[name="khosob-lab"]');
+  let active = false, seat = "", retryTimer = null, sending = null;
+  // The page token of each seat, as the server gave it for that seat.
+  const tokens = {};
+  // The reasons of the records refused while this page runs, in Thai, and
+  // the last one of a hand-in, for the results screen.
+  const refusedNow = new Map();
+  let lastRefusal = "";
+  let waited = false;
+  // The test the program starts on: MAIN.TST when the folder has one, else
+  // the folder's first test ("" for MAIN.TST).
+  let startTest = "";
+
+  // The lab's page shows what a class site shows: the program, full screen
+  // and the download of the results, no teacher's buttons.
+  if (served) {
+    document.body.classList.add("class-site");
+    for (const id of ["open-button", "open-file", "forget-button", "teacher-button"]) {
+      const element = document.getElementById(id);
+      if (element) element.disabled = true;
+    }
+  }
   // The bar has said that a record waits: it says when the record arrives
   // (the results screen keeps what it said at the hand-in).
   let waitingSaid = false;
-  // The attempt in progress, for a server that keeps it: the latest journal,
-  // sent at most every few seconds, so that the teacher can move it to
-  // another seat when this computer dies.
-  const attemptEveryMs = 5000;
-  let attemptsKept = false, attemptBytes = null, attemptTimer = null;
-  function sendAttempt() {
-    attemptTimer = null;
-    if (attemptBytes === null) return;
-    const journal = attemptBytes;
-    attemptBytes = null;
-    ask("/lab/attempt", {
-      method: "POST",
-      headers: { "Content-Type": "text/plain;charset=UTF-8" },
-      body: form({ journal }),
-    }, 4000).catch(() => {});
-  }
 
   function storage() {
     try {
@@ -56,17 +66,33 @@ const khosobLab = (() => {
   // The form the page sends: token, seat and the fields, as text/plain (a
   // record may be longer than a form the server's library would read).
   function form(fields) {
-    return Object.entries(Object.assign({ token, seat }, fields))
+    return Object.entries(fields)
       .map(([k, v]) => encodeURIComponent(k) + "=" + encodeURIComponent(v)).join("&");
   }
 
-  async function renewToken() {
-    const r = await ask("/lab/session", {}, 5000);
+  async function renewToken(forSeat) {
+    const r = await ask("/lab/session?seat=" + encodeURIComponent(forSeat), {}, 5000);
     if (!r.ok) throw new Error("session " + r.status);
-    const session = await r.json();
-    token = session.token;
-    // A server that keeps the attempts in progress says so.
-    attemptsKept = session.attempts === true;
+    tokens[forSeat] = (await r.json()).token;
+    return tokens[forSeat];
+  }
+  async function tokenOf(forSeat) {
+    return tokens[forSeat] || renewToken(forSeat);
+  }
+
+  // Does `step` until it works: the lab's page waits for its server, and
+  // says that it waits, never going on without it. Pauses grow to 10 s.
+  async function untilDone(step, what) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await step();
+      } catch (e) {
+        const wait = Math.min(10, 2 * attempt);
+        say("ยังติดต่อเครื่องครูไม่ได้ (" + what + "): จะลองอีกครั้งใน " + wait + " วินาที", "bad");
+        waited = true;
+        await new Promise((resolve) => setTimeout(resolve, wait * 1000));
+      }
+    }
   }
 
   async function bytesOf(path) {
@@ -99,28 +125,61 @@ const khosobLab = (() => {
       }
     }
     for (const [name, bytes] of files) FS.writeFile(folder + "/" + name, bytes);
+    // Only the folder's tests: without a MAIN.TST there, the program starts
+    // on the first of them and makes no empty MAIN.TST.
+    const names = tests.map((t) => t.name);
+    startTest = names.some((n) => /^main\.tst$/i.test(n)) || !names.length ? "" : names[0];
     if (settings.length) FS.writeFile(folder + "/KHOSOB.INI", settings);
   }
 
-  // Before the program starts: is there a lab server behind this page?
+  // Before the program starts: the page of a lab server takes its seat, its
+  // token and the teacher's folder, however long the server takes.
   async function prepare(folder) {
-    if (!/^https?:$/.test(location.protocol)) return;
-    try {
-      await renewToken();
-    } catch (e) {
-      return; // a plain web space: the page as it always is
-    }
+    if (!served) return; // a plain web space: the page as it always is
     active = true;
     // The seat, as a class site asks it: once per browser, unless ?seat=
     // names it.
     seat = await new Promise((resolve) => khosobSeat.get(resolve));
-    try {
-      await takeFolder(folder);
-    } catch (e) {
-      say("รับข้อสอบจากเครื่องครูไม่ได้ (" + e.message + "): ลองโหลดหน้านี้ใหม่", "bad");
-    }
+    await untilDone(() => renewToken(seat), "ขอเข้าสอบ");
+    await untilDone(() => takeFolder(folder), "รับข้อสอบ");
+    if (waited) say("ติดต่อเครื่องครูได้แล้ว", "good");
     window.addEventListener("online", () => sendPending());
     sendPending();
+  }
+
+  // Why the server refused, in Thai, by the kind it names.
+  function refusalText(kind, reason) {
+    const words = {
+      test: "ข้อสอบนี้ไม่ใช่ข้อสอบที่เครื่องครูเปิดให้สอบอยู่ (ครูอาจเปลี่ยนข้อสอบระหว่างสอบ)",
+      keys: "เฉลยในผลสอบไม่ตรงกับข้อสอบของเครื่องครู",
+      recording: "เครื่องครูปิดการบันทึกผลสอบอยู่",
+      student: "เลขประจำตัวนักเรียนนี้เริ่มสอบที่เครื่องอื่นแล้ว",
+      full: "เครื่องครูรับผลสอบจากเครื่องนี้ได้ไม่เกินที่กำหนด",
+    };
+    return words[kind] || "ผลสอบไม่อยู่ในรูปที่เครื่องครูรับ" + (reason ? " (" + reason + ")" : "");
+  }
+
+  // The records the server refused, kept with their reasons (the results
+  // files of the page keep them too, for ดาวน์โหลดผลสอบ).
+  function keepRefused(item, reason) {
+    const store = storage();
+    if (!store) return;
+    try {
+      const list = JSON.parse(store.getItem(refusedKey) || "[]");
+      list.push({ seat: item.seat, record: item.record, reason, at: new Date().toISOString() });
+      store.setItem(refusedKey, JSON.stringify(list.slice(-50)));
+    } catch (e) {
+      // Kept in the results file all the same.
+    }
+  }
+
+  function refusedList() {
+    const store = storage();
+    try {
+      return store ? JSON.parse(store.getItem(refusedKey) || "[]") : [];
+    } catch (e) {
+      return [];
+    }
   }
 
   // The records waiting: in the browser's storage, or only in the page when
@@ -149,16 +208,16 @@ const khosobLab = (() => {
   }
 
   // Sends one kept record: "written", "again" (no answer, or not now), or
-  // "refused" with the server's reason.
+  // "refused" with the reason in Thai.
   async function sendOne(item) {
     for (let attempt = 0; attempt < 2; attempt++) {
       let r;
       try {
+        const token = await tokenOf(item.seat);
         r = await ask("/lab/record", {
           method: "POST",
           headers: { "Content-Type": "text/plain;charset=UTF-8" },
-          body: Object.entries({ token, seat: item.seat, record: item.record })
-            .map(([k, v]) => encodeURIComponent(k) + "=" + encodeURIComponent(v)).join("&"),
+          body: form({ token, seat: item.seat, record: item.record }),
         }, 4000);
       } catch (e) {
         return { state: "again" };
@@ -167,15 +226,11 @@ const khosobLab = (() => {
       const reason = (await r.text().catch(() => "")).trim();
       if (r.status === 403 && attempt === 0) {
         // A server started again since this page was served: a new token.
-        try {
-          await renewToken();
-          continue;
-        } catch (e) {
-          return { state: "again" };
-        }
+        delete tokens[item.seat];
+        continue;
       }
-      if (r.status === 429 || r.status >= 500) return { state: "again" };
-      return { state: "refused", reason };
+      if (r.status === 429 || r.status >= 500 || r.status === 403) return { state: "again" };
+      return { state: "refused", reason: refusalText(r.headers.get("X-Khosob-Refusal"), reason) };
     }
     return { state: "again" };
   }
@@ -190,7 +245,12 @@ const khosobLab = (() => {
         const out = await sendOne(item);
         if (out.state === "again") break;
         setPending(pending().filter((p) => p.record !== item.record));
-        if (out.state === "refused") say("เครื่องครูไม่รับผลสอบ: " + out.reason, "bad");
+        if (out.state === "refused") {
+          keepRefused(item, out.reason);
+          refusedNow.set(item.record, out.reason);
+          say("เครื่องครูไม่รับผลสอบ: " + out.reason + " ผลสอบยังเก็บอยู่ในเครื่องนี้ " +
+            "(ดาวน์โหลดผลสอบได้) กรุณาแจ้งครูผู้คุมสอบ", "bad");
+        }
       }
       const left = pending().length;
       if (left) {
@@ -219,22 +279,21 @@ const khosobLab = (() => {
     // A short note; nothing else is sent while the test runs.
     testBegun(test, student) {
       if (!active) return;
-      ask("/lab/started", {
+      tokenOf(seat).then((token) => ask("/lab/started", {
         method: "POST",
         headers: { "Content-Type": "text/plain;charset=UTF-8" },
-        body: form({ test, student }),
-      }, 4000).then((r) => {
-        if (!r.ok && r.status !== 429) {
+        body: form({ token, seat, test, student }),
+      }, 4000)).then((r) => {
+        if (r.status === 409) {
+          say("เลขประจำตัวนักเรียน " + student + " เริ่มสอบที่เครื่องอื่นแล้ว: " +
+            "เครื่องครูจะไม่รับผลสอบนี้ กรุณาแจ้งครูผู้คุมสอบ", "bad");
+        } else if (!r.ok && r.status !== 429) {
           r.text().then((t) => say("เครื่องครูไม่รับ: " + t.trim(), "bad"));
         }
       }, () => {});
     },
-    attempt(bytes) {
-      if (!active || !attemptsKept) return;
-      attemptBytes = bytes;
-      if (attemptTimer === null) attemptTimer = setTimeout(sendAttempt, bytes ? attemptEveryMs : 0);
-    },
-    // 0 no lab server, 1 written on the server, 2 kept to be sent again.
+    // 0 no lab server, 1 written on the server, 2 kept to be sent again,
+    // 3 refused by the server (refusal() tells why).
     async handIn(record) {
       if (!active) return 0;
       const list = pending();
@@ -242,9 +301,14 @@ const khosobLab = (() => {
       setPending(list);
       if (sending) await sending;
       const none = await sendPending();
+      lastRefusal = refusedNow.get(record) || "";
+      if (lastRefusal) return 3;
       if (none) say("ส่งผลสอบถึงเครื่องครูแล้ว", "good");
       return none ? 1 : 2;
     },
+    refusal: () => lastRefusal,
+    startTest: () => startTest,
     pending,
+    refused: refusedList,
   };
 })();

@@ -228,6 +228,12 @@ const khosobPage = (() => {
   function keep(path) {
     const store = storage();
     if (!store) return;
+    // A file the program took away (a pending file once delivered) is
+    // forgotten here too.
+    if (!Module.FS.analyzePath(path).exists) {
+      store.removeItem(keptPrefix + path);
+      return;
+    }
     try {
       const bytes = Module.FS.readFile(path);
       let text = "";
@@ -459,7 +465,9 @@ const khosobPage = (() => {
       document.body.dataset.cut = "1";
       location.replace("about:blank");
     },
-    attempt: (bytes) => khosobLab.attempt(bytes),
+    // The attempt's journal as it is written: for a lab server that keeps
+    // the attempts in progress (none does yet).
+    attempt: (bytes) => { if (khosobLab.attempt) khosobLab.attempt(bytes); },
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,
@@ -469,6 +477,11 @@ const khosobPage = (() => {
     computerName: () => khosobLab.seat() || "browser",
     testBegun: (test, student) => khosobLab.testBegun(test, student),
     handIn: (line) => khosobLab.handIn(line),
+    handInRefusal: () => khosobLab.refusal(),
+    // The test the program starts on: a class site's own, else the one a
+    // lab's folder gives, else "" for MAIN.TST.
+    classSiteTest: "",
+    startTest: () => khosobPage.classSiteTest || khosobLab.startTest(),
     // For the tests: "none" until a key or click lets the page sound.
     speakerState: () => (audio ? audio.state : "none") + (oscillator ? " sounding" : ""),
     // The name a kept file downloads as: a class site names it by the seat
