@@ -28,7 +28,9 @@ import time
 build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 cuts = int(sys.argv[3]) if len(sys.argv) > 3 else 150
 kills = int(sys.argv[4]) if len(sys.argv) > 4 else 50
-runner = os.path.join(build, "khosob-headless")
+# The Linux runner itself, also when the Windows build's tests stand a twin
+# in for it: the journal outside the folder does not follow a twin's copy.
+runner = os.environ.get("KHOSOB_TWIN_LINUX") or os.path.join(build, "khosob-headless")
 work = tempfile.mkdtemp(prefix="khosob-resume-e2e-")
 QUESTIONS, ANSWERS, LIMIT_MS = 6, 4, 10 * 60 * 1000
 ASKED = "มีการสอบที่ยังไม่ได้ส่งคำตอบค้างอยู่"

@@ -9,6 +9,11 @@ e2e_go_on=1
 source "$(dirname "$0")/lib.sh" "$@"
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
+# The journal lives in the user's data folder, outside the program's folder,
+# where the Windows build's twin of a run cannot follow it from one run to
+# the next: these runs are the Linux runner's own (tests/windows/resume.sh
+# takes the Windows programs through a cut).
+runner=${KHOSOB_TWIN_LINUX:-$runner}
 
 python3 "$source/tests/e2e/attempt_resume.py" "$build" "$source" 150 50 ||
   fail "attempt_resume.py failed (its cases above)"
