@@ -5,7 +5,6 @@
 #include <string>
 
 #include "classroom/attempt_journal.h"
-
 #include "platform/files.h"
 #include "platform/lenstring.h"
 #include "testengine/testfile.h"
