@@ -166,6 +166,10 @@ std::string FileNameOf(const std::string& path) {
 bool OfferResumeAtStart() {
   if (!CurrentSettings().resumeAttempts) return false;
   const FoundAttempt found = FindAttempt();
+  // However the offer ends, the journal's lock goes with it.
+  struct Release {
+    ~Release() { ReleaseFoundAttempt(); }
+  } release;
   switch (found.kind) {
     case FoundKind::kNone:
       return false;

@@ -37,6 +37,11 @@ struct Attempt {
   int secondsSinceWhole = 0;
 };
 Attempt attempt;
+// The lock of the journal FindAttempt found, held while the start offers it
+// (no other program may take it up meanwhile) and handed to the attempt
+// when it is resumed.
+JournalLock foundLock;
+std::string foundPath;
 
 std::string ProgramFolder() {
   std::error_code ec;
@@ -170,7 +175,13 @@ void BeginResumedAttempt(const AttemptJournal& journal, const std::string& path)
   attempt = Attempt{};
   attempt.journal = journal;
   attempt.path = path;
-  TakeJournalLock(path, attempt.lock);
+  if (foundPath == path) {
+    attempt.lock = foundLock;
+    foundLock = JournalLock{};
+    foundPath.clear();
+  } else {
+    TakeJournalLock(path, attempt.lock);
+  }
   attempt.count = static_cast<int>(journal.positions.size());
   attempt.usedBeforeMs = journal.usedMs;
   attempt.journal.lostSeconds += SecondsSinceWritten(journal);
@@ -235,11 +246,19 @@ FoundAttempt FindAttempt() {
   for (const std::string& place : JournalFolders()) {
     for (const std::string& name : JournalFileNames(folder, ComputerName())) {
       const std::string path = place + "/" + name;
+      std::error_code ec;
+      if (!std::filesystem::exists(Utf8Path(path), ec)) continue;
       // A journal whose program is still at work (another window in this
-      // folder) is that program's.
-      if (JournalInUse(path)) continue;
+      // folder) is that program's: its lock is held. Taken here, it is ours
+      // until the offer is answered.
+      ReleaseFoundAttempt();
+      if (!TakeJournalLock(path, foundLock)) continue;
+      foundPath = path;
       std::string bytes;
-      if (!ReadJournalFile(path, bytes)) continue;
+      if (!ReadJournalFile(path, bytes)) {
+        ReleaseFoundAttempt();
+        continue;
+      }
       FoundAttempt found;
       found.path = path;
       if (ReadJournal(bytes, found.journal) != JournalRead::kWhole) {
@@ -247,7 +266,10 @@ FoundAttempt FindAttempt() {
         return found;
       }
       // A journal of another folder under the same name is none of ours.
-      if (found.journal.folder != folder) continue;
+      if (found.journal.folder != folder) {
+        ReleaseFoundAttempt();
+        continue;
+      }
       const std::string sha = Sha256OfFile(ResolveName(found.journal.testName));
       found.kind =
           sha == found.journal.testSha256 ? FoundKind::kResumable : FoundKind::kTestChanged;
@@ -255,6 +277,11 @@ FoundAttempt FindAttempt() {
     }
   }
   return FoundAttempt{};
+}
+
+void ReleaseFoundAttempt() {
+  ReleaseJournalLock(foundLock);
+  foundPath.clear();
 }
 
 long SecondsSinceWritten(const AttemptJournal& journal) {

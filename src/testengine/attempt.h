@@ -52,8 +52,11 @@ struct FoundAttempt {
   std::string path;  // the journal
   AttemptJournal journal;
 };
-// The journal of an attempt in this folder, as the next start finds it.
+// The journal of an attempt in this folder, as the next start finds it: one
+// whose lock no program holds, and the lock is then held by this one until
+// ReleaseFoundAttempt (or the attempt resumed takes it over).
 FoundAttempt FindAttempt();
+void ReleaseFoundAttempt();
 
 // The lost time of a journal resumed now: from its last state to this moment.
 long SecondsSinceWritten(const AttemptJournal& journal);
