@@ -69,6 +69,9 @@ std::vector<std::string> JournalFolders();
 // computer `computer`, most often the first: the next ones are for a second
 // program running in the same folder at the same time.
 std::vector<std::string> JournalFileNames(std::string_view folder, std::string_view computer);
+// The name of an attempt that a lab server moved to this seat from another
+// (its page puts it in the program's "pending" folder before the start).
+inline constexpr std::string_view kMovedJournalName = "attempt-moved.jnl";
 
 // The lock that says a journal's attempt is alive in a program now: held
 // from the attempt's start to its end, and let go by the system when the

@@ -235,16 +235,12 @@ long AttemptSecondsBefore() {
   return attempt.active ? static_cast<long>(attempt.usedBeforeMs / 1000) : 0;
 }
 
-bool AttemptStartedAt(LocalTime& started) {
-  if (!attempt.active || attempt.journal.resumed == 0) return false;
-  started = LocalTimeOfIso(attempt.journal.started);
-  return true;
-}
-
 FoundAttempt FindAttempt() {
   const std::string folder = ProgramFolder();
+  std::vector<std::string> names = JournalFileNames(folder, ComputerName());
+  names.emplace_back(kMovedJournalName);
   for (const std::string& place : JournalFolders()) {
-    for (const std::string& name : JournalFileNames(folder, ComputerName())) {
+    for (const std::string& name : names) {
       const std::string path = place + "/" + name;
       std::error_code ec;
       if (!std::filesystem::exists(Utf8Path(path), ec)) continue;

@@ -35,9 +35,6 @@ void EndAttemptKeepingJournal();
 int AttemptResumed();
 long AttemptLostSeconds();
 long AttemptSecondsBefore();
-// When a resumed attempt began (false for a fresh one: its start follows
-// from its end and its time).
-bool AttemptStartedAt(LocalTime& started);
 
 // --- At start-up -----------------------------------------------------------------
 

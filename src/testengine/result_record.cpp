@@ -74,9 +74,9 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
                       long elapsedSeconds) {
   ResultRecord r;
   r.ended = LocalTimeNow();
+  // The start is the end less the time taken, a resumed attempt's too (the
+  // time lost between its cuts and resumes is lost_seconds, apart).
   r.started = SecondsEarlier(r.ended, elapsedSeconds);
-  // A resumed attempt began before its cuts.
-  AttemptStartedAt(r.started);
   r.computer = ComputerName();
   r.user = LoginName();
   r.studentId = CurrentStudentId();
@@ -100,9 +100,10 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
 
 ResultRecord UnfinishedRecordOf(const AttemptJournal& j) {
   ResultRecord r;
-  r.started = LocalTimeOfIso(j.started);
-  // It ended, as far as anyone knows, when its journal was last written.
+  // It ended, as far as anyone knows, when its journal was last written;
+  // the start is that less the time it took, as in every record.
   r.ended = WrittenLocalTime(j);
+  r.started = SecondsEarlier(r.ended, static_cast<long>(j.usedMs / 1000));
   r.computer = j.computer;
   r.user = j.user;
   r.studentId = j.studentId;

@@ -58,9 +58,12 @@ texts | grep -qx "$asked" || fail "afresh: not asked"
 texts | grep -qx "$sure" || fail "afresh: N was not asked again"
 [ "$(journals)" -eq 0 ] || fail "afresh: the journal stayed after N N"
 line=$(tail -n +2 "$d/RESULTS/"*.csv | tr -d '\r')
-IFS=, read -r format _ _ _ _ _ _ _ questions right _ _ _ answers keys resumed lost left left_seconds <<<"$line"
+IFS=, read -r format started ended _ _ _ _ _ questions right _ _ seconds answers keys resumed lost left left_seconds <<<"$line"
 [ "$format,$questions,$answers,$resumed,$left,$left_seconds" = "2,3,12-,-1,0,0" ] ||
   fail "afresh: the record not handed in is $line"
+# As in every record, the start is the end less the time taken.
+[ $(($(date -d "$ended" +%s) - $(date -d "$started" +%s))) -eq "$seconds" ] ||
+  fail "afresh: $started to $ended is not $seconds seconds"
 "$tool" report "$d/MAIN.TST" "$d/RESULTS" >"$d/report" 2>"$d/report.err"
 grep -q "an attempt cut short and not handed in\|ไม่ได้ส่งคำตอบ" "$d/report.err" ||
   fail "afresh: the report does not name the attempt not handed in: $(cat "$d/report.err")"
@@ -71,6 +74,9 @@ run "2026-01-05 09:00:00" "Enter Right cut"
 run "2026-01-05 09:30:00" "N Y Ctrl-C y Enter Esc Esc"
 line=$(tail -n +2 "$d/RESULTS/"*.csv | tr -d '\r')
 [ "$(echo "$line" | cut -d, -f14,16)" = "1--,1" ] || fail "N then Y: the record is $line"
+IFS=, read -r _ started ended _ _ _ _ _ _ _ _ _ seconds _ <<<"$line"
+[ $(($(date -d "$ended" +%s) - $(date -d "$started" +%s))) -eq "$seconds" ] ||
+  fail "resumed: $started to $ended is not $seconds seconds (the time lost is apart)"
 
 # --- The resumed attempt in the report's class list -----------------------------
 "$tool" report "$d/MAIN.TST" "$d/RESULTS" >"$d/report" 2>&1
