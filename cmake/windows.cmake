@@ -104,9 +104,11 @@ file(GLOB teacher_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/teacher/*.cp
 list(FILTER teacher_sources EXCLUDE REGEX "_(libthai|libcsv|posix|portable)\\.cpp$")
 add_library(kh_teacher STATIC ${teacher_sources})
 target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless usp10)
+target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless kh_paper usp10)
 file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
 list(FILTER tst_sources EXCLUDE REGEX "_posix\\.cpp$")
+# print and scan need Pango, Cairo and libjpeg: paper_win32.cpp says so.
+list(FILTER tst_sources EXCLUDE REGEX "/paper\\.cpp$")
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
 # shell32: the wide command line's words (CommandLineToArgvW).

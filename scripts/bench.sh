@@ -30,7 +30,8 @@
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
 #                      and the same with --csv --html (the page, the item
-#                      CSV and the class list's own CSV)
+#                      CSV and the class list's own CSV); the report's peak
+#                      memory (largest resident set)          goal < 150 MB
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -73,6 +74,9 @@
 #                      wine beside Linux's; the goals are Linux's (wine's
 #                      one server process carries every file and socket
 #                      call of a Windows program, which Windows does not).
+#   paper              1,000 photographed sheets read, and one photograph of
+#                      1,600 x 1,200 read by khosob-tst scan   goal < 1 s
+#                      (scripts/bench-paper.sh, its rows before the table)
 #   Thai reading       character error rate of an OCR engine on help pages
 #                      of ordinary Thai sentences (scripts/thai-pages), beside
 #                      the same lines in the etl16-thai bitmap font, per set:
@@ -243,6 +247,9 @@ if [ -s "$work/headless.status" ]; then
 fi
 
 # A page with a 600 x 240 picture against one without.
+# The test on paper prints its own rows.
+paper_missed=0
+bash scripts/bench-paper.sh "$build" || paper_missed=1
 pictures=$(bash scripts/bench-pictures.sh "$build") || { echo "bench: the picture pages failed" >&2; exit 1; }
 
 # The same test ten times with its results record and ten times without
@@ -289,6 +296,11 @@ wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
+# Its peak memory (the largest resident set of the process), in KB.
+report_kb=$(/usr/bin/python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$build/khosob-tst" report "$work/district.csv") ||
+  { echo "bench: the report's memory could not be measured" >&2; exit 1; }
 
 # Windows: the programs built with mingw-w64 (build-win), run under wine in
 # the prefix of the Windows tests.
@@ -374,7 +386,7 @@ rm -rf "$journal_dir"
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" -v journal="$journal" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -406,6 +418,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("report / wc -l, 1,000,000 records", sprintf("%.1f times (%.0f / %.1f ms)", ratio, report * 1000, wc * 1000), "<= 15 times")
   if (ratio > 15) missed = 1
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
+  row("  its peak memory", sprintf("%.0f MB", reportkb / 1024), "< 150 MB")
+  if (reportkb / 1024 >= 150) missed = 1
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1
@@ -473,3 +487,4 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   print "bench: every goal met"
 }
 function row(a, b, c) { printf "%-32s %-30s %s\n", a, b, c }'
+[ "$paper_missed" = 0 ] || { echo "bench: a goal of the test on paper is missed"; exit 1; }

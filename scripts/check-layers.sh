@@ -27,16 +27,18 @@ ROOMS = {
     "screen": ["platform", "console"],
     "diskerr": ["platform", "console", "screen"],
     "testengine": ["platform", "console", "classroom", "screen", "diskerr", "figure"],
+    "paper": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
     "help": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
     "shell": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine",
               "help"],
-    "teacher": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine"],
+    "teacher": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine",
+                "paper"],
     "hosts/headless": ["platform", "console", "screen", "picture"],
     "hosts/common": ["platform"],
     "hosts/sdl": ["platform", "console", "screen", "hosts/common"],
     "hosts/win32": ["platform", "console", "screen", "hosts/common", "hosts/web"],
     "hosts/web": ["platform", "console", "classroom", "screen", "diskerr", "figure", "testengine",
-                  "teacher", "hosts/headless"],
+                  "paper", "teacher", "hosts/headless"],
 }
 TOP = ["apps", "tools", "tests", "fuzz"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -410,9 +410,12 @@ void RemoveJournalFile(const std::string& path, JournalLock* lock) {
   std::error_code ec;
   fs::remove(Utf8Path(path), ec);
   fs::remove(Utf8Path(path + ".new"), ec);
-  // The lock file stays: removed, it could be locked by two programs at
-  // once (one on the name gone, one on a new file of that name).
-  if (lock != nullptr) ReleaseJournalLock(*lock);
+  // The lock file goes too while it is still held (so that the folder keeps
+  // nothing of an attempt that ended), and only then is the lock let go.
+  if (lock != nullptr && lock->handle != -1) {
+    fs::remove(Utf8Path(path + ".lock"), ec);
+    ReleaseJournalLock(*lock);
+  }
 }
 
 int64_t UtcSecondsOf(int year, int month, int day, int hour, int minute, int second,

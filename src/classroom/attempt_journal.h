@@ -96,8 +96,8 @@ bool WriteJournalFile(const std::string& path, std::string_view bytes);
 bool AppendJournalLine(const std::string& path, std::string_view line);
 // Reads the journal at `path`; false when there is none or it cannot be read.
 bool ReadJournalFile(const std::string& path, std::string& bytes);
-// Removes the journal (and a new one left half written beside it), then
-// lets its lock go (when `lock` is given); the empty lock file stays.
+// Removes the journal (and a new one left half written beside it) and, when
+// `lock` is given and held, its lock file, then lets the lock go.
 void RemoveJournalFile(const std::string& path, JournalLock* lock = nullptr);
 
 // --- Times -----------------------------------------------------------------------

@@ -41,6 +41,10 @@ struct ClassroomSettings {
   // default.
   int gradeBounds[7] = {80, 75, 70, 65, 60, 55, 50};
   bool gradesGiven = false;  // a sound grades = line was read
+  // indicator-pass = 60: the lowest percent on an indicator's questions
+  // that reaches the indicator.
+  int indicatorPass = 60;
+  bool indicatorPassGiven = false;  // a sound indicator-pass = line was read
 };
 
 // The settings in force for this run (the defaults until some are read).

@@ -208,12 +208,19 @@ struct Reader {
                            "3.5, 3, 2.5, 2, 1.5 and 1, seven whole numbers from high to low "
                            "(\"grades = 80 75 70 65 60 55 50\"); below the last the grade is 0"),
             value);
+    } else if (SameTextNoCase(key, "indicator-pass")) {
+      if (ReadWholeNumber(value, 1, 100, s.indicatorPass))
+        s.indicatorPassGiven = true;
+      else
+        Problem(TeacherMessage("indicator-pass = %s is left out: write the lowest percent that "
+                               "reaches an indicator, a whole number from 1 to 100 "
+                               "(\"indicator-pass = 60\")"),
+                value);
     } else {
-      Problem(TeacherMessage(
-                  "the key %s is unknown and the line is left out: the keys are "
-                  "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
-                  "questions, resume, and for the report school, subject, class, teacher and "
-                  "grades"),
+      Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
+                             "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
+                             "questions, resume, and for the report school, subject, class, "
+                             "teacher, grades and indicator-pass"),
               key);
     }
   }

@@ -40,12 +40,21 @@ struct AikenQuestion {
   int keyLine = 0;
 };
 
+// True when a line of UTF-8 text holds indicator codes alone: "#CODE",
+// several apart by blanks.
+bool IsIndicatorText(std::string_view text);
+// Codes apart by blanks or commas, with or without their '#', as such a
+// line: "ว2.1-ม.2/3, #ว2.1-ม.2/4" gives "#ว2.1-ม.2/3 #ว2.1-ม.2/4"; "" for none.
+std::string IndicatorLineOf(std::string_view codes);
+
 // The well-formed questions of an Aiken text; each malformed one is named in
 // `leftOut` and not returned.
 std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNote>& leftOut);
 
 // The ten lines of one question in the display code: its text wrapped into
-// the nine text lines, its answers as "A." lines, its key line. False with
+// the nine text lines, its answers as "A." lines, its key line. A line of
+// the question that holds indicator codes alone stands in the slot right
+// after the answers, which the question page leaves empty. False with
 // the reason when it cannot be written without losing some of it.
 bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why);
 
@@ -74,5 +83,9 @@ std::string QuestionsToTest(const std::vector<AikenQuestion>& questions,
 // A test as the program reads it, as Aiken text (UTF-8). Questions that
 // Aiken cannot hold (no answer, no valid key) are named in `leftOut`.
 std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
+// The same questions as a spreadsheet's CSV, as from-csv reads it:
+// question,answer1,...,answer5,key,indicators (the key a Thai letter when
+// the answers are labelled in Thai), UTF-8 with CRLF line ends.
+std::string TestToCsv(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written);
 
 }  // namespace tst

@@ -7,6 +7,7 @@
 #include "teacher/page_room.h"
 #include "teacher/thaiwrap.h"
 #include "teacher/tst_files.h"
+#include "testengine/question_indicators.h"
 #include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 
@@ -48,9 +49,23 @@ void JoinPart(std::string& text, const std::string& part) {
 
 }  // namespace
 
-std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written) {
-  written = 0;
-  std::string out;
+namespace {
+
+// A question as an export writes it: its text's parts and its answers in
+// the display code, its key (1-based) and whether its answers are labelled
+// in Thai.
+struct ExportedQuestion {
+  std::vector<std::string> stem;
+  std::vector<std::string> answers;
+  int key = 0;
+  bool thaiLabels = false;
+};
+
+// The questions of `test` that an export can write; each other one is
+// named in `leftOut`.
+std::vector<ExportedQuestion> ExportQuestions(const LoadedTest& test,
+                                              std::vector<LineNote>& leftOut) {
+  std::vector<ExportedQuestion> exported;
   for (size_t n = 0; n < test.questions.size(); ++n) {
     const LoadedQuestion& q = test.questions[n];
     const QuestionRecord& r = q.record;
@@ -77,7 +92,9 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
         inAnswer = true;
         continue;
       }
-      if (IsPictureLine(line)) {
+      // So is a line of indicator codes, wherever it stands: an Aiken
+      // question keeps it among its lines, before the answers.
+      if (IsPictureLine(line) || IsIndicatorLine(line)) {
         JoinPart(stems.back(), part);
         part.clear();
         stems.push_back(line.str());
@@ -149,14 +166,62 @@ std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, 
                                       number, q.key, static_cast<int>(answers.size()))});
       continue;
     }
-    if (!out.empty()) out += '\n';
-    for (const std::string& text : stem) out += displaycode::DecodeToUtf8(text) + '\n';
-    for (size_t a = 0; a < answers.size(); ++a)
-      out += std::string(1, static_cast<char>('A' + a)) + ". " +
-             displaycode::DecodeToUtf8(answers[a]) + '\n';
-    out += "ANSWER: " + std::string(1, static_cast<char>('A' + q.key - 1)) + '\n';
-    ++written;
+    exported.push_back({stem, answers, q.key, FindLabelStyle(r) == kThaiLabels});
   }
+  return exported;
+}
+
+// A CSV field, quoted.
+std::string CsvField(const std::string& text) {
+  std::string q = "\"";
+  for (char c : text) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string TestToAiken(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written) {
+  std::string out;
+  const std::vector<ExportedQuestion> questions = ExportQuestions(test, leftOut);
+  for (const ExportedQuestion& q : questions) {
+    if (!out.empty()) out += '\n';
+    for (const std::string& text : q.stem) out += displaycode::DecodeToUtf8(text) + '\n';
+    for (size_t a = 0; a < q.answers.size(); ++a)
+      out += std::string(1, static_cast<char>('A' + a)) + ". " +
+             displaycode::DecodeToUtf8(q.answers[a]) + '\n';
+    out += "ANSWER: " + std::string(1, static_cast<char>('A' + q.key - 1)) + '\n';
+  }
+  written = static_cast<int>(questions.size());
+  return out;
+}
+
+std::string TestToCsv(const LoadedTest& test, std::vector<LineNote>& leftOut, int& written) {
+  static const char* const kThai[] = {"ก", "ข", "ค", "ง", "จ"};
+  std::string out = "question,answer1,answer2,answer3,answer4,answer5,key,indicators\r\n";
+  const std::vector<ExportedQuestion> questions = ExportQuestions(test, leftOut);
+  for (const ExportedQuestion& q : questions) {
+    // The question's parts a line each, as from-csv makes a line of each;
+    // its indicator codes in their own column.
+    std::string text, codes;
+    for (const std::string& part : q.stem) {
+      const std::string utf8 = displaycode::DecodeToUtf8(part);
+      if (IsIndicatorText(utf8))
+        codes += (codes.empty() ? "" : " ") + utf8;
+      else
+        text += (text.empty() ? "" : "\n") + utf8;
+    }
+    out += CsvField(text);
+    for (size_t a = 0; a < 5; ++a)
+      out += "," + (a < q.answers.size() ? CsvField(displaycode::DecodeToUtf8(q.answers[a])) : "");
+    // A Thai key labels the answers in Thai again when the CSV is read.
+    out += std::string(",") +
+           (q.thaiLabels ? kThai[q.key - 1] : std::string(1, static_cast<char>('A' + q.key - 1))) +
+           "," + CsvField(codes) + "\r\n";
+  }
+  written = static_cast<int>(questions.size());
   return out;
 }
 

@@ -230,14 +230,53 @@ std::vector<AikenQuestion> ParseAiken(std::string_view text, std::vector<LineNot
   return questions;
 }
 
+bool IsIndicatorText(std::string_view text) {
+  bool any = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (text[i] != '#') return false;
+    const size_t end = std::min(text.find_first_of(" \t", i), text.size());
+    if (end == i + 1) return false;
+    any = true;
+    i = end;
+  }
+  return any;
+}
+
+std::string IndicatorLineOf(std::string_view codes) {
+  std::string line;
+  size_t i = 0;
+  while (i < codes.size()) {
+    if (codes[i] == ' ' || codes[i] == '\t' || codes[i] == ',' || codes[i] == '\r' ||
+        codes[i] == '\n') {
+      ++i;
+      continue;
+    }
+    const size_t end = std::min(codes.find_first_of(" \t,\r\n", i), codes.size());
+    std::string_view code = codes.substr(i, end - i);
+    if (code.front() == '#') code.remove_prefix(1);
+    if (!code.empty()) line += (line.empty() ? "#" : " #") + std::string(code);
+    i = end;
+  }
+  return line;
+}
+
 bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, LineNote& why) {
   lines.clear();
+  std::vector<std::string> codeLines;  // after the answers
   for (size_t p = 0; p < q.stem.size(); ++p) {
     WrapShape shape;
     shape.firstMayLookLikeAnswer = p == 0;  // line 1 is never taken for an answer
     shape.firstCells = shape.restCells = kQuestionCells;
     shape.bytes = kWrittenLineBytes;
-    if (!WrapText(q.stem[p], q.stemLines[p], q.stemColumns[p], shape, lines, why)) return false;
+    const bool codes = p > 0 && IsIndicatorText(q.stem[p]);
+    if (!WrapText(q.stem[p], q.stemLines[p], q.stemColumns[p], shape, codes ? codeLines : lines,
+                  why))
+      return false;
   }
   for (size_t a = 0; a < q.answers.size(); ++a) {
     WrapShape shape;
@@ -249,6 +288,7 @@ bool LayOutQuestion(const AikenQuestion& q, std::vector<std::string>& lines, Lin
     if (!WrapText(q.answers[a], q.answerLines[a], q.answerColumns[a], shape, lines, why))
       return false;
   }
+  lines.insert(lines.end(), codeLines.begin(), codeLines.end());
   constexpr size_t kTextLineCount = 9;
   if (lines.size() > kTextLineCount) {
     why = {q.line, Fmt(Tr("the question with its answers needs %d lines of the question page, "

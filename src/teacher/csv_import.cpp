@@ -175,7 +175,7 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
   std::vector<CsvRow> rows;
   if (!ReadCsvRows(text, rows, error)) return false;
   // The header: which column holds what.
-  int question = -1, key = -1, answer[5] = {-1, -1, -1, -1, -1};
+  int question = -1, key = -1, answer[5] = {-1, -1, -1, -1, -1}, indicators = -1;
   size_t first = 0;
   while (first < rows.size() && rows[first].fields.size() == 1 &&
          Trim(rows[first].fields[0]).empty())
@@ -186,6 +186,7 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
       const std::string name = Lower(Trim(names[c]));
       if (name == "question") question = static_cast<int>(c);
       if (name == "key") key = static_cast<int>(c);
+      if (name == "indicators") indicators = static_cast<int>(c);
       for (int a = 0; a < 5; ++a)
         if (name == "answer" + std::to_string(a + 1)) answer[a] = static_cast<int>(c);
     }
@@ -215,6 +216,14 @@ bool ParseCsvQuestions(std::string_view text, std::vector<AikenQuestion>& questi
     if (q.stem.empty()) {
       leftOut.push_back({row.line, teacher::Tr("the row has no question")});
       continue;
+    }
+    // The indicators the question measures, "ว2.1-ม.2/3 ว2.1-ม.2/4" (with or
+    // without their '#'), as the line of codes that LayOutQuestion puts in
+    // the slot after the answers.
+    if (const std::string codes = IndicatorLineOf(cell(row, indicators)); !codes.empty()) {
+      q.stem.push_back(codes);
+      q.stemLines.push_back(row.line);
+      q.stemColumns.push_back(1);
     }
     bool gap = false, afterGap = false;
     for (int a = 0; a < 5; ++a) {

@@ -4,6 +4,7 @@
 
 #include "platform/system.h"
 #include "screen/displaycode.h"
+#include "testengine/question_indicators.h"
 #include "testengine/questionpage.h"
 
 namespace {
@@ -174,9 +175,11 @@ AnswerOrder AnswerOrderOf(const QuestionRecord& record, bool marked) {
     seen[a.label[i]] = true;
   }
   // A line between or after the answers may belong to the one above it; an
-  // empty one belongs to nothing.
+  // empty one belongs to nothing, nor does a line of indicator codes (the
+  // page shows it empty).
   for (int k = a.line[0]; k <= kTextLines; ++k)
-    if (!IsAnswerLine(record.Lines[k]) && !IsBlank(record.Lines[k]))
+    if (!IsAnswerLine(record.Lines[k]) && !IsBlank(record.Lines[k]) &&
+        !IsIndicatorLine(record.Lines[k]))
       return AnswerOrder::kOtherLineBetween;
   for (int i = 0; i < a.count; ++i) {
     const LenString<kLineBytes> text(record.Lines[a.line[i]].view().substr(2));

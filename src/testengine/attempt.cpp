@@ -276,6 +276,10 @@ FoundAttempt FindAttempt() {
 }
 
 void ReleaseFoundAttempt() {
+  // A journal written as a record meanwhile leaves no lock file behind.
+  std::error_code ec;
+  if (!foundPath.empty() && !std::filesystem::exists(Utf8Path(foundPath), ec))
+    RemoveJournalFile(foundPath, &foundLock);
   ReleaseJournalLock(foundLock);
   foundPath.clear();
 }

@@ -11,6 +11,7 @@
 #include "screen/graphics.h"
 #include "screen/text.h"
 #include "testengine/answer_order.h"
+#include "testengine/question_indicators.h"
 #include "testengine/questionpage.h"
 
 namespace {
@@ -195,7 +196,9 @@ PictureFit FitOf(const QuestionRecord& record, const PictureLine& at, int width,
     if (QuestionLineY(k) - kLineSlotAbove >= top + height) break;
     const LenString<kLineBytes>& line = record.Lines[k];
     bool inTheWay;
-    if (!at.right) {
+    if (IsIndicatorLine(line) && !IsAnswerLine(line)) {
+      inTheWay = false;  // the page shows it empty
+    } else if (!at.right) {
       inTheWay = !IsBlankLine(line);
     } else if (IsAnswerLine(line)) {
       inTheWay = kAnswerX + 8 * (answersMove ? widestAnswer : ShownCells(line)) > left;

@@ -15,6 +15,7 @@
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
+#include "testengine/question_indicators.h"
 #include "testengine/question_pictures.h"
 #include "testengine/questionpage.h"
 #include "testengine/result_record.h"
@@ -148,6 +149,8 @@ static void AskAndScore(const LenString<120>& name, int16_t count, int16_t posit
     DrawQuestionFrame(name, position);
     DrawCountdown();
     PutQuestionPicture(position, record);
+    // The indicators a question measures are the teacher's, not the page's.
+    HideIndicatorLines(record);
     SetDrawColor(14);
     ShowQuestionPage(record, position, action);
     switch (action) {

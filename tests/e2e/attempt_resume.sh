@@ -57,6 +57,7 @@ run "2026-01-05 09:30:00" "N N Esc Esc"
 texts | grep -qx "$asked" || fail "afresh: not asked"
 texts | grep -qx "$sure" || fail "afresh: N was not asked again"
 [ "$(journals)" -eq 0 ] || fail "afresh: the journal stayed after N N"
+[ -z "$(find "$d/data" -type f)" ] || fail "afresh: left behind: $(find "$d/data" -type f)"
 line=$(tail -n +2 "$d/RESULTS/"*.csv | tr -d '\r')
 IFS=, read -r format started ended _ _ _ _ _ questions right _ _ seconds answers keys resumed lost left left_seconds <<<"$line"
 [ "$format,$questions,$answers,$resumed,$left,$left_seconds" = "2,3,12-,-1,0,0" ] ||
@@ -74,6 +75,7 @@ run "2026-01-05 09:00:00" "Enter Right cut"
 run "2026-01-05 09:30:00" "N Y Ctrl-C y Enter Esc Esc"
 line=$(tail -n +2 "$d/RESULTS/"*.csv | tr -d '\r')
 [ "$(echo "$line" | cut -d, -f14,16)" = "1--,1" ] || fail "N then Y: the record is $line"
+[ -z "$(find "$d/data" -type f)" ] || fail "resumed: left behind: $(find "$d/data" -type f)"
 IFS=, read -r _ started ended _ _ _ _ _ _ _ _ _ seconds _ <<<"$line"
 [ $(($(date -d "$ended" +%s) - $(date -d "$started" +%s))) -eq "$seconds" ] ||
   fail "resumed: $started to $ended is not $seconds seconds (the time lost is apart)"

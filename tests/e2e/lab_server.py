@@ -430,6 +430,8 @@ try:
     check(status == 200 and all(f'/board/report/{r["key"]}"' in listing for r in reports),
           f"the list of reports: {status} {listing}")
     when = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}")  # the time a report was made
+    form = re.compile(r'<style>@media print \{ form\.rescore .*?</form>\n', re.S)
+    without_form = lambda page: form.sub("", page, count=1)
     for r in reports:
         status, page = lab.board(f"/board/report/{r['key']}")
         check(status == 200, f"the report of {r['name']} {r['sha256'][:8]}: {status}")
@@ -441,8 +443,20 @@ try:
                                "--html", out, "RESULTS"], cwd=room, capture_output=True, text=True)
         check(made.returncode == 0, f"khosob-tst report of {r['name']}: {made.stderr}")
         wanted = open(out, encoding="utf-8").read() if made.returncode == 0 else ""
-        check(when.sub("", page) == when.sub("", wanted),
+        # The board's page has the form to score again above the figures.
+        check(when.sub("", without_form(page)) == when.sub("", wanted),
               f"the board's report of {r['name']} is not the page khosob-tst report makes")
+        check('<form class="rescore" method="get" action="/board/report/' + r["key"] + '"' in page,
+              f"no form to score again on the board's report of {r['name']}")
+        # Sent with question 1 left out: the page khosob-tst report --drop 1 makes.
+        status, dropped = lab.board(f"/board/report/{r['key']}?rescore=1&d1=1")
+        made = subprocess.run([tst_program, "report", "--test", r["name"], "--roster", "roster.csv",
+                               "--drop", "1", "--html", out, "RESULTS"], cwd=room,
+                              capture_output=True, text=True)
+        wanted = open(out, encoding="utf-8").read() if made.returncode == 0 else ""
+        check(status == 200 and "ตรวจให้คะแนนใหม่หลังสอบ" in dropped, f"the form's change: {status}")
+        check(when.sub("", without_form(dropped)).replace("แบบฟอร์มในหน้านี้", "--drop 1") ==
+              when.sub("", wanted), f"the board's report of {r['name']} with question 1 left out")
         check("สมชาย ใจดี" in page or r["name"] != "MAIN.TST", "the roster is not in the report")
         check("โรงเรียนบ้านทดสอบ" in page, "the school of KHOSOB.INI is not in the report")
     for key in ("0" * 16, "..%2FMAIN.TST", "MAIN.TST"):

@@ -181,8 +181,12 @@ if [ -z "$url" ]; then
 else
   python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' \
     "$url" >"$work/served.html" || true
-  cmp -s "$work/served.html" "$work/root/usr/share/khosob/web/index.html" ||
+  # The lab marks its page as its own, in the head, and changes nothing else.
+  sed 's|<head><meta name="khosob-lab" content="1">|<head>|' "$work/served.html" |
+    cmp -s - "$work/root/usr/share/khosob/web/index.html" ||
     fail "the packaged khosob-lab does not serve the packaged site"
+  grep -q '<meta name="khosob-lab" content="1">' "$work/served.html" ||
+    fail "the packaged khosob-lab does not mark the site as its own"
 fi
 kill -TERM "$lab" 2>/dev/null
 wait "$lab" || fail "the packaged khosob-lab did not end cleanly on SIGTERM"

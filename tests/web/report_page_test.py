@@ -62,6 +62,16 @@ try:
                downloadPath=work, eventsEnabled=True)
         b.evaluate("document.getElementById('report-items').click()")
         b.wait_event("Browser.downloadProgress", where=lambda p: p["state"] == "completed")
+        # Question 1 left out on the page: the report of --drop 1; and back.
+        b.evaluate("document.getElementById('report-rescore').open = true;"
+                   "document.querySelector('#report-rescore-rows tr input.drop').click()")
+        try:
+            b.wait_for("document.getElementById('report-frame').srcdoc.includes("
+                       "'ตรวจให้คะแนนใหม่หลังสอบ')", timeout=15)
+        except TimeoutError:
+            check(False, "leaving question 1 out on the page made no report without it")
+        dropped_html = b.evaluate("document.getElementById('report-frame').srcdoc")
+        b.evaluate("document.getElementById('report-rescore-undo').click()")
         # The school of the page's settings heads the report.
         b.evaluate("document.getElementById('set-school').value = 'โรงเรียนบ้านหนองบัว';"
                    "document.getElementById('settings-form').dispatchEvent(new Event('input'))")
@@ -90,6 +100,14 @@ try:
     check("เด็กหญิงสมศรี ใจดี" in page_html, "the roster's names are not in the report")
     check(open(os.path.join(work, "items.csv"), "rb").read() ==
           open(os.path.join(work, "tool.csv"), "rb").read(), "the items CSV differs")
+    out = subprocess.run([os.path.abspath(tool), "report", "--html", "tool.html", "--csv",
+                          "tool.csv", "--test", "MYTEST.TST", "--roster", "roster.csv",
+                          "--drop", "1"] + files,
+                         capture_output=True, text=True, cwd=work,
+                         env=dict(os.environ, LANGUAGE="th"))
+    check(out.returncode == 0, f"khosob-tst report --drop 1: {out.returncode} {out.stderr}")
+    check(dropped_html == open(os.path.join(work, "tool.html"), encoding="utf-8").read(),
+          "the page's report without question 1 differs from khosob-tst report --drop 1's")
 finally:
     shutil.rmtree(work, ignore_errors=True)
 

@@ -8,8 +8,10 @@
 #include "lab_text.h"
 #include "platform/files.h"
 #include "teacher/i18n.h"
+#include "teacher/report/indicators.h"
 #include "teacher/report/records.h"
 #include "teacher/report/report.h"
+#include "teacher/report/rescore_form.h"
 #include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "testengine/questionbank.h"
@@ -103,6 +105,21 @@ void ReadFolderRoster(const fs::path& folder, tst::Roster& roster, std::string& 
   }
 }
 
+// The changes of key beside the tests (KEYS.CSV in any case), if any.
+void ReadFolderKeys(const fs::path& folder, tst::Rescore& rescore,
+                    std::vector<tst::ReadNote>& notes) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    std::error_code fileEc;
+    if (Upper(name) != tst::kKeysFileName || !e.is_regular_file(fileEc) ||
+        e.file_size(fileEc) > kMaxRosterBytes)
+      continue;
+    tst::ReadKeysCsv(ReadBytes(e.path()), name, rescore, notes);
+    return;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> TestKeys(LabFolder& folder, const ServedTest& test) {
@@ -156,8 +173,9 @@ std::vector<ReportEntry> Reports::List(const std::vector<fs::path>& resultsFiles
   return entries;
 }
 
-std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFiles,
-                                         LabFolder& folder, const std::string& key) {
+std::optional<std::string> Reports::Page(
+    const std::vector<fs::path>& resultsFiles, LabFolder& folder, const std::string& key,
+    const std::vector<std::pair<std::string, std::string>>& form) {
   std::lock_guard lock(reading);
 
   Records r = ReadRecords(resultsFiles);
@@ -170,10 +188,12 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   const std::string name = tst::UpperAscii(chosen->name);
   tst::CurrentTest test;
   tst::ReportFacts facts;
+  tst::Rescore rescore;
   const std::optional<ServedTest> served = TestOfContent(folder, name, chosen->sha);
   if (served) {
     test = tst::DescribeCurrentTest((folder.Path() / served->name).string(), served->bytes);
     facts.testUsed = served->name;
+    ReadFolderKeys(folder.Path(), rescore, r.notes);
   }
   tst::Roster roster;
   ReadFolderRoster(folder.Path(), roster, facts.rosterName, r.notes);
@@ -185,6 +205,11 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
     tests = tst::GroupByTestFile(r.batches);
   }
   const tst::ReportedVersion version = tst::VersionByContent(tests, name, chosen->sha);
+  // The page's form changes the keys the records are now scored by.
+  for (const tst::KeyChange& c :
+       tst::RescoreFromForm(form, tst::RecordedKeys(version.records), "แบบฟอร์มในหน้านี้").changes)
+    rescore.Set(c);
+  facts.rescoreAction = "/board/report/" + chosen->key;
 
   const ClassroomSettings settings = folder.Settings();
   facts.school = settings.school;
@@ -196,8 +221,14 @@ std::optional<std::string> Reports::Page(const std::vector<fs::path>& resultsFil
   facts.pictures = test.pictures;
   facts.otherNames = version.otherNames;
   facts.madeAt = LocalTimeText("%Y-%m-%d %H:%M");
-  const tst::TestAnalysis analysis =
-      tst::AnalyseCounted(tests, version, test.answersOffered, facts.repeats);
+  facts.indicatorCodes = test.indicatorCodes;
+  facts.indicatorPass = settings.indicatorPass;
+  facts.criterion = settings.indicatorPassGiven;
+  for (const std::vector<std::string>& codes : facts.indicatorCodes)
+    if (!codes.empty()) facts.criterion = true;
+  tst::TestAnalysis analysis =
+      tst::AnalyseCounted(tests, version, test.answersOffered, facts.repeats, &rescore);
+  if (facts.criterion) tst::AddBIndex(analysis, facts.indicatorPass);
   if (analysis.records == 0)
     return std::string("<!DOCTYPE html><html lang=\"") + (teacher::ThaiAskedFor() ? "th" : "en") +
            "\"><head><meta charset=\"utf-8\"><title>khosob</title></head><body><p>" +

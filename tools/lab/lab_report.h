@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab_folder.h"
@@ -31,9 +32,12 @@ class Reports {
   // The HTML report of the entry of that key, as `khosob-tst report --test
   // FILE --html` makes it (the test file as the folder has it when it holds
   // this content, the folder's roster and KHOSOB.INI's header); nullopt when
-  // the records give no report of that key.
-  std::optional<std::string> Page(const std::vector<std::filesystem::path>& resultsFiles,
-                                  LabFolder& folder, const std::string& key);
+  // the records give no report of that key. It is scored by the folder's
+  // KEYS.CSV, when it holds the test, and then by the changes of the page's
+  // own form (`form`, the fields it sent), which it shows above the figures.
+  std::optional<std::string> Page(
+      const std::vector<std::filesystem::path>& resultsFiles, LabFolder& folder,
+      const std::string& key, const std::vector<std::pair<std::string, std::string>>& form = {});
 
  private:
   std::mutex mutex_;

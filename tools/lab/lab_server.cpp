@@ -696,8 +696,11 @@ std::vector<Route> Routes(Lab& lab) {
       {"GET", R"(/board/report/([^/]+))",
        [&lab](const Request& req, Response& res) {
          if (!BoardAllowed(lab, req, res)) return;
+         // The page's own form to score again sends its choices here.
+         const std::vector<std::pair<std::string, std::string>> form(req.params.begin(),
+                                                                     req.params.end());
          const std::optional<std::string> page =
-             lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1]);
+             lab.reports.Page(ResultsPaths(lab), lab.folder, req.matches[1], form);
          if (!page) {
            Refuse(lab, req, res, 404, Tr("a report"), "",
                   Format(Tr("no such report: %s"), {std::string(req.matches[1])}));

@@ -23,6 +23,9 @@
 #include "streams.h"
 #include "teacher/i18n.h"
 #include "teacher/message_format.h"
+#include "teacher/report/indicators.h"
+#include "teacher/report/rescore.h"
+#include "teacher/report/rescore_form.h"
 #include "teacher/report/test_keys.h"
 #include "teacher/report/versions.h"
 #include "verbs.h"
@@ -43,13 +46,17 @@ constexpr int kCannotWrite = 3;
 const char* ReportUsage() {
   return Tr(
       "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
-      "                         [--html REPORT.html] [--title TITLE] RESULTS...\n"
-      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n");
+      "                         [--html REPORT.html] [--title TITLE] [--key Q=KEY[,KEY]]...\n"
+      "                         [--drop Q]... [--indicators FILE.csv] RESULTS...\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n"
+      "--key scores question Q by another key (several: any of them is right), --drop leaves\n"
+      "question Q out of every score; a KEYS.CSV beside the test gives the same changes.\n");
 }
 
 struct Options {
-  std::string test, roster, csv, html, title;
+  std::string test, roster, csv, html, title, indicators;
   std::vector<std::string> results;
+  Rescore rescore;  // --key and --drop, in their order
 };
 
 int UsageError(const std::string& message) {
@@ -79,6 +86,23 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--csv") target = &o.csv;
     if (name == "--html") target = &o.html;
     if (name == "--title") target = &o.title;
+    if (name == "--indicators") target = &o.indicators;
+    if (name == "--key" || name == "--drop") {
+      if (equals == std::string::npos) {
+        if (i + 1 >= args.size())
+          return UsageError(Fmt(
+              name == "--key" ? Tr("%s needs QUESTION=KEY") : Tr("%s needs a question's number"),
+              name.c_str()));
+        value = args[++i];
+      }
+      KeyChange change;
+      std::string error;
+      if (!(name == "--key" ? ParseKeyOption(value, change, error)
+                            : ParseDropOption(value, change, error)))
+        return UsageError(error);
+      o.rescore.Set(std::move(change));
+      continue;
+    }
     if (target != nullptr) {
       if (equals == std::string::npos || a.rfind("--", 0) != 0) {
         if (i + 1 >= args.size()) return UsageError(Needs(name));
@@ -167,6 +191,19 @@ class ResultsBytes {
   std::string_view View() const {
     return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
   }
+  // Lets go of the pages of `piece` (a part of View()) that are read: a
+  // mapped file's pages come back from the file should they be read again.
+  void Done(std::string_view piece) const {
+#ifndef _WIN32
+    if (map_ == nullptr || piece.empty()) return;
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(piece.data()) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(piece.data()) + piece.size()) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)piece;
+#endif
+  }
 
  private:
   void* map_ = nullptr;
@@ -206,7 +243,9 @@ std::vector<std::vector<ResultRecord>> ReadResults(const std::vector<std::string
       notes.push_back({ShownName(file), 0, error});
       continue;
     }
-    ReadResultsBatches(bytes.View(), ShownName(file), batches, notes);
+    // As a stream: the records hold nothing of the file's bytes.
+    ReadResultsStream(bytes.View(), ShownName(file), batches, notes,
+                      [&bytes](std::string_view piece) { bytes.Done(piece); });
   }
   return batches;
 }
@@ -371,6 +410,12 @@ int ChooseReported(const Options& o, const CurrentTest& current, const TestFileG
     std::fputs(Tr("khosob-tst report: no readable record, nothing to report\n"), stderr);
     return 1;
   }
+  if (reported.size() > 1 && (!o.rescore.Empty() || !o.indicators.empty())) {
+    std::fputs(Tr("khosob-tst report: the records hold more than one test file; name the one "
+                  "for --key, --drop and --indicators with --test FILE.TST\n"),
+               stderr);
+    return 2;
+  }
   if (reported.size() > 1 && (!o.csv.empty() || !o.html.empty())) {
     std::string names;
     for (const Reported& one : reported) names += " " + tests.at(one.version.name).shownName;
@@ -398,6 +443,11 @@ void FillFacts(const Options& o, const ClassroomSettings& settings, Reported& on
   facts.otherNames = one.version.otherNames;
   facts.rosterName = o.roster.empty() ? "" : ShownName(o.roster);
   facts.madeAt = NowText();
+  facts.indicatorCodes = one.test.indicatorCodes;
+  facts.indicatorPass = settings.indicatorPass;
+  for (const std::vector<std::string>& codes : facts.indicatorCodes)
+    if (!codes.empty()) facts.criterion = true;
+  if (settings.indicatorPassGiven) facts.criterion = true;
   if (!facts.otherNames.empty()) {
     std::string names;
     for (const std::string& n : facts.otherNames) names += (names.empty() ? "" : ", ") + n;
@@ -415,6 +465,63 @@ void FillFacts(const Options& o, const ClassroomSettings& settings, Reported& on
                      .c_str());
 }
 
+// The changes of key for one report: those of the KEYS.CSV beside its test
+// file (when the test was read), then --key and --drop in their place. 0,
+// or the exit code after saying what is wrong.
+int ChangesOf(const Options& o, const Reported& one, Rescore& rescore) {
+  std::vector<ReadNote> notes;
+  if (!one.test.sha.empty()) {
+    const std::string folder = one.test.folder.empty() ? "." : one.test.folder;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (UpperAscii(entry.path().filename().string()) != kKeysFileName) continue;
+      if (!entry.is_regular_file(error) || entry.file_size(error) > (1u << 20)) continue;
+      std::string bytes, problem;
+      const std::string shown = ShownName(one.test.folder + entry.path().filename().string());
+      if (!ReadInput(entry.path().string(), bytes, problem)) {
+        std::fprintf(stderr, "%s: %s\n", shown.c_str(), problem.c_str());
+        return 1;
+      }
+      ReadKeysCsv(bytes, shown, rescore, notes);
+      PrintNotes(notes);
+      if (!rescore.Empty())
+        std::fprintf(stderr, Tr("khosob-tst report: %s changes the keys of %d questions\n"),
+                     shown.c_str(), static_cast<int>(rescore.changes.size()));
+      break;
+    }
+  }
+  for (const KeyChange& c : o.rescore.changes) rescore.Set(c);
+  // A change the test file can tell to be wrong is an error, not a silent
+  // nothing.
+  // Left out, every question would leave nothing to score.
+  size_t dropped = 0;
+  for (const KeyChange& c : rescore.changes) dropped += c.dropped ? 1 : 0;
+  const size_t places = one.test.answersOffered.empty() ? RecordedKeys(one.version.records).size()
+                                                        : one.test.answersOffered.size();
+  if (dropped > 0 && dropped >= places) {
+    std::fputs(Tr("khosob-tst report: every question is left out (--drop): nothing is left to "
+                  "score\n"),
+               stderr);
+    return 2;
+  }
+  const std::vector<int>& offered = one.test.answersOffered;
+  for (const KeyChange& c : rescore.changes) {
+    if (offered.empty()) break;
+    if (static_cast<size_t>(c.question) > offered.size()) {
+      std::fprintf(stderr, Tr("khosob-tst report: %s: the test has %d questions\n"), c.from.c_str(),
+                   static_cast<int>(offered.size()));
+      return 2;
+    }
+    for (int a = offered[c.question - 1] + 1; a <= 5; ++a)
+      if (c.accepted & (1u << a)) {
+        std::fprintf(stderr, Tr("khosob-tst report: %s: question %d offers %d answers\n"),
+                     c.from.c_str(), c.question, offered[c.question - 1]);
+        return 2;
+      }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
@@ -425,7 +532,7 @@ int RunReport(const std::vector<std::string>& args) {
   std::vector<std::string> inputs = ResultsFiles(o.results, notes);
   for (const std::string* other : {&o.roster, &o.test})
     if (!other->empty()) inputs.push_back(*other);
-  for (const std::string* output : {&o.csv, &o.html})
+  for (const std::string* output : {&o.csv, &o.html, &o.indicators})
     if (!output->empty() && IsAnInput(*output, inputs))
       return UsageError(
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
@@ -465,8 +572,10 @@ int RunReport(const std::vector<std::string>& args) {
     ReportFacts& facts = one.facts;
     // A candidate counts once: the first record of each student number,
     // the very same record once.
-    const TestAnalysis analysis =
-        AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats);
+    Rescore rescore;
+    if (const int code = ChangesOf(o, one, rescore); code != 0) return code;
+    TestAnalysis analysis =
+        AnalyseCounted(tests, one.version, one.test.answersOffered, facts.repeats, &rescore);
     if (analysis.records == 0) {  // every record repeats one of another version
       const auto group = tests.find(one.version.name);
       const std::string shown = group != tests.end() ? group->second.shownName : one.version.name;
@@ -478,9 +587,20 @@ int RunReport(const std::vector<std::string>& args) {
       allRepeats = true;
       continue;
     }
+    if (facts.criterion) AddBIndex(analysis, facts.indicatorPass);
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
+    if (!o.indicators.empty()) {
+      const IndicatorReport indicators =
+          AnalyseIndicators(analysis, facts.indicatorCodes, facts.indicatorPass);
+      if (indicators.indicators.empty())
+        std::fputs(Tr("khosob-tst report: the test names no indicator (#CODE lines); the "
+                      "indicators' file has the students alone\n"),
+                   stderr);
+      written =
+          WriteReportFile(o.indicators, IndicatorsCsv(analysis, indicators, roster)) && written;
+    }
     if (!o.html.empty()) {
       std::vector<std::string> skipped;
       for (const ReadNote& n : notes) skipped.push_back(NoteText(n));

@@ -13,6 +13,9 @@ int RunCheckFiles(const std::vector<std::string>& files);
 int RunFromAiken(const std::vector<std::string>& args);
 int RunToAiken(const std::vector<std::string>& args);
 int RunFromCsv(const std::vector<std::string>& args);
+int RunToCsv(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
+int RunPrint(const std::vector<std::string>& args);  // tools/tst/paper.cpp
+int RunScan(const std::vector<std::string>& args);   // tools/tst/paper.cpp
 
 }  // namespace tst

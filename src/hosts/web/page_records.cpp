@@ -50,10 +50,11 @@ std::vector<RecordedTest> TestsRecorded(std::string_view bytes) {
     for (RecordedTest& t : tests)
       if (SameTest(t.file, t.sha, r.testFile, r.testSha256)) found = &t;
     if (found == nullptr) {
-      tests.push_back({std::string(r.testFile), std::string(r.testSha256), 0});
+      tests.push_back({std::string(r.testFile), std::string(r.testSha256), 0, {}});
       found = &tests.back();
     }
     ++found->records;
+    if (r.keys.size() > found->keys.size()) found->keys = std::string(r.keys);
   }
   return tests;
 }
@@ -92,7 +93,9 @@ std::string TestsRecordedJson(const std::vector<RecordedTest>& tests) {
     AddJsonString(out, tests[i].file);
     out += ",\"sha\":";
     AddJsonString(out, tests[i].sha);
-    out += ",\"records\":" + std::to_string(tests[i].records) + "}";
+    out += ",\"records\":" + std::to_string(tests[i].records) + ",\"keys\":";
+    AddJsonString(out, tests[i].keys);
+    out += '}';
   }
   return out + "]";
 }

@@ -14,6 +14,7 @@ struct RecordedTest {
   std::string file;  // as the records name it
   std::string sha;   // the content's SHA-256, in small hex letters
   int records = 0;
+  std::string keys;  // as recorded: those of its record with the most places
 };
 
 // The tests named by the records of one results file, in the order of their
@@ -26,7 +27,7 @@ std::vector<RecordedTest> TestsRecorded(std::string_view bytes);
 // A file the reader finds no line of is given back whole.
 std::string KeepRecordsOf(std::string_view bytes, std::string_view file, std::string_view sha);
 
-// TestsRecorded as JSON: [{"file", "sha", "records"}].
+// TestsRecorded as JSON: [{"file", "sha", "records", "keys"}].
 std::string TestsRecordedJson(const std::vector<RecordedTest>& tests);
 
 }  // namespace teacherpage

@@ -40,14 +40,17 @@ void AddNotes(ItemAnalysis& item, int records) {
     item.notes.push_back({ItemFlag::kNobodyDrew});
     return;
   }
-  if (item.key == '-') {
-    item.notes.push_back({ItemFlag::kNoKey});
+  if (item.dropped) item.notes.push_back({ItemFlag::kDropped});
+  const unsigned seenKeys = item.seenKey == '-' ? 0 : 1u << (item.seenKey - '0');
+  if (!item.dropped && item.keys != seenKeys)
+    item.notes.push_back({ItemFlag::kNewKey, item.seenKey == '-' ? 0 : item.seenKey - '0'});
+  if (item.keys == 0) {
+    if (!item.dropped) item.notes.push_back({ItemFlag::kNoKey});
   } else {
-    const int key = item.key - '0';
     // What the upper group chose says something only where r does.
     if (item.hasR)
       for (int c = 1; c <= 5; ++c)
-        if (c != key && item.upperChoices[c] > item.upperChoices[key])
+        if ((item.keys & (1u << c)) == 0 && item.upperChoices[c] > item.upperRight)
           item.notes.push_back({ItemFlag::kCheckKey, c});
     const long long p = Hundredths(item.p), r = Hundredths(item.r);
     if (p < Hundredths(kHardBelow)) item.notes.push_back({ItemFlag::kTooHard});
@@ -59,7 +62,8 @@ void AddNotes(ItemAnalysis& item, int records) {
     else if (r < Hundredths(kWeakBelow))
       item.notes.push_back({ItemFlag::kWeakR});
     for (int c = 1; c <= item.answersOffered && c <= 5; ++c)
-      if (c != key && item.choices[c] == 0) item.notes.push_back({ItemFlag::kUnchosen, c});
+      if ((item.keys & (1u << c)) == 0 && item.choices[c] == 0)
+        item.notes.push_back({ItemFlag::kUnchosen, c});
   }
   if (item.drawn < records) item.notes.push_back({ItemFlag::kPartlyDrawn, 0, item.drawn});
 }
@@ -71,18 +75,26 @@ long long Hundredths(double value) {
   return value < 0 ? -h : h;
 }
 
+const ResultRecord* SeenScore(const TestAnalysis& test, const ResultRecord* record) {
+  if (!test.rescored) return nullptr;
+  const ResultRecord* seen = test.rescored->OriginalOf(record);
+  if (seen == nullptr) return nullptr;
+  return seen->right != record->right || seen->questions != record->questions ? seen : nullptr;
+}
+
 int GroupSize(int n) {
   return std::max(1, (27 * n + 50) / 100);
 }
 
 double ScoreOf(const ResultRecord& record, const TestAnalysis& test) {
   if (test.questionsEach > 0) return record.right;
-  return 100.0 * record.right / record.questions;
+  // A record whose every question was left out after the test counts 0.
+  return record.questions > 0 ? 100.0 * record.right / record.questions : 0;
 }
 
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered,
-                     const std::vector<const ResultRecord*>* classOrder) {
+                     std::vector<const ResultRecord*>* classOrder, const Rescore* rescore) {
   TestAnalysis t;
   t.records = static_cast<int>(records.size());
   if (records.empty()) return t;
@@ -112,7 +124,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // The class list's order and the sessions' span, beside the figures: a
   // district's records are sorted twice, once on each core.
   auto classSide = [&t, &records, classOrder] {
-    t.classOrder = classOrder != nullptr ? *classOrder : ClassOrder(records);
+    t.classOrder = classOrder != nullptr ? std::move(*classOrder) : ClassOrder(records);
     // The span and the computers in slices, joined in the records' order
     // (the first of equal starts, the first of equal ends).
     struct Span {
@@ -218,8 +230,6 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // only on a tie of score and end.
   struct Rank {
     uint64_t key;  // with one number of questions for all: fewer right, then a later end
-    int right, questions;
-    int64_t ended;
     const ResultRecord* record;
   };
   int64_t firstEnd = records.front()->ended;
@@ -232,14 +242,16 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                              ? static_cast<uint64_t>(t.questionsEach - r->right) << 44 |
                                    static_cast<uint64_t>(r->ended - firstEnd)
                              : 0;
-    ranks.push_back({key, r->right, r->questions, r->ended, r});
+    ranks.push_back({key, r});
   }
   ParallelSort(ranks, [](const Rank& a, const Rank& b) {
     if (a.key != b.key) return a.key < b.key;
-    const int64_t sa = static_cast<int64_t>(a.right) * b.questions;
-    const int64_t sb = static_cast<int64_t>(b.right) * a.questions;
+    const ResultRecord& ra = *a.record;
+    const ResultRecord& rb = *b.record;
+    const int64_t sa = static_cast<int64_t>(ra.right) * rb.questions;
+    const int64_t sb = static_cast<int64_t>(rb.right) * ra.questions;
     if (sa != sb) return sa > sb;
-    if (a.ended != b.ended) return a.ended < b.ended;
+    if (ra.ended != rb.ended) return ra.ended < rb.ended;
     return RanksBefore(a.record, b.record);
   });
   t.ranking.clear();
@@ -325,24 +337,37 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   for (size_t i = 0; i < places; ++i) {
     ItemAnalysis& item = t.items[i];
     item.question = static_cast<int>(i) + 1;
-    item.key = longest->keys[i];
+    item.key = item.seenKey = longest->keys[i];
+    item.keys = item.key == '-' ? 0 : 1u << (item.key - '0');
+    if (const KeyChange* change = rescore ? rescore->Of(item.question) : nullptr) {
+      if (change->dropped) {
+        item.dropped = true;
+      } else {
+        item.keys = change->accepted & 0x3E;
+        for (int a = 5; a >= 1; --a)
+          if (item.keys & (1u << a)) item.key = static_cast<char>('0' + a);
+      }
+    }
     const int* c = counts.data() + i * 8;
     item.drawn = static_cast<int>(n) - c[6];
     item.unanswered = c[0];
-    int highest = item.key == '-' ? 0 : item.key - '0';
+    int highest = 0;
+    for (int a = 1; a <= 5; ++a)
+      if (item.keys & (1u << a)) highest = a;
     for (int a = 1; a <= 5; ++a) {
       item.choices[a] = c[a];
       if (c[a] > 0) highest = std::max(highest, a);
     }
-    if (item.key != '-') item.right = c[item.key - '0'];
     item.answersOffered = i < answersOffered.size() ? answersOffered[i] : highest;
     item.group = groups[i];
-    for (int a = 1; a <= 5; ++a) item.upperChoices[a] = upper[i * 8 + a];
-    if (item.key != '-') {
-      item.upperRight = upper[i * 8 + (item.key - '0')];
-      item.lowerRight = lower[i * 8 + (item.key - '0')];
+    for (int a = 1; a <= 5; ++a) {
+      item.upperChoices[a] = upper[i * 8 + a];
+      if ((item.keys & (1u << a)) == 0) continue;
+      item.right += c[a];
+      item.upperRight += upper[i * 8 + a];
+      item.lowerRight += lower[i * 8 + a];
     }
-    if (item.key != '-' && item.drawn > 0) {
+    if (item.keys != 0 && item.drawn > 0) {
       item.hasFigures = true;
       item.p = static_cast<double>(item.right) / item.drawn;
       item.r = static_cast<double>(item.upperRight - item.lowerRight) / item.group;
@@ -372,7 +397,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   // and adds nothing to the scores.
   double pq = 0;
   for (const ItemAnalysis& item : t.items) {
-    if (item.key == '-') continue;
+    if (item.keys == 0 || item.dropped) continue;
     t.keyedQuestions++;
     pq += item.p * (1 - item.p);
   }
@@ -418,6 +443,11 @@ std::string NoteWith(const ItemNote& note, const std::string& choice) {
       return "ตัวลวง" + Before(choice) + choice + " ไม่มีผู้ใดเลือก";
     case ItemFlag::kPartlyDrawn:
       return "นับเฉพาะผู้ที่ได้ข้อนี้ " + std::to_string(note.count) + " คน";
+    case ItemFlag::kDropped:
+      return "ตัดออกหลังสอบ ไม่นับคะแนน";
+    case ItemFlag::kNewKey:
+      return note.choice == 0 ? "ให้เฉลยหลังสอบ (เดิมไม่มีเฉลย)"
+                              : "เปลี่ยนเฉลยหลังสอบ (เดิม " + choice + ")";
     case ItemFlag::kNoR:
       return static_cast<RGap>(note.count) == RGap::kSameScores
                  ? "ไม่คำนวณ r เพราะผู้ที่ได้ข้อนี้ได้คะแนนรวมเท่ากันทุกคน"

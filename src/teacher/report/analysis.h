@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "teacher/report/records.h"
+#include "teacher/report/rescore.h"
 
 namespace tst {
 
@@ -34,6 +36,8 @@ enum class ItemFlag {
   kWeakR,        // 0 <= r < 0.20
   kUnchosen,     // a wrong answer that nobody chose
   kPartlyDrawn,  // counted over the sessions that drew it only
+  kDropped,      // left out of every score after the test
+  kNewKey,       // scored by another key after the test (choice: the key it had)
   kNoR,          // r is not given (`RGap` in `count`)
 };
 
@@ -51,9 +55,12 @@ struct ItemNote {
 };
 
 struct ItemAnalysis {
-  int question = 0;  // from 1, in the order of the file
-  char key = '-';    // '1' to '5', '-' none
-  int drawn = 0;     // the records that drew it
+  int question = 0;      // from 1, in the order of the file
+  char key = '-';        // '1' to '5', '-' none (of several keys, the first)
+  unsigned keys = 0;     // bit c (1 to 5): answer c counts as right
+  char seenKey = '-';    // the key the candidates were scored by
+  bool dropped = false;  // left out of every score after the test
+  int drawn = 0;         // the records that drew it
   int right = 0;
   bool hasFigures = false;  // p and r (a key, and at least one record)
   double p = 0;
@@ -69,6 +76,10 @@ struct ItemAnalysis {
   int unanswered = 0;
   int answersOffered = 0;       // known from the test file, else the highest seen
   std::vector<ItemNote> notes;  // the one to act on first
+  // The B index: p among those who reached the criterion on the whole test
+  // less p among those who did not (AddBIndex); none when either is empty.
+  bool hasB = false;
+  double b = 0;
 };
 
 enum class Kr20Gap {
@@ -115,7 +126,16 @@ struct TestAnalysis {
   int otherVersions = 0;                       // other contents of the same test file
   int otherVersionRecords = 0;                 // their records, kept apart
   std::vector<OtherVersion> others;            // each of them, by its hash
+  // The changes of key made after the test, and the records scored by them
+  // (the ranking and the class list point into them); empty when the
+  // scores are the ones the candidates saw.
+  std::vector<KeyChange> changes;
+  std::shared_ptr<const RescoredRecords> rescored;
 };
+
+// The record a rescored one was made from when its score differs from the
+// one the candidate saw; nullptr when it is the same.
+const ResultRecord* SeenScore(const TestAnalysis& test, const ResultRecord* record);
 
 // The score of a record as the class figures count it: right answers, or
 // the percent when the records count different numbers of questions.
@@ -125,10 +145,14 @@ double ScoreOf(const ResultRecord& record, const TestAnalysis& test);
 // `answersOffered`, when the test file is at hand, gives how many answers
 // each question has (index 0 for question 1); a question beyond it has at
 // least as many as the highest answer chosen or keyed.
-// `classOrder`, when given, is ClassOrder(records), worked out before.
+// `classOrder`, when given, is ClassOrder(records), worked out before (and
+// moved into the analysis).
+// `rescore`, when given, gives the keys of the questions changed after the
+// test (the records' own scores already worked out by them).
 TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
                      const std::vector<int>& answersOffered,
-                     const std::vector<const ResultRecord*>* classOrder = nullptr);
+                     std::vector<const ResultRecord*>* classOrder = nullptr,
+                     const Rescore* rescore = nullptr);
 
 // The records in the order of the class list: by student number (numbers
 // of digits by their value), then the records without one by the time they

@@ -80,7 +80,54 @@ std::string OtherVersionThai(const OtherVersion& other) {
 }
 
 std::string KeyLabel(const ReportFacts& facts, const ItemAnalysis& item) {
-  return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
+  if (item.keys == 0)
+    return item.key == '-' ? "-" : AnswerLabel(facts, item.question, item.key - '0');
+  // Several keys after the test: "ก,ข".
+  std::string text;
+  for (int c = 1; c <= 5; ++c)
+    if (item.keys & (1u << c))
+      text += (text.empty() ? "" : ",") + AnswerLabel(facts, item.question, c);
+  return text;
+}
+
+std::vector<std::string> ChangeLines(const TestAnalysis& t, const ReportFacts& facts) {
+  std::vector<std::string> lines;
+  if (t.changes.empty()) return lines;
+  const int changed = t.rescored ? t.rescored->changedScores : 0;
+  lines.push_back("ตรวจให้คะแนนใหม่หลังสอบ: คะแนนในรายงานนี้ต่างจากที่ผู้สอบเห็นบนจอผลสอบ " +
+                  std::to_string(changed) + " คน (ผลสอบที่บันทึกไว้ไม่เปลี่ยน)");
+  for (const KeyChange& c : t.changes) {
+    const std::string q = "ข้อ " + std::to_string(c.question) + ": ";
+    const size_t at = static_cast<size_t>(c.question - 1);
+    if (at >= t.items.size()) {
+      lines.push_back("  " + q + "ข้อสอบนี้ไม่มีข้อนี้ ไม่มีผล (" + c.from + ")");
+      continue;
+    }
+    const ItemAnalysis& item = t.items[at];
+    const std::string seen = item.seenKey == '-'
+                                 ? "ไม่มีเฉลย"
+                                 : "เดิมเฉลย " + AnswerLabel(facts, c.question, item.seenKey - '0');
+    if (c.dropped) {
+      lines.push_back("  " + q + "ตัดออก ไม่นับในคะแนนของทุกคน (" + c.from + ")");
+      continue;
+    }
+    std::string keys;
+    int count = 0;
+    for (int a = 1; a <= 5; ++a)
+      if (c.accepted & (1u << a)) {
+        keys += (keys.empty() ? "" : " หรือ ") + AnswerLabel(facts, c.question, a);
+        ++count;
+      }
+    lines.push_back("  " + q + (count > 1 ? "ตอบ " + keys + " ถือว่าถูก" : "เฉลยใหม่ " + keys) + " (" +
+                    seen + "; " + c.from + ")");
+  }
+  return lines;
+}
+
+std::string SeenScoreText(const TestAnalysis& test, const ResultRecord& record) {
+  const ResultRecord* seen = SeenScore(test, &record);
+  if (seen == nullptr) return "";
+  return std::to_string(seen->right) + "/" + std::to_string(seen->questions);
 }
 
 std::string NotesThai(const ItemAnalysis& item, const ReportFacts& facts) {
@@ -151,7 +198,7 @@ std::string ScalesThai(const GradeScale& scale) {
 }
 
 std::string RepeatText(const Repeat& rep) {
-  const std::string id = rep.left->studentId.empty() ? "-" : rep.left->studentId;
+  const std::string id = rep.left->studentId.empty() ? "-" : std::string(rep.left->studentId);
   const std::string where = std::string(rep.left->source) + ":" + std::to_string(rep.left->line);
   const std::string kept = std::string(rep.kept->source) + ":" + std::to_string(rep.kept->line);
   return id + "  " + where +
@@ -173,7 +220,8 @@ std::vector<std::string> NotOnRoster(const TestAnalysis& test, const Roster& ros
   std::vector<std::string> ids;
   if (!roster.given) return ids;
   for (const ResultRecord* r : test.classOrder)
-    if (!r->studentId.empty() && roster.Find(r->studentId) == nullptr) ids.push_back(r->studentId);
+    if (!r->studentId.empty() && roster.Find(r->studentId) == nullptr)
+      ids.emplace_back(r->studentId);
   return ids;
 }
 
@@ -298,7 +346,7 @@ std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& re
     for (size_t i = from; i < to; ++i) {
       const ResultRecord* r = records[i];
       Key& k = keys[i];
-      const std::string& id = r->studentId;
+      const std::string_view id = r->studentId;
       k.kind = id.empty() ? 2 : AllDigits(id) && id.size() <= 19 ? 0 : 1;
       if (k.kind == 0)
         for (char c : id) k.value = k.value * 10 + static_cast<uint64_t>(c - '0');
@@ -311,8 +359,8 @@ std::vector<uint32_t> ClassOrderIndex(const std::vector<const ResultRecord*>& re
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.value != b.value) return a.value < b.value;
     if (a.kind != 2) {
-      const std::string& ia = a.record->studentId;
-      const std::string& ib = b.record->studentId;
+      const std::string_view ia = a.record->studentId;
+      const std::string_view ib = b.record->studentId;
       if (ia != ib) return ia < ib;
     }
     if (a.started != b.started) return a.started < b.started;

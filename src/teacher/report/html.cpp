@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "figure/png_write.h"
+#include "teacher/report/indicators.h"
 #include "teacher/report/report.h"
+#include "teacher/report/rescore_form.h"
 
 namespace tst {
 
@@ -119,7 +121,9 @@ std::string Histogram(const TestAnalysis& t) {
   const int bins = percent ? 10 : t.questionsEach + 1;
   std::vector<int> counts(bins, 0);
   for (const ResultRecord* r : t.ranking) {
-    int bin = percent ? std::min(9, static_cast<int>(10 * r->right / r->questions)) : r->right;
+    int bin = percent
+                  ? std::min(9, static_cast<int>(10 * r->right / std::max<int>(1, r->questions)))
+                  : r->right;
     counts[std::clamp(bin, 0, bins - 1)]++;
   }
   const int top = std::max(1, *std::max_element(counts.begin(), counts.end()));
@@ -309,6 +313,15 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          }() +
          "</p>\n";
 
+  // What was changed after the test, before any figure it changes.
+  const std::vector<std::string> changes = ChangeLines(t, facts);
+  if (!changes.empty()) {
+    h += "<p class=\"note\"><b>" + Esc(changes.front()) + "</b>";
+    for (size_t k = 1; k < changes.size(); ++k) h += "<br>" + Esc(changes[k]);
+    h += "</p>\n";
+  }
+  if (!facts.rescoreAction.empty()) h += RescoreFormHtml(t, facts, facts.rescoreAction);
+
   // The figures.
   h += "<h2>สรุปผลการสอบ</h2>\n<div class=\"cards\">";
   h += Card(std::to_string(t.records), "จำนวนผู้สอบ (n) คน");
@@ -407,8 +420,9 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
   // All but the first, the question's number.
-  const int pictureColumns = columns + 5 + (group == 0 ? 1 : 0);
+  const int pictureColumns = columns + 5 + (group == 0 ? 1 : 0) + (facts.criterion ? 1 : 0);
   h += "<table><thead><tr><th>ข้อ</th><th>เฉลย</th><th>p</th><th>r</th>";
+  if (facts.criterion) h += "<th>B</th>";
   if (group == 0) h += "<th>กลุ่ม</th>";
   for (int c = 1; c <= columns; ++c) h += "<th>" + AnswerLabel(facts, headQuestion, c) + "</th>";
   h += "<th>ไม่ตอบ</th><th>หมายเหตุ</th></tr></thead><tbody>\n";
@@ -419,10 +433,11 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
          "</td><td class=\"c\">" + KeyLabel(facts, item) + "</td><td class=\"n\">" +
          (item.hasFigures ? Fixed2(item.p) : "-") + "</td><td class=\"n\">" +
          (item.hasR ? Fixed2(item.r) : "-") + "</td>";
+    if (facts.criterion) h += "<td class=\"n\">" + (item.hasB ? Fixed2(item.b) : "-") + "</td>";
     if (group == 0)
       h += "<td class=\"n\">" + (item.hasR ? std::to_string(item.group) : "-") + "</td>";
     for (int c = 1; c <= columns; ++c) {
-      const bool key = item.key - '0' == c;
+      const bool key = item.keys != 0 ? (item.keys & (1u << c)) != 0 : item.key - '0' == c;
       const bool offered = c <= std::max(item.answersOffered, 1) || item.choices[c] > 0;
       h += std::string("<td class=\"n") + (key ? " key" : "") + "\">" +
            (offered ? std::to_string(item.choices[c]) : "") + "</td>";
@@ -439,6 +454,25 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
   h += "</tbody></table>\n";
   h += "<p class=\"legend\">ช่องสีเขียวคือจำนวนผู้ที่เลือกคำตอบที่เฉลยไว้ " + GroupsThai(t) +
        (group > 0 ? " (ร้อยละ 27 ของผู้สอบ)" : "") + "</p>\n";
+  if (facts.criterion)
+    h += "<p class=\"legend\">" + Esc(BIndexRule(facts.indicatorPass)) + "</p>\n";
+  const IndicatorReport indicators =
+      AnalyseIndicators(t, facts.indicatorCodes, facts.indicatorPass);
+  if (!indicators.indicators.empty()) {
+    h += "<h2>ผลตามตัวชี้วัด</h2>\n<p class=\"legend\">ผ่านเมื่อตอบถูกอย่างน้อยร้อยละ " +
+         std::to_string(indicators.passPercent) + " ของข้อในตัวชี้วัดที่ได้ทำ</p>\n";
+    h += "<table><thead><tr><th>ตัวชี้วัด</th><th>ข้อ</th><th>ร้อยละเฉลี่ย</th><th>ผ่าน (คน)</th>"
+         "<th>ผู้ทำ (คน)</th></tr></thead><tbody>\n";
+    for (const IndicatorFigures& f : indicators.indicators) {
+      std::string questions;
+      for (int q : f.questions) questions += (questions.empty() ? "" : ", ") + std::to_string(q);
+      h += "<tr><td>" + Esc(f.code) + "</td><td>" + questions + "</td><td class=\"n\">" +
+           (f.students > 0 ? Fixed2(f.meanPercent) : "-") + "</td><td class=\"n\">" +
+           std::to_string(f.reached) + "</td><td class=\"n\">" + std::to_string(f.students) +
+           "</td></tr>\n";
+    }
+    h += "</tbody></table>\n";
+  }
 
   // The class list: on the page for a class, in a CSV of its own for a
   // school's or a district's thousands.
@@ -455,19 +489,31 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
     h += "</p>\n";
   } else {
     h += "<table><thead><tr><th>ที่</th><th>เลขประจำตัวนักเรียน</th><th>ชื่อ</th><th>ชั้น</th><th>คะแนน</th>"
-         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th></tr></thead><tbody>\n";
+         "<th>ร้อยละ</th><th>ผลการสอบ</th><th>เกรด</th><th>เวลาที่ใช้</th>";
+    if (!t.changes.empty()) h += "<th>คะแนนที่เห็น</th>";
+    for (const IndicatorFigures& f : indicators.indicators) h += "<th>" + Esc(f.code) + "</th>";
+    h += "</tr></thead><tbody>\n";
     int place = 0;
     for (const ClassRow& row : ClassList(t, roster)) {
       const ResultRecord& r = *row.record;
+      // The score seen on the results screen, where scoring again changed
+      // it, and the indicators reached.
+      std::string after;
+      if (!t.changes.empty()) after += "<td class=\"n\">" + SeenScoreText(t, r) + "</td>";
+      if (static_cast<size_t>(place) < indicators.students)
+        for (Reached reached : indicators.ByStudent(place))
+          after += std::string("<td class=\"c\">") + ReachedWord(reached) + "</td>";
       h += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td>" +
-           Esc(r.studentId.empty() ? "-" : r.studentId) + "</td><td>" +
+           Esc(r.studentId.empty() ? "-" : std::string(r.studentId)) + "</td><td>" +
            Esc(row.entry ? row.entry->name : "") + "</td><td class=\"c\">" +
            Esc(row.entry ? row.entry->className : "") + "</td><td class=\"n\">" +
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
-           "</td><td class=\"n\">" + Duration(r.seconds) +
-           (r.resumed > 0 ? "<br><small>" + Esc(ResumeNote(r)) + "</small>" : "") + "</td></tr>\n";
+           "</td><td class=\"n\">" +
+           (r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds)) +
+           (r.resumed > 0 ? "<br><small>" + Esc(ResumeNote(r)) + "</small>" : "") + "</td>" +
+           after + "</tr>\n";
     }
     h += "</tbody></table>\n";
   }

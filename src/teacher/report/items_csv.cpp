@@ -1,4 +1,5 @@
 // The item table as a spreadsheet reads it.
+#include <algorithm>
 #include <string_view>
 
 #include "teacher/report/parallel.h"
@@ -34,7 +35,13 @@ std::string ItemsCsv(const TestAnalysis& test) {
       "\xEF\xBB\xBF"
       "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note\r\n";
   for (const ItemAnalysis& item : test.items) {
-    csv += std::to_string(item.question) + "," + std::string(1, item.key) + ",";
+    std::string keys;
+    for (int c = 1; c <= 5; ++c)
+      if (item.keys & (1u << c)) keys += (keys.empty() ? "" : ",") + std::to_string(c);
+    // Several keys after the test stand quoted in one field: "1,2".
+    if (keys.size() > 1) keys = "\"" + keys + "\"";
+    if (item.keys == 0) keys = std::string(1, item.key);
+    csv += std::to_string(item.question) + "," + keys + ",";
     csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
     csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item)) + "\r\n";
@@ -48,39 +55,55 @@ namespace tst {
 
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
   const std::vector<ClassRow> list = ClassList(test, roster);
-  // A district's list is written in slices on several cores, then joined.
-  const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
-  std::vector<std::string> parts(slices);
-  ParallelFor(
-      slices,
-      [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-          std::string& csv = parts[k];
-          const size_t first = list.size() * k / slices, last = list.size() * (k + 1) / slices;
-          csv.reserve((last - first) * 48);
-          for (size_t i = first; i < last; ++i) {
-            const ClassRow& row = list[i];
-            const ResultRecord& r = *row.record;
-            csv += TextCell(r.studentId);
-            csv += ',';
-            csv += TextCell(row.entry ? row.entry->name : "");
-            csv += ',';
-            csv += TextCell(row.entry ? row.entry->className : "");
-            csv += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
-                   std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
-                   kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds) +
-                   "\r\n";
-          }
-        }
-      },
-      2);
   std::string csv =
       "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds\r\n";
-  size_t size = csv.size();
-  for (const std::string& part : parts) size += part.size();
-  csv.reserve(size);
-  for (const std::string& part : parts) csv += part;
+      "student_id,name,class,right,questions,percent,band,grade,seconds";
+  csv += test.changes.empty() ? "\r\n" : ",seen_right,seen_questions\r\n";
+  csv.reserve(csv.size() + list.size() * 48);
+  // A district's list is written in slices on several cores, a round of
+  // them at a time joined onto the file's text: the slices of the whole
+  // list are never held beside it.
+  const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
+  constexpr size_t kRoundRows = 8192;
+  std::vector<std::string> parts(slices);
+  for (size_t roundFrom = 0; roundFrom < list.size();) {
+    const size_t roundTo = std::min(list.size(), roundFrom + kRoundRows * slices);
+    const size_t rows = roundTo - roundFrom;
+    ParallelFor(
+        slices,
+        [&](size_t from, size_t to) {
+          for (size_t k = from; k < to; ++k) {
+            std::string& part = parts[k];
+            part.clear();
+            const size_t first = roundFrom + rows * k / slices;
+            const size_t last = roundFrom + rows * (k + 1) / slices;
+            part.reserve((last - first) * 48);
+            for (size_t i = first; i < last; ++i) {
+              const ClassRow& row = list[i];
+              const ResultRecord& r = *row.record;
+              part += TextCell(std::string(r.studentId));
+              part += ',';
+              part += TextCell(row.entry ? row.entry->name : "");
+              part += ',';
+              part += TextCell(row.entry ? row.entry->className : "");
+              part += ',' + std::to_string(r.right) + ',' + std::to_string(r.questions) + ',' +
+                      std::to_string(r.percent) + ',' + BandWord(r.band) + ',' +
+                      kGradeTexts[facts.grades.Of(r.percent)] + ',' + std::to_string(r.seconds);
+              // The score the candidate saw, where scoring again changed it.
+              if (!test.changes.empty()) {
+                const ResultRecord* seen = SeenScore(test, &r);
+                part +=
+                    seen ? ',' + std::to_string(seen->right) + ',' + std::to_string(seen->questions)
+                         : std::string(",,");
+              }
+              part += "\r\n";
+            }
+          }
+        },
+        2);
+    for (const std::string& part : parts) csv += part;
+    roundFrom = roundTo;
+  }
   return csv;
 }
 

@@ -1,11 +1,13 @@
 #include "teacher/report/records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "classroom/utf8_check.h"
@@ -67,6 +69,9 @@ std::string Lower(std::string text) {
 struct TextPool {
   std::mutex lock;
   std::unordered_set<std::string> texts;
+  // Each text's number (Shared), from 1, and the texts by their number.
+  std::unordered_map<const std::string*, uint32_t> numbers;
+  uint32_t count = 0;
 };
 
 TextPool& Pool() {
@@ -78,12 +83,14 @@ TextPool& Pool() {
 // asks the pool only once.
 struct LastShared {
   std::string raw;
-  std::string_view shared;
+  Shared shared;
+  bool set = false;
   template <typename Make>
-  std::string_view Of(std::string_view field, Make&& make) {
-    if (!shared.data() || field != raw) {
+  Shared Of(std::string_view field, Make&& make) {
+    if (!set || field != raw) {
       raw.assign(field);
-      shared = SharedText(make(field));
+      shared = Shared(make(field));
+      set = true;
     }
     return shared;
   }
@@ -91,6 +98,27 @@ struct LastShared {
 
 // No session lasts longer than a day: a longer time is a damaged field.
 constexpr int64_t kLongestSession = 24 * 3600;
+
+// The shared texts of one column that a reader has met, so that a column
+// whose value changes from record to record among a few (the computers of
+// a room) asks the pool, under its lock, once for each value.
+struct SeenShared {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, Shared, Hash, std::equal_to<>> seen;
+  Shared last;
+  Shared Of(std::string_view field) {
+    if (last.data() != nullptr && field == last.view()) return last;
+    if (const auto found = seen.find(field); found != seen.end()) return last = found->second;
+    // A column of ever new values keeps no more than a bounded table.
+    if (seen.size() >= 4096) seen.clear();
+    const Shared shared(field);
+    seen.emplace(std::string(field), shared);
+    return last = shared;
+  }
+};
 
 // What the first line of a file says of it.
 enum class HeaderKind {
@@ -105,7 +133,7 @@ enum class HeaderKind {
 class ResultsSink : public CsvRecordSink {
  public:
   ResultsSink(const std::string& source, std::vector<ResultRecord>& records)
-      : source_(source), sharedSource_(SharedText(source)), records_(records) {}
+      : source_(source), sharedSource_(source), records_(records) {}
   // A sink for a piece of a file after its first: the first line came before.
   static ResultsSink AfterHeader(const std::string& source, std::vector<ResultRecord>& records) {
     ResultsSink sink(source, records);
@@ -153,7 +181,7 @@ class ResultsSink : public CsvRecordSink {
             {source_, firstLine,
              teacher::Fmt(teacher::Tr("an attempt cut short and not handed in (student %s, %s, "
                                       "begun %s): not scored"),
-                          record.studentId.empty() ? "-" : record.studentId.c_str(),
+                          record.studentId.empty() ? "-" : std::string(record.studentId).c_str(),
                           Printable(f[6]).c_str(),
                           LocalTime(record.started, record.startedOffset).c_str())});
         return true;
@@ -238,21 +266,25 @@ class ResultsSink : public CsvRecordSink {
     if (!SmallNumber(f[0], format, 1, kResultsFormat))
       return bad("format", f[0], "a format number");
     if (columns == kResultsColumnCount2) {
+      int resumed = 0, left = 0;
+      int64_t lost = 0, leftSeconds = 0;
       if (f[15] == "-1")
-        r.resumed = kNotHandedIn;
-      else if (!SmallNumber(f[15], r.resumed, 0, 1000000))
+        resumed = kNotHandedIn;
+      else if (!SmallNumber(f[15], resumed, 0, 10000))
         return bad("resumed", f[15], "a count of resumes");
-      if (!WholeNumber(f[16], r.lostSeconds, 0, 100000000))
+      if (!WholeNumber(f[16], lost, 0, 100000000))
         return bad("lost_seconds", f[16], "a number of seconds");
-      if (!SmallNumber(f[17], r.left, 0, 1000000)) return bad("left", f[17], "a count");
-      if (!WholeNumber(f[18], r.leftSeconds, 0, 100000000))
+      if (!SmallNumber(f[17], left, 0, 1000000)) return bad("left", f[17], "a count");
+      if (!WholeNumber(f[18], leftSeconds, 0, 100000000))
         return bad("left_seconds", f[18], "a number of seconds");
+      r.resumed = static_cast<int16_t>(resumed);
+      r.lostSeconds = static_cast<int32_t>(lost);
     }
     if (!ParseTimestamp(f[1], r.started, r.startedOffset)) return bad("started", f[1], "a time");
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
-    r.computer = f[3];
-    r.user = f[4];
-    r.studentId = Printable(f[5]);
+    r.computer = computer_.Of(f[3]);
+    r.user = user_.Of(f[4]);
+    r.studentId = Keep(Printable(f[5]), r.block);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
     if (!IsValidUtf8(f[6])) {
       problem = teacher::Tr("test_file is not valid UTF-8 (the line is damaged)");
@@ -261,14 +293,20 @@ class ResultsSink : public CsvRecordSink {
     r.testFile = file_.Of(f[6], [](std::string_view v) { return Printable(v); });
     if (!HexHash(f[7])) return bad("test_sha256", f[7], "a SHA-256 in hex");
     r.testSha256 = sha_.Of(f[7], [](std::string_view v) { return Lower(std::string(v)); });
-    if (!SmallNumber(f[8], r.questions, 1, 1000))
+    int questions = 0, rightSaid = 0, percentSaid = 0, band = 0;
+    if (!SmallNumber(f[8], questions, 1, 1000))
       return bad("questions", f[8], "a number of questions");
-    if (!SmallNumber(f[9], r.right, 0, r.questions))
+    if (!SmallNumber(f[9], rightSaid, 0, questions))
       return bad("right", f[9], "a count of right answers");
-    if (!SmallNumber(f[10], r.percent, 0, 100)) return bad("percent", f[10], "a percent");
-    if (!SmallNumber(f[11], r.band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
-    if (!WholeNumber(f[12], r.seconds, 0, 100000000))
+    if (!SmallNumber(f[10], percentSaid, 0, 100)) return bad("percent", f[10], "a percent");
+    if (!SmallNumber(f[11], band, 1, 5)) return bad("band", f[11], "a band from 1 to 5");
+    int64_t seconds = 0;
+    if (!WholeNumber(f[12], seconds, 0, 100000000))
       return bad("seconds", f[12], "a number of seconds");
+    r.questions = static_cast<int16_t>(questions);
+    r.right = static_cast<int16_t>(rightSaid);
+    r.percent = static_cast<int16_t>(percentSaid);
+    r.band = static_cast<int16_t>(band);
     const std::string& answers = f[13];
     const std::string& keys = f[14];
     if (answers.empty() || answers.size() != keys.size()) {
@@ -313,11 +351,12 @@ class ResultsSink : public CsvRecordSink {
                                 r.percent, BandOf(static_cast<int16_t>(percent)));
       return false;
     }
-    if (r.seconds > kLongestSession) {
+    if (seconds > kLongestSession) {
       problem = teacher::Format(teacher::Tr("seconds %lld: a session of more than a day"),
-                                static_cast<long long>(r.seconds));
+                                static_cast<long long>(seconds));
       return false;
     }
+    r.seconds = static_cast<int32_t>(seconds);
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
     r.answers = Keep(answers, r.block);
     return true;
@@ -342,12 +381,13 @@ class ResultsSink : public CsvRecordSink {
   }
 
   LastShared file_, sha_, keys_;
+  SeenShared computer_, user_;
   std::shared_ptr<const char[]> block_;
   char* free_ = nullptr;
   size_t left_ = 0;
 
   const std::string& source_;
-  std::string_view sharedSource_;
+  Shared sharedSource_;
   std::vector<ResultRecord>& records_;
 };
 
@@ -364,6 +404,40 @@ std::string_view SharedText(std::string_view text) {
   TextPool& pool = Pool();
   std::lock_guard<std::mutex> hold(pool.lock);
   return *pool.texts.emplace(text).first;
+}
+
+namespace {
+
+// The shared texts by their number: chunks that never move once made, so
+// that a number handed out is read without the pool's lock.
+constexpr uint32_t kChunkBits = 14;
+constexpr uint32_t kChunks = 1u << 14;
+std::atomic<const std::string**> gChunks[kChunks];
+
+}  // namespace
+
+Shared::Shared(std::string_view text) {
+  TextPool& pool = Pool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  const std::string* kept = &*pool.texts.emplace(text).first;
+  const auto [at, added] = pool.numbers.emplace(kept, pool.count + 1);
+  if (added) {
+    const uint32_t number = ++pool.count;
+    const uint32_t chunk = number >> kChunkBits;
+    if (chunk >= kChunks) std::abort();  // some 268 million texts: no run holds so many
+    const std::string** texts = gChunks[chunk].load(std::memory_order_acquire);
+    if (texts == nullptr) {
+      texts = new const std::string*[1u << kChunkBits]();
+      gChunks[chunk].store(texts, std::memory_order_release);
+    }
+    texts[number & ((1u << kChunkBits) - 1)] = kept;
+  }
+  number_ = at->second;
+}
+
+const std::string* Shared::Text(uint32_t number) {
+  return gChunks[number >> kChunkBits].load(
+      std::memory_order_acquire)[number & ((1u << kChunkBits) - 1)];
 }
 
 std::string LocalTime(int64_t utcSeconds, int offsetSeconds) {
@@ -429,6 +503,8 @@ namespace {
 // after the first reads its lines as records whatever the first line
 // said: the first line's verdict is applied to them all at the end.
 constexpr size_t kPieceBytes = 1 << 20;
+// The pieces of a file read as a stream.
+constexpr size_t kStreamPieceBytes = 4 << 20;
 
 struct Piece {
   std::string_view bytes;
@@ -462,7 +538,8 @@ struct ReadSummary {
 // the pieces begin (each moved on to the start of a line).
 bool ReadInPieces(std::string_view bytes, const std::string& source,
                   const std::vector<size_t>& cuts, ReadSummary& whole,
-                  std::vector<std::vector<ResultRecord>>& batches) {
+                  std::vector<std::vector<ResultRecord>>& batches,
+                  const std::function<void(std::string_view)>* done = nullptr) {
   if (cuts.empty()) return false;
   // The byte-order mark belongs to the file, not to its first line.
   const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -480,9 +557,13 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
     start = end;
   }
   if (pieces.size() < 2) return false;
-  std::vector<std::thread> running;
-  for (size_t k = 0; k < pieces.size(); ++k)
-    running.emplace_back([&piece = *pieces[k], k] {
+  // At most one piece per core at a time, each taken in the file's order:
+  // a piece's bytes are let go of (`done`) as soon as it is read, so that a
+  // large file is never in memory whole beside its records.
+  std::atomic<size_t> next{0};
+  auto work = [&pieces, &next, done] {
+    for (size_t k = next++; k < pieces.size(); k = next++) {
+      Piece& piece = *pieces[k];
       // Room for a record on each line, so that the records never move.
       size_t lines = 0;
       for (const char* at = piece.bytes.data(); at != nullptr;) {
@@ -492,7 +573,13 @@ bool ReadInPieces(std::string_view bytes, const std::string& source,
       }
       piece.records.reserve(lines + 1);
       piece.closed = ReadCsvRecords(piece.bytes, piece.sink, &piece.lines, k == 0);
-    });
+
+      if (done != nullptr) (*done)(piece.bytes);
+    }
+  };
+  std::vector<std::thread> running;
+  const size_t workers = std::min<size_t>(pieces.size(), std::max(1u, ReportThreads()));
+  for (size_t w = 0; w < workers; ++w) running.emplace_back(work);
   for (std::thread& t : running) t.join();
   if (pieces[0]->sink.header_ == HeaderKind::kNone) return false;
   for (size_t k = 0; k + 1 < pieces.size(); ++k)
@@ -578,17 +665,19 @@ size_t RecordCount(const std::vector<std::vector<ResultRecord>>& batches, size_t
 void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
                            const std::vector<size_t>& cuts,
                            std::vector<std::vector<ResultRecord>>& batches,
-                           std::vector<ReadNote>& notes) {
+                           std::vector<ReadNote>& notes,
+                           const std::function<void(std::string_view)>* done) {
   // A results file saved again as UTF-16 (Notepad's "Unicode") is read as
   // the UTF-8 it stands for; no record keeps a view of the bytes read.
   if (StartsAsUtf16(bytes)) {
     const std::string utf8 = Utf16AsUtf8(bytes);
     ReadResultsBatchesCut(utf8, source, EvenCuts(utf8.size()), batches, notes);
+    if (done != nullptr) (*done)(bytes);
     return;
   }
   const size_t before = batches.size();
   ReadSummary sink;
-  if (!ReadInPieces(bytes, source, cuts, sink, batches)) {
+  if (!ReadInPieces(bytes, source, cuts, sink, batches, done)) {
     batches.resize(before);
     std::vector<ResultRecord> whole;
     ResultsSink reader(source, whole);
@@ -637,6 +726,16 @@ void ReadResultsBatches(std::string_view bytes, const std::string& source,
                         std::vector<std::vector<ResultRecord>>& batches,
                         std::vector<ReadNote>& notes) {
   ReadResultsBatchesCut(bytes, source, EvenCuts(bytes.size()), batches, notes);
+}
+
+void ReadResultsStream(std::string_view bytes, const std::string& source,
+                       std::vector<std::vector<ResultRecord>>& batches,
+                       std::vector<ReadNote>& notes,
+                       const std::function<void(std::string_view)>& done) {
+  std::vector<size_t> cuts;
+  for (size_t at = kStreamPieceBytes; at < bytes.size(); at += kStreamPieceBytes)
+    cuts.push_back(at);
+  ReadResultsBatchesCut(bytes, source, cuts, batches, notes, &done);
 }
 
 void ReadResults(std::string_view bytes, const std::string& source,

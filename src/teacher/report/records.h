@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,31 +39,71 @@ inline constexpr int kNotHandedIn = -1;
 // for the whole run.
 std::string_view SharedText(std::string_view text);
 
+// Such a text as a record holds it: only where it is kept (a district's
+// records are a million), read as the text itself.
+class Shared {
+ public:
+  Shared() = default;
+  Shared(std::string_view text);  // keeps it in the pool (SharedText)
+  Shared(const std::string& text) : Shared(std::string_view(text)) {}
+  Shared(const char* text) : Shared(std::string_view(text)) {}
+  operator std::string_view() const { return view(); }
+  std::string_view view() const {
+    return number_ != 0 ? std::string_view(*Text(number_)) : std::string_view();
+  }
+  const char* data() const { return view().data(); }
+  size_t size() const { return view().size(); }
+  bool empty() const { return view().empty(); }
+  char operator[](size_t i) const { return view()[i]; }
+  auto begin() const { return view().begin(); }
+  auto end() const { return view().end(); }
+  std::string_view substr(size_t at, size_t n = std::string_view::npos) const {
+    return view().substr(at, n);
+  }
+  friend bool operator==(const Shared& a, const Shared& b) {
+    return a.number_ == b.number_ || a.view() == b.view();
+  }
+  friend bool operator==(const Shared& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const Shared& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const Shared& a, const char* b) { return a.view() == b; }
+  // The order of the texts (the browser's library has no <=> for them).
+  friend bool operator<(const Shared& a, const Shared& b) { return a.view() < b.view(); }
+  friend bool operator<(const Shared& a, std::string_view b) { return a.view() < b; }
+  friend bool operator<(std::string_view a, const Shared& b) { return a < b.view(); }
+
+ private:
+  static const std::string* Text(uint32_t number);
+  uint32_t number_ = 0;  // 0 none, else the pool's number for the text
+};
+
+// A district's records are a million: the numbers are held in the fewest
+// bytes that the reader lets them take.
 struct ResultRecord {
-  std::string_view source;  // shared: the file it came from, as a message names it
-  int line = 0;             // the line it begins on, from 1 (the header is line 1)
-  int64_t started = 0;      // seconds since 1970-01-01 UTC
-  int64_t ended = 0;
+  Shared source;          // the file it came from, as a message names it
+  int line = 0;           // the line it begins on, from 1 (the header is line 1)
   int startedOffset = 0;  // the local time's offset from UTC, in seconds
+  Shared keys;            // '1' to '5' the key, '-' a question without one
+  int64_t started = 0;    // seconds since 1970-01-01 UTC
+  int64_t ended = 0;
   int endedOffset = 0;
-  std::string computer, user, studentId;
-  std::string_view testFile, testSha256;  // shared; the hash in small hex letters
-  int questions = 0, right = 0, percent = 0, band = 0;
-  int64_t seconds = 0;
+  int32_t seconds = 0;  // at most a day
+  // questions at most 1000, right at most questions, percent 0 to 100,
+  // band 1 to 5.
+  int16_t questions = 0, right = 0, percent = 0, band = 0;
+  // Format 2 (0 in a record of format 1): how often the attempt was resumed
+  // after a cut (kNotHandedIn is never kept: such a record is named apart),
+  // and the time lost between the cuts and the resumes.
+  int16_t resumed = 0;
+  int32_t lostSeconds = 0;
+  Shared computer, user;        // a room has few of each
+  Shared testFile, testSha256;  // the hash in small hex letters
+  std::string_view studentId;   // in `block`, beside the answers
   // One place per question of the file, in the file's order: '1' to '5'
   // the answer chosen, '-' none, '.' a question the session did not draw.
   // In a block of memory that the records read together share (so that a
   // district's records are not a million allocations); `block` keeps it.
   std::string_view answers;
   std::shared_ptr<const char[]> block;
-  std::string_view keys;  // shared; '1' to '5' the key, '-' a question without one
-  // Format 2 (0 in a record of format 1): how often the attempt was resumed
-  // after a cut and the time lost between, how often and how long the
-  // candidate left the test.
-  int resumed = 0;
-  int64_t lostSeconds = 0;
-  int left = 0;
-  int64_t leftSeconds = 0;
 };
 
 // Something in a file that the report leaves out: line 0 stands for the
@@ -94,10 +135,21 @@ void ReadResultsBatches(std::string_view bytes, const std::string& source,
 // The same with the pieces begun at `cuts` (byte offsets, each moved on to
 // the next line's start): every way of cutting a file gives the batches
 // and notes of reading it whole.
+// `done`, when given, is told of each piece of `bytes` once it is read,
+// so that the caller may let go of its memory.
 void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
                            const std::vector<size_t>& cuts,
                            std::vector<std::vector<ResultRecord>>& batches,
-                           std::vector<ReadNote>& notes);
+                           std::vector<ReadNote>& notes,
+                           const std::function<void(std::string_view)>* done = nullptr);
+// The same as a stream: in pieces of a few megabytes, one core's at a
+// time each, `done` told of each piece read (the records hold nothing of
+// the bytes). A piece whose end falls inside a record spanning lines
+// makes the file read whole, as ReadResultsBatches does.
+void ReadResultsStream(std::string_view bytes, const std::string& source,
+                       std::vector<std::vector<ResultRecord>>& batches,
+                       std::vector<ReadNote>& notes,
+                       const std::function<void(std::string_view)>& done);
 
 // "2026-01-05T09:00:12+07:00" as seconds since 1970-01-01 UTC; false for
 // anything else.

@@ -16,8 +16,8 @@ std::string Content(const ResultRecord& r) {
   std::string text = std::to_string(r.started) + "," + std::to_string(r.startedOffset) + "," +
                      std::to_string(r.ended) + "," + std::to_string(r.endedOffset) + "," +
                      std::to_string(r.seconds) + "," + std::to_string(r.right) + ",";
-  for (std::string_view field : {std::string_view(r.computer), std::string_view(r.user), r.testFile,
-                                 r.testSha256, std::string_view(r.answers), r.keys}) {
+  for (std::string_view field : {r.computer.view(), r.user.view(), r.testFile.view(),
+                                 r.testSha256.view(), r.answers, r.keys.view()}) {
     text += std::to_string(field.size()) + ":";
     text += field;
   }

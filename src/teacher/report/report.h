@@ -46,6 +46,17 @@ struct ReportFacts {
   // its own (classListCsv names it) rather than on the page.
   int pageListLimit = 500;
   std::string classListCsv;
+  // The indicator codes of each question (UTF-8), from the test file's
+  // "#CODE" lines; the criterion that reaches one, and on the whole test
+  // for the B index. `criterion`: the report is read against a criterion
+  // (the test names indicators, or KHOSOB.INI sets indicator-pass), and
+  // gives the B index beside r.
+  std::vector<std::vector<std::string>> indicatorCodes;
+  int indicatorPass = 60;
+  bool criterion = false;
+  // Where the page's form to score again is sent (a server's own path);
+  // empty: the page has no form, as a file printed or saved.
+  std::string rescoreAction;
 };
 
 // A question's answer label c (1 to 5) as its test shows it: "ก", "A", "a"
@@ -90,6 +101,13 @@ std::string BandScaleText();
 std::string ScalesThai(const GradeScale& scale);
 // A repeat left out, in words: "10001 R.csv:7 (นับ R.csv:2 ซึ่งเริ่มก่อน)".
 std::string RepeatText(const Repeat& repeat);
+
+// What was changed after the test, a line per change, with the line that
+// says why the scores differ from those the candidates saw first; none
+// when nothing was changed.
+std::vector<std::string> ChangeLines(const TestAnalysis& test, const ReportFacts& facts);
+// The score a candidate saw, "15/20", when the report's differs; "" else.
+std::string SeenScoreText(const TestAnalysis& test, const ResultRecord& record);
 
 // The class list as CSV for a spreadsheet, byte-order mark first.
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts);

@@ -6,7 +6,7 @@
 
 namespace tst {
 
-bool AllDigits(const std::string& s) {
+bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -72,9 +72,9 @@ class RosterSink : public CsvRecordSink {
 
 }  // namespace
 
-const RosterEntry* Roster::Find(const std::string& studentId) const {
+const RosterEntry* Roster::Find(std::string_view studentId) const {
   if (studentId.empty() || byId.empty()) return nullptr;
-  const auto found = byId.find(Key(studentId));
+  const auto found = byId.find(Key(std::string(studentId)));
   return found == byId.end() ? nullptr : &found->second;
 }
 

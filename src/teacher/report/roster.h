@@ -14,7 +14,7 @@
 namespace tst {
 
 // True for a student number of digits alone (not empty).
-bool AllDigits(const std::string& s);
+bool AllDigits(std::string_view s);
 
 struct RosterEntry {
   std::string id;  // as the roster writes it
@@ -29,7 +29,7 @@ struct Roster {
   bool given = false;                     // a roster was read
   // The entry of a student number, or nullptr. A number of digits only is
   // found without its leading zeros too, as a spreadsheet may drop them.
-  const RosterEntry* Find(const std::string& studentId) const;
+  const RosterEntry* Find(std::string_view studentId) const;
   Roster() = default;
   Roster(const Roster&) = delete;  // `order` points into `byId`
   Roster& operator=(const Roster&) = delete;

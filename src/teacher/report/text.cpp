@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "teacher/report/indicators.h"
 #include "teacher/report/parallel.h"
 #include "teacher/report/report.h"
 
@@ -134,6 +135,24 @@ void PrintRosterVerdicts(const TestAnalysis& t, const Roster& roster, const Repo
   }
 }
 
+// The indicators' part: per code its questions, the class's mean percent
+// and how many reached it.
+void PrintIndicators(const TestAnalysis& t, const ReportFacts& facts, std::FILE* out) {
+  const IndicatorReport report = AnalyseIndicators(t, facts.indicatorCodes, facts.indicatorPass);
+  if (report.indicators.empty()) return;
+  Line(out, "");
+  Line(out, "ผลตามตัวชี้วัด (ผ่านเมื่อตอบถูกอย่างน้อยร้อยละ " + std::to_string(report.passPercent) +
+                " ของข้อในตัวชี้วัดที่ได้ทำ)");
+  Line(out, Left("ตัวชี้วัด", 20) + Left("ข้อ", 20) + Right("ร้อยละเฉลี่ย", 13) + Right("ผ่าน", 12));
+  for (const IndicatorFigures& f : report.indicators) {
+    std::string questions;
+    for (int q : f.questions) questions += (questions.empty() ? "" : ", ") + std::to_string(q);
+    Line(out, Left(f.code, 20) + Left(questions, 20) +
+                  Right(f.students > 0 ? Fixed2(f.meanPercent) : "-", 13) +
+                  Right(std::to_string(f.reached) + "/" + std::to_string(f.students) + " คน", 12));
+  }
+}
+
 }  // namespace
 
 void PrintTextReport(const TestAnalysis& t, const Roster& roster, std::FILE* out) {
@@ -155,6 +174,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
     Line(out, "ฉบับอื่นของไฟล์ข้อสอบนี้ " + std::to_string(t.otherVersions) + " ฉบับ รวม " +
                   std::to_string(t.otherVersionRecords) + " รายการ แยกไว้ ไม่นำมารวมในรายงานนี้");
   for (const OtherVersion& other : t.others) Line(out, "  " + OtherVersionThai(other));
+  for (const std::string& change : ChangeLines(t, facts)) Line(out, change);
   Line(out, "");
   Line(out, "จำนวนผู้สอบ (n): " + std::to_string(t.records) + " คน   ข้อสอบ " +
                 (t.questionsEach > 0 ? std::to_string(t.questionsEach) + " ข้อ"
@@ -193,15 +213,23 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   const int classColumn = ColumnFor(classes, 8);
   Line(out, Left("เลขประจำตัวนักเรียน", kIdColumn) + Left("ชื่อ", nameColumn) + Left("ชั้น", classColumn) +
                 Right("คะแนน", 7) + Right("ร้อยละ", 8) + "  " + Left("ผลการสอบ", 9) +
-                Right("เกรด", 5) + Right("เวลาที่ใช้", 10));
+                Right("เกรด", 5) + Right("เวลาที่ใช้", 10) +
+                (t.changes.empty() ? "" : Right("คะแนนที่เห็น", 14)));
   // A district's list is written by several cores at once, each a run of
   // lines into a text of its own, then printed in order.
   const size_t parts = list.size() >= 20000 ? ReportThreads() : 1;
   std::vector<std::string> texts(parts);
   const GradeScale& scale = facts.grades;
-  auto write = [&list, &texts, parts, &scale, nameColumn, classColumn](size_t part) {
+  // The list goes out in rounds of a bounded number of lines, so that a
+  // district's list is never held as text whole.
+  constexpr size_t kRoundLines = 2048;
+  size_t roundFrom = 0, roundTo = 0;
+  auto write = [&list, &texts, parts, &scale, &t, &roundFrom, &roundTo, nameColumn,
+                classColumn](size_t part) {
     std::string& rows = texts[part];
-    const size_t from = list.size() * part / parts, to = list.size() * (part + 1) / parts;
+    rows.clear();
+    const size_t n = roundTo - roundFrom;
+    const size_t from = roundFrom + n * part / parts, to = roundFrom + n * (part + 1) / parts;
     rows.reserve((to - from) * 80);
     std::string bandCells[6];
     for (int b = 1; b <= 5; ++b) PutLeft(bandCells[b], BandWord(b), 9);
@@ -224,16 +252,24 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       rows += "  ";
       rows += bandCells[r.band];
       rows += gradeCells[scale.Of(r.percent)];
-      PutRight(rows, Duration(r.seconds), 10);
+      // A sheet read from paper took no time on a computer: it says so.
+      PutRight(rows, r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds), 10);
+      // The score the candidate saw, where scoring again changed it.
+      if (!t.changes.empty()) PutRight(rows, SeenScoreText(t, r), 14);
+      // A resumed attempt: how often, and the time lost between.
       if (r.resumed > 0) rows += "  " + ResumeNote(r);
+      while (!rows.empty() && rows.back() == ' ') rows.pop_back();
       rows += '\n';
     }
   };
-  std::vector<std::thread> writers;
-  for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
-  write(0);
-  for (std::thread& w : writers) w.join();
-  for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+  for (roundFrom = 0; roundFrom < list.size(); roundFrom = roundTo) {
+    roundTo = std::min(list.size(), roundFrom + kRoundLines * parts);
+    std::vector<std::thread> writers;
+    for (size_t part = 1; part < parts; ++part) writers.emplace_back(write, part);
+    write(0);
+    for (std::thread& w : writers) w.join();
+    for (const std::string& rows : texts) std::fwrite(rows.data(), 1, rows.size(), out);
+  }
   PrintRosterVerdicts(t, roster, facts, out);
 
   Line(out, "");
@@ -246,7 +282,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
   // The choice columns headed by the labels most questions show.
   const int columns = AnswerColumns(t);
   const int headQuestion = CommonLabelQuestion(facts);
-  std::string head = Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7);
+  std::string head = Right("ข้อ", 4) + Right("เฉลย", 5) + Right("p", 7) + Right("r", 7) +
+                     (facts.criterion ? Right("B", 7) : "");
   if (group == 0) head += Right("กลุ่ม", 6);
   for (int c = 1; c <= columns; ++c) head += Right(AnswerLabel(facts, headQuestion, c), 6);
   Line(out, head + Right("ไม่ตอบ", 8) + "  หมายเหตุ");
@@ -254,6 +291,7 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
     std::string line = Right(std::to_string(item.question), 4) + Right(KeyLabel(facts, item), 5) +
                        Right(item.hasFigures ? Fixed2(item.p) : "-", 7) +
                        Right(item.hasR ? Fixed2(item.r) : "-", 7);
+    if (facts.criterion) line += Right(item.hasB ? Fixed2(item.b) : "-", 7);
     if (group == 0) line += Right(item.hasR ? std::to_string(item.group) : "-", 6);
     // No count under an answer the question does not have (a question of
     // four answers in a test with some of five).
@@ -266,6 +304,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
     if (!notes.empty()) line += "  " + notes;
     Line(out, line);
   }
+  if (facts.criterion) Line(out, BIndexRule(facts.indicatorPass));
+  PrintIndicators(t, facts, out);
 }
 
 }  // namespace tst

@@ -6,9 +6,11 @@
 #include "classroom/sha256.h"
 #include "figure/png_write.h"
 #include "platform/diskio.h"
+#include "screen/displaycode.h"
 #include "teacher/check_pictures.h"
 #include "teacher/check_under_settings.h"
 #include "teacher/loaded_test.h"
+#include "testengine/question_indicators.h"
 #include "testengine/questionpage.h"
 
 namespace tst {
@@ -90,12 +92,17 @@ CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes)
   std::string_view folder, base;
   SplitAtLastSeparator(path, folder, base);
   test.name = UpperAscii(std::string(base));
+  test.folder = std::string(folder);
   test.sha = Sha256Hex(bytes);
   const LoadedTest loaded = ReadAsProgram(path);
   const ClassroomSettings settings = SettingsBeside(path);
   for (const LoadedQuestion& q : loaded.questions) {
     test.answersOffered.push_back(std::min(CountAnswerLines(q.record), kMaxAnswers));
     test.labelStyles.push_back(FindLabelStyle(q.record));
+    std::vector<std::string> codes;
+    for (const std::string& code : IndicatorCodes(q.record))
+      codes.push_back(Printable(displaycode::DecodeToUtf8(code)));
+    test.indicatorCodes.push_back(std::move(codes));
     QuestionPicture picture;
     test.pictures.push_back(ShownPicture(path, loaded, q, settings, picture)
                                 ? EncodePng(picture.colour, kPagePalette)
@@ -128,16 +135,8 @@ ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name) {
 }
 
 TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
-                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats) {
-  // This content's records first, then the other versions of the name.
-  std::vector<const ResultRecord*> all = version.records;
-  const auto group = tests.find(version.name);
-  if (group != tests.end())
-    for (const auto& [sha, versionRecords] : group->second.versions)
-      if (sha != version.sha) all.insert(all.end(), versionRecords.begin(), versionRecords.end());
-  std::vector<Repeat> found;
-  std::vector<const ResultRecord*> allInClassOrder;
-  const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats,
+                            const Rescore* rescore) {
   // The records of this content are told by their hash (one shared text
   // for all records of a content).
   const char* shared =
@@ -146,26 +145,58 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
     return r->testSha256.data() == shared || r->testSha256 == version.sha;
   };
   std::vector<const ResultRecord*> counted, countedInClassOrder;
-  counted.reserve(kept.size());
-  countedInClassOrder.reserve(kept.size());
   int otherRecords = 0;
   std::set<std::string_view> otherVersions;
   std::vector<OtherVersion> others;
-  for (const ResultRecord* r : kept) {
-    if (ofThis(r)) {
-      counted.push_back(r);
-    } else {
-      ++otherRecords;
-      otherVersions.insert(r->testSha256);
-      AddOther(others, r->testSha256, r);
+  {
+    // This content's records first, then the other versions of the name
+    // (a copy only when there are others). What is worked out here is let
+    // go of before the analysis: at a district's scale each list of the
+    // records is megabytes.
+    std::vector<const ResultRecord*> withOthers;
+    const auto group = tests.find(version.name);
+    if (group != tests.end() && group->second.versions.size() > 1) {
+      withOthers = version.records;
+      for (const auto& [sha, versionRecords] : group->second.versions)
+        if (sha != version.sha)
+          withOthers.insert(withOthers.end(), versionRecords.begin(), versionRecords.end());
     }
+    const std::vector<const ResultRecord*>& all = withOthers.empty() ? version.records : withOthers;
+    std::vector<Repeat> found;
+    std::vector<const ResultRecord*> allInClassOrder;
+    const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
+    counted.reserve(kept.size());
+    countedInClassOrder.reserve(kept.size());
+    for (const ResultRecord* r : kept) {
+      if (ofThis(r)) {
+        counted.push_back(r);
+      } else {
+        ++otherRecords;
+        otherVersions.insert(r->testSha256);
+        AddOther(others, r->testSha256, r);
+      }
+    }
+    for (const ResultRecord* r : allInClassOrder)
+      if (ofThis(r)) countedInClassOrder.push_back(r);
+    for (const Repeat& rep : found)
+      if (ofThis(rep.left)) repeats.push_back(rep);
   }
-  for (const ResultRecord* r : allInClassOrder)
-    if (ofThis(r)) countedInClassOrder.push_back(r);
-  for (const Repeat& rep : found)
-    if (ofThis(rep.left)) repeats.push_back(rep);
   if (counted.empty()) return TestAnalysis{};
-  TestAnalysis analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  TestAnalysis analysis;
+  if (rescore != nullptr && !rescore->Empty()) {
+    // The counted records scored again, as copies in their order.
+    std::shared_ptr<RescoredRecords> rescored = RescoreRecords(counted, *rescore);
+    std::vector<const ResultRecord*> copies;
+    copies.reserve(counted.size());
+    for (const ResultRecord& r : rescored->records) copies.push_back(&r);
+    // The class list's order is worked out again on the copies: it goes by
+    // the student number, the start, the file and the line, which they keep.
+    analysis = Analyse(copies, answersOffered, nullptr, rescore);
+    analysis.changes = rescore->changes;
+    analysis.rescored = std::move(rescored);
+  } else {
+    analysis = Analyse(counted, answersOffered, &countedInClassOrder);
+  }
   analysis.otherVersions = static_cast<int>(otherVersions.size());
   analysis.otherVersionRecords = otherRecords;
   analysis.others = std::move(others);

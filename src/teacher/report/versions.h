@@ -44,6 +44,8 @@ struct CurrentTest {
   std::vector<int> answersOffered;
   std::vector<int> labelStyles;
   std::vector<std::vector<uint8_t>> pictures;
+  std::vector<std::vector<std::string>> indicatorCodes;  // each question's, UTF-8
+  std::string folder;  // where the file lies ("" for here, else ending in a slash)
 };
 CurrentTest DescribeCurrentTest(const std::string& path, std::string_view bytes);
 
@@ -66,8 +68,11 @@ ReportedVersion ChosenOf(const TestFileGroups& tests, const std::string& name);
 // first record of a student counts, under whichever version it is), the
 // other versions counted apart. `repeats` gets the records of this version
 // left out. The analysis has no records when every one repeats another.
+// `rescore`, when given and not empty, scores the counted records again by
+// its changes (the repeats are told by the records as they are).
 TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& version,
-                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats);
+                            const std::vector<int>& answersOffered, std::vector<Repeat>& repeats,
+                            const Rescore* rescore = nullptr);
 
 // ASCII letters in capitals, the rest as it is.
 std::string UpperAscii(std::string text);

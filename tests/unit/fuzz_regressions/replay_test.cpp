@@ -15,6 +15,7 @@
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/lab_names_target.h"
 #include "../../../fuzz/lab_request_target.h"
+#include "../../../fuzz/paper_sheet_target.h"
 #include "../../../fuzz/pending_target.h"
 #include "../../../fuzz/question_picture_target.h"
 #include "../../../fuzz/screenimage_target.h"
@@ -88,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"web_open", fuzzsupport::FuzzWebOpen},
                       Case{"web_records", fuzzsupport::FuzzWebRecords},
                       Case{"lab_request", fuzzsupport::FuzzLabRequest},
-                      Case{"lab_names", fuzzsupport::FuzzLabNames}),
+                      Case{"lab_names", fuzzsupport::FuzzLabNames},
+                      Case{"paper_sheet", fuzzsupport::FuzzPaperSheet},
+                      Case{"paper_versions", fuzzsupport::FuzzPaperVersions}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

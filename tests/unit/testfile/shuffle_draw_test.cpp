@@ -122,6 +122,10 @@ TEST(AnswerOrderTest, WhichQuestionsKeepTheirOrder) {
       {{"Q", "1. a", "2. b", "3. c", "4. d", "5. e", "1. f"}, false, AnswerOrder::kLabelsRepeat},
       {{"Q", "A. x", "  and more of x", "B. y"}, false, AnswerOrder::kOtherLineBetween},
       {{"Q", "A. x", "B. y", "Hint: think"}, false, AnswerOrder::kOtherLineBetween},
+      // A line of indicator codes is the teacher's, empty on the page.
+      {{"Q", "A. x", "B. y", "#ว2.1-ม.2/3 #ว2.1-ม.2/4"}, false, AnswerOrder::kMayShuffle},
+      {{"Q", "A. x", "#ว2.1-ม.2/3", "B. y"}, false, AnswerOrder::kMayShuffle},
+      {{"Q", "A. x", "B. y", "# not a code"}, false, AnswerOrder::kOtherLineBetween},
       {{"Q", "ก. หนึ่ง", "ข. สอง", "ค. ถูกทุกข้อ"}, false, AnswerOrder::kNamesOthers},
       {{"Q", "A. x", "B. y", "C. All of the above"}, false, AnswerOrder::kNamesOthers},
   };

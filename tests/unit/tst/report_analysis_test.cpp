@@ -277,7 +277,7 @@ TEST(ReportFormat, FiguresTimesAndTheClassListOrder) {
   const tst::TestAnalysis t = tst::Analyse(read.All(), {});
   std::vector<std::string> order;
   for (const tst::ClassRow& row : tst::ClassList(t, tst::Roster{}))
-    order.push_back(row.record->studentId + "@" + std::to_string(row.record->line));
+    order.push_back(std::string(row.record->studentId) + "@" + std::to_string(row.record->line));
   EXPECT_EQ(order, (std::vector<std::string>{"9@4", "010@7", "10@3", "A7@6", "@5", "@2"}));
 }
 

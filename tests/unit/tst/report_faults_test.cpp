@@ -107,7 +107,7 @@ std::string Outcome(const std::vector<std::vector<tst::ResultRecord>>& batches,
   std::string out;
   for (const auto& batch : batches)
     for (const tst::ResultRecord& r : batch)
-      out += std::to_string(r.line) + " " + r.studentId + " " + std::string(r.testFile) + " " +
+      out += std::to_string(r.line) + " " + std::string(r.studentId) + " " + std::string(r.testFile) + " " +
              std::string(r.answers) + "\n";
   for (const tst::ReadNote& n : notes) out += tst::NoteText(n) + "\n";
   return out;

@@ -38,10 +38,11 @@ TEST(PageRecords, QuotedFieldsKeepTheColumnsInTheirPlaces) {
   EXPECT_EQ(tests[1].file, "MATH.TST");
   EXPECT_EQ(tests[1].sha, kShaB);
   EXPECT_EQ(tests[1].records, 2);
+  EXPECT_EQ(tests[0].keys, "11");  // the keys as recorded, for scoring again
   EXPECT_EQ(teacherpage::TestsRecordedJson(tests),
             "[{\"file\":\"SCIM2.TST\",\"sha\":\"" + kShaA +
-                "\",\"records\":2},{\"file\":\"MATH.TST\",\"sha\":\"" + kShaB +
-                "\",\"records\":2}]");
+                "\",\"records\":2,\"keys\":\"11\"},{\"file\":\"MATH.TST\",\"sha\":\"" + kShaB +
+                "\",\"records\":2,\"keys\":\"11\"}]");
 
   // The records of one test, with the header and the damaged line (the
   // report names it); a record over two lines goes whole.

@@ -10,7 +10,7 @@ const khosobTeacher = (() => {
   if (!root || khosobClassSite.data) return null; // a class site has no teacher's page
 
   const parts = { "#teacher": "test", "#teacher-settings": "settings", "#teacher-site": "site",
-    "#teacher-report": "report" };
+    "#teacher-report": "report", "#teacher-paper": "paper" };
   const params = new URLSearchParams(location.search);
   const text = $("test-text");
   const textKey = "khosob-teacher-text", settingsKey = "khosob-teacher-settings",
@@ -541,12 +541,13 @@ const khosobTeacher = (() => {
   // khosob-tst report itself, on the files chosen, in a folder of the page's
   // own: results files, a roster and the test, told apart by what they hold.
   const reportFolder = "/tmp/khosob-report";
-  let chosen = []; // {name, bytes, kind: "results" | "roster" | "test"}
+  let chosen = []; // {name, bytes, kind: "results" | "roster" | "test" | "settings" | "keys"}
   let made = null; // {html, items}
   function kindOf(name, bytes) {
     const head = new TextDecoder().decode(bytes.subarray(0, 64)).replace(/^\uFEFF/, "");
     if (/^format,/.test(head)) return "results";
     if (/^student_id,/i.test(head)) return "roster";
+    if (/^keys\.csv$/i.test(name) || /^question,(keys|drop)/i.test(head)) return "keys";
     if (/\.ini$/i.test(name)) return "settings";
     if (/\.tst$/i.test(name)) return "test";
     return /\.csv$/i.test(name) ? "results" : "test";
@@ -570,8 +571,10 @@ const khosobTeacher = (() => {
     for (const f of chosen.filter((c) => c.kind === "results")) {
       for (const t of recordedTests(f)) {
         const key = upper(t.file) + " " + t.sha;
-        const g = groups.get(key) || { file: t.file, sha: t.sha, count: 0 };
+        const g = groups.get(key) || { file: t.file, sha: t.sha, count: 0, keys: "" };
         g.count += t.records;
+        // The keys as recorded: those of the record with the most places.
+        if (t.keys.length > g.keys.length) g.keys = t.keys;
         groups.set(key, g);
       }
     }
@@ -586,7 +589,8 @@ const khosobTeacher = (() => {
     }));
   }
   function listChosen() {
-    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง" };
+    const words = { results: "ผลสอบ", roster: "รายชื่อ", test: "ข้อสอบ", settings: "ค่าที่ตั้ง",
+      keys: "เฉลยใหม่" };
     $("report-chosen").textContent = "";
     for (const f of chosen) {
       const item = document.createElement("li");
@@ -605,6 +609,68 @@ const khosobTeacher = (() => {
     }
     if (Array.from(select.options).some((o) => o.value === before)) select.value = before;
     $("report-test-choice").hidden = tests.length < 2;
+    showRescore();
+  }
+  // Scoring again: per question of the test reported, the answers that
+  // count as right (the recorded key ticked) and whether it is left out;
+  // each change goes to the report as --key or --drop.
+  let rescoreOf = ""; // the test the rows are of
+  function reportedTest() {
+    const tests = testsInRecords();
+    const wanted = tests.length > 1 ? $("report-test").value : "";
+    return tests.find((t) => upper(t.file) + " " + t.sha === wanted) || tests[0];
+  }
+  function showRescore() {
+    const test = reportedTest();
+    $("report-rescore").hidden = !test;
+    if (!test) return;
+    const of = upper(test.file) + " " + test.sha;
+    if (of === rescoreOf) return;
+    rescoreOf = of;
+    const rows = $("report-rescore-rows");
+    rows.textContent = "";
+    Array.from(test.keys).forEach((key, i) => {
+      const row = document.createElement("tr");
+      row.dataset.question = String(i + 1);
+      row.dataset.key = key;
+      const number = document.createElement("td");
+      number.textContent = String(i + 1);
+      const answers = document.createElement("td");
+      for (let a = 1; a <= 5; a++) {
+        const label = document.createElement("label");
+        const box = document.createElement("input");
+        box.type = "checkbox";
+        box.value = String(a);
+        box.checked = key === String(a);
+        box.addEventListener("change", () => makeReport());
+        label.append(box, " " + "กขคงจ"[a - 1] + " ");
+        answers.appendChild(label);
+      }
+      const drop = document.createElement("td");
+      const box = document.createElement("input");
+      box.type = "checkbox";
+      box.className = "drop";
+      box.setAttribute("aria-label", "ตัดข้อ " + (i + 1) + " ออก");
+      box.addEventListener("change", () => makeReport());
+      drop.appendChild(box);
+      row.append(number, answers, drop);
+      rows.appendChild(row);
+    });
+  }
+  function rescoreArgs() {
+    const args = [];
+    for (const row of $("report-rescore-rows").rows) {
+      const q = row.dataset.question;
+      if (row.querySelector("input.drop").checked) {
+        args.push("--drop", q);
+        continue;
+      }
+      const ticked = Array.from(row.querySelectorAll("input:not(.drop)"))
+        .filter((b) => b.checked).map((b) => b.value);
+      // No box ticked: the question as recorded.
+      if (ticked.length && ticked.join(",") !== row.dataset.key) args.push("--key", q + "=" + ticked.join(","));
+    }
+    return args;
   }
   // `startedAt`: when the files were chosen (the measure of the benchmark).
   function makeReport(startedAt = performance.now()) {
@@ -636,7 +702,16 @@ const khosobTeacher = (() => {
       const name = place(chosenTest.file);
       FS.writeFile(reportFolder + "/" + name, testFile.bytes);
       args.push("--test", name);
+      // The changes of key kept beside the test.
+      const keysFile = chosen.find((c) => c.kind === "keys");
+      if (keysFile) {
+        taken.add("KEYS.CSV");
+        FS.writeFile(reportFolder + "/KEYS.CSV", keysFile.bytes);
+      }
     }
+    // The changes chosen on the page, after those of KEYS.CSV: of the test
+    // chosen, whose records alone the report is given without its file.
+    args.push(...rescoreArgs());
     const roster = chosen.find((c) => c.kind === "roster");
     const outputs = ["report.html", "items.csv"].map((name) => {
       taken.add(name.toUpperCase());
@@ -721,9 +796,18 @@ const khosobTeacher = (() => {
     $("report-drop").classList.remove("over");
     addReportFiles(e.dataTransfer.files);
   });
-  $("report-test").addEventListener("change", () => makeReport());
+  $("report-test").addEventListener("change", () => {
+    showRescore();
+    makeReport();
+  });
+  $("report-rescore-undo").addEventListener("click", () => {
+    rescoreOf = "";
+    showRescore();
+    makeReport();
+  });
   $("report-clear").addEventListener("click", () => {
     chosen = [];
+    rescoreOf = "";
     listChosen();
     made = null;
     for (const id of ["report-print", "report-save", "report-items"]) $(id).disabled = true;
@@ -758,5 +842,6 @@ const khosobTeacher = (() => {
   }
   showPart();
   Module.postRun = (Module.postRun || []).concat([start]);
-  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles };
+  return { check, openTestBytes, goToLine, settingsText, readSettings, addReportFiles, testName,
+    withStrings, withBytes, download };
 })();
