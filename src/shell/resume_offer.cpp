@@ -110,9 +110,21 @@ LenString<160> TwoDigits(int n) {
   return LenString<160>(s);
 }
 
+// A name of the system (UTF-8) in the display code: a Thai login as it
+// reads; what has no code there is left out, never drawn as stray glyphs.
+LenString<160> Shown(const std::string& utf8) {
+  std::string code;
+  displaycode::EncodeError err;
+  if (displaycode::EncodeUtf8(utf8, code, err)) return LenString<160>(code);
+  std::string ascii;
+  for (char c : utf8)
+    if (c > 0x20 && c < 0x7F && c != '\\' && c != '`') ascii += c;
+  return LenString<160>(ascii);
+}
+
 LenString<160> Who(const AttemptJournal& j) {
-  if (!j.studentId.empty()) return kWhoLead + kStudentLead + LenString<160>(j.studentId);
-  return kWhoLead + LenString<160>(j.user.empty() ? j.computer : j.user);
+  if (!j.studentId.empty()) return kWhoLead + kStudentLead + Shown(j.studentId);
+  return kWhoLead + Shown(j.user.empty() ? j.computer : j.user);
 }
 
 LenString<160> When(const AttemptJournal& j) {

@@ -85,6 +85,16 @@ IFS=, read -r _ started ended _ _ _ _ _ _ _ _ _ seconds _ <<<"$line"
 grep -Eq "ทำต่อ 1 ครั้ง เสียเวลา (29:5[0-9]|30:0[0-9])$" "$d/report" ||
   fail "the class list does not show the resume and the time lost: $(grep -A3 รายชื่อผู้สอบ "$d/report")"
 
+# --- Whose attempt: a Thai login is shown as it reads -----------------------------
+new_folder login 'shuffle-questions = no\n'
+run "2026-01-05 09:00:00" "Enter Right cut"
+journal=$(find "$d/data" -name '*.jnl')
+# The journal sealed again as the program seals it, with another login.
+body=$(sed -n '/^seal /q;p' "$journal" | sed 's/^user .*/user สมชาย/')
+{ printf '%s\n' "$body"; printf 'seal %s\n' "$(printf '%s\n' "$body" | sha256sum | cut -d' ' -f1)"; } >"$journal"
+run "2026-01-05 09:30:00" "Y Ctrl-C y Enter Esc Esc"
+texts | grep -qx "ผู้สอบ: สมชาย" || fail "login: the Thai login is not shown as it reads: $(texts | grep ผู้สอบ)"
+
 # --- A changed test: refused, named, and recorded as not handed in ---------------
 new_folder changed
 run "2026-01-05 09:00:00" "Enter Right cut"
