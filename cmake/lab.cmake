@@ -37,6 +37,7 @@ endif()
 add_library(kh_lab STATIC ${lab_dir}/lab_command.cpp ${lab_dir}/lab_server.cpp
             ${lab_dir}/lab_http.cpp ${lab_dir}/lab_folder.cpp
             ${lab_dir}/lab_board.cpp ${lab_dir}/lab_pages.cpp ${lab_dir}/lab_report.cpp
+            ${lab_dir}/lab_attempts.cpp
             ${lab_system} ${lab_forward})
 find_package(Threads REQUIRED)
 target_link_libraries(kh_lab PUBLIC kh_lab_request kh_teacher kh_district_core Threads::Threads)

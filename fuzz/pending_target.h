@@ -49,7 +49,8 @@ inline int FuzzPendingDelivery(const uint8_t* data, size_t size) {
   const size_t end = rest.find('\n');
   std::string_view first = rest.substr(0, end);
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-  if (first == kResultsHeader)
+  // A pending file kept before format 2 begins with the header of format 1.
+  if (first == kResultsHeader || first == kResultsHeaderFormat1)
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   const std::string moved(rest);
   if (before == 0) {

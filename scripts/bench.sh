@@ -7,6 +7,13 @@
 #                      answers it, median and worst over a scripted test
 #                      (keys sent with xdotool; skipped without it)
 #                                                            goal < 16 ms
+#   journal per answer the attempt's journal of a test of 50 questions written
+#                      whole (flushed, renamed) as at every changed answer,
+#                      in the user's data folder, median and worst of 200,
+#                      beside the key to frame above (whose frame comes
+#                      before the journal's write) and as a ratio to the
+#                      same bytes written without flush or rename; and the
+#                      countdown's clock line        goal: worst < 16 ms
 #   idle CPU           at rest on the main menu for 20 s     goal < 1% of a core
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
@@ -111,7 +118,8 @@ if ! dpkg -s "${ocr_packages[@]}" >/dev/null 2>&1; then
     echo "bench: the OCR tools could not be installed; the Thai reading is skipped" >&2
 fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud \
+  journal_bench >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -379,8 +387,13 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
     rates=$(/usr/bin/python3 scripts/thai-reading-score.py "$pages/read.txt") && reading+="$set $rates;"
   done
 fi
+# The journal where the program keeps it: on the computer's own disk.
+journal_dir=${XDG_DATA_HOME:-$HOME/.local/share}/khosob/bench-journal
+mkdir -p "$journal_dir"
+journal=$("$build/journal_bench" "$journal_dir" 200 | awk '{ printf "%s %s ", $2, $3 }')
+rm -rf "$journal_dir"
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
-  -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
+  -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" -v journal="$journal" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
   -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
@@ -396,6 +409,10 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
     if (l[4] > 0)
       row("  after a beep-first dialog", sprintf("%.1f ms worst (%d keys)", l[5], l[4]), "(its 100 ms beep comes first)")
   }
+  split(journal, jn, " ")
+  row("journal per answer, median/worst", sprintf("%.2f / %.2f ms (%.1f x a plain write)", jn[1], jn[2], jn[1] / jn[5]), "worst < 16 ms")
+  if (jn[2] >= 16) missed = 1
+  row("  a clock line, median/worst", sprintf("%.3f / %.3f ms", jn[3], jn[4]), "-")
   share = rest * 1000 / hz / (secs * 10)
   row("idle CPU, " secs " s on the menu", sprintf("%.2f%% of a core", share), "< 1%")
   if (share >= 1) missed = 1

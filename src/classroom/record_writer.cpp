@@ -227,7 +227,7 @@ std::string_view RecordsPart(std::string_view text) {
   const size_t end = text.find('\n');
   std::string_view first = text.substr(0, end);
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-  if (first == kResultsHeader)
+  if (first == kResultsHeader || first == kResultsHeaderFormat1)
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   return text;
 }
@@ -245,7 +245,7 @@ int CountRecords(std::string_view text) {
     }
     std::string_view line = text.substr(begin, i - begin);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && line != kResultsHeader) ++count;
+    if (!line.empty() && line != kResultsHeader && line != kResultsHeaderFormat1) ++count;
     begin = i + 1;
   }
   return count;

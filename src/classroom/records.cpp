@@ -58,11 +58,25 @@ LocalTime SecondsEarlier(const LocalTime& t, long seconds) {
 
 std::string RecordLine(const ResultRecord& r) {
   const std::string fields[] = {
-      std::to_string(kResultsFormat), IsoLocalTime(r.started),   IsoLocalTime(r.ended),
-      CsvField(r.computer),           CsvField(r.user),          CsvField(r.studentId),
-      CsvField(r.testFile),           CsvField(r.testSha256),    std::to_string(r.questions),
-      std::to_string(r.right),        std::to_string(r.percent), std::to_string(r.band),
-      std::to_string(r.seconds),      CsvField(r.answers),       CsvField(r.keys),
+      std::to_string(kResultsFormat),
+      IsoLocalTime(r.started),
+      IsoLocalTime(r.ended),
+      CsvField(r.computer),
+      CsvField(r.user),
+      CsvField(r.studentId),
+      CsvField(r.testFile),
+      CsvField(r.testSha256),
+      std::to_string(r.questions),
+      std::to_string(r.right),
+      std::to_string(r.percent),
+      std::to_string(r.band),
+      std::to_string(r.seconds),
+      CsvField(r.answers),
+      CsvField(r.keys),
+      std::to_string(r.resumed),
+      std::to_string(r.lostSeconds),
+      std::to_string(r.left),
+      std::to_string(r.leftSeconds),
   };
   std::string line;
   for (const std::string& field : fields) {

@@ -47,14 +47,30 @@ struct ResultRecord {
   long seconds = 0;
   std::string answers;  // one character per question, in the order of the file
   std::string keys;
+  // How often the attempt was resumed after a cut, or kNotHandedIn for an
+  // attempt cut short that the candidate chose not to go on with.
+  int resumed = 0;
+  long lostSeconds = 0;  // the time between the cuts and the resumes, not in `seconds`
+  // How often and how long the candidate left the test.
+  int left = 0;
+  long leftSeconds = 0;
 };
+// The `resumed` of an attempt cut short and never handed in: the report
+// lists it apart and scores it not.
+inline constexpr int kNotHandedIn = -1;
 
 // The first line of every results file, without its line end.
 inline constexpr std::string_view kResultsHeader =
     "format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,"
+    "percent,band,seconds,answers,keys,resumed,lost_seconds,left,left_seconds";
+// The header of format 1, which files written before begin with: a header
+// all the same wherever one is looked for.
+inline constexpr std::string_view kResultsHeaderFormat1 =
+    "format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,"
     "percent,band,seconds,answers,keys";
-// The value of the `format` column.
-inline constexpr int kResultsFormat = 1;
+// The value of the `format` column: 2 adds the last four columns to the
+// fifteen of format 1, whose meaning stays.
+inline constexpr int kResultsFormat = 2;
 
 // A field as RFC 4180 writes it: in double quotes (each one inside doubled)
 // when it holds a comma, a double quote, a CR or an LF; else as it is.

@@ -180,6 +180,12 @@ struct Reader {
                            "to keep the questions in the order of the file, or "
                            "\"shuffle-questions = yes\" for a new order in each session"),
             value);
+    } else if (SameTextNoCase(key, "resume")) {
+      if (!ReadYesNo(value, s.resumeAttempts))
+        Problem(TeacherMessage("resume = %s is left out: write \"resume = no\" to start every "
+                               "attempt afresh after a power cut, or \"resume = yes\" (the "
+                               "default) to offer to go on with it"),
+                value);
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem(TeacherMessage("questions = %s is left out: write how many questions each session "
@@ -213,8 +219,8 @@ struct Reader {
     } else {
       Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
                              "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
-                             "questions, and for the report school, subject, class, teacher, "
-                             "grades and indicator-pass"),
+                             "questions, resume, and for the report school, subject, class, "
+                             "teacher, grades and indicator-pass"),
               key);
     }
   }

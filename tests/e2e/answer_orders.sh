@@ -18,7 +18,9 @@ folder() {
   for q in 1 2 3; do
     printf '%s\r\n' "Q$q" "A. one" "B. two" "C. three" "D. four" "" "" "" "" "B"
   done >"$d/MAIN.TST"
-  printf '%s\r\n' "shuffle-answers = $2" "shuffle-questions = no" >"$d/KHOSOB.INI"
+  # Each start ends on a question page: `resume = no` keeps the next start
+  # from offering to go on with it.
+  printf '%s\r\n' "shuffle-answers = $2" "shuffle-questions = no" "resume = no" >"$d/KHOSOB.INI"
 }
 
 # The answer lines of the three question pages of one start at CLOCK, as one

@@ -187,8 +187,8 @@ def record(seat, test_file, sha, student, right=3, keys="11111", started="09:00:
     h, m, sec = (int(x) for x in started.split(":"))
     end = h * 3600 + m * 60 + sec + seconds
     ended = f"{end // 3600:02d}:{end // 60 % 60:02d}:{end % 60:02d}"
-    cols = [1, f"{today}T{started}+07:00", f"{today}T{ended}+07:00", seat, "", student,
-            test_file, sha, n, right, percent, band, seconds, answers, keys]
+    cols = [2, f"{today}T{started}+07:00", f"{today}T{ended}+07:00", seat, "", student,
+            test_file, sha, n, right, percent, band, seconds, answers, keys, 0, 0, 0, 0]
     return ",".join(field(c) for c in cols) + "\r\n"
 
 

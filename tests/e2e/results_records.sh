@@ -16,10 +16,11 @@ export XDG_DATA_HOME=$work/data
 
 [ -x "$runner" ] || { echo "FAIL: $runner is missing"; exit 1; }
 
-header='format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,percent,band,seconds,answers,keys'
-# One whole record: fifteen fields, the times with their offset, the answers
-# and keys one place per question.
-record_re='^1,[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2},[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2},[^,]*,[^,]*,[A-Za-z0-9]*,[^,]*,[0-9a-f]{64},[0-9]+,[0-9]+,[0-9]+,[1-5],[0-9]+,[-1-5.]+,[-1-5]+'$'\r''$'
+header='format,started,ended,computer,user,student_id,test_file,test_sha256,questions,right,percent,band,seconds,answers,keys,resumed,lost_seconds,left,left_seconds'
+# One whole record of format 2: the fifteen fields of format 1 (the times
+# with their offset, the answers and keys one place per question), then how
+# often it was resumed, the time lost, how often and how long it was left.
+record_re='^2,[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2},[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2},[^,]*,[^,]*,[A-Za-z0-9]*,[^,]*,[0-9a-f]{64},[0-9]+,[0-9]+,[0-9]+,[1-5],[0-9]+,[-1-5.]+,[-1-5]+,-?[0-9]+,[0-9]+,[0-9]+,[0-9]+'$'\r''$'
 
 # Two questions; the right answers are B and A.
 two_questions() {
@@ -79,7 +80,7 @@ host=$(hostname | tr -cd 'A-Za-z0-9_-')
 [ "$(wc -l <"$file")" -eq 2 ] || fail "plain: $(wc -l <"$file") lines"
 line=$(sed -n 2p "$file")
 echo "$line" | grep -Eq "$record_re" || fail "plain: not a whole record: $line"
-IFS=, read -r format started ended computer user student test_file sha questions right percent band seconds answers keys <<<"$line"
+IFS=, read -r format started ended computer user student test_file sha questions right percent band seconds answers keys resumed lost left left_seconds <<<"$line"
 # The virtual clock's day in the zone of TZ; the start is the end less the
 # seconds that the results screen showed.
 [ "${started%%T*}" = "2026-01-05" ] && [ "${started: -6}" = "+07:00" ] || fail "plain: started $started"
@@ -93,14 +94,16 @@ grep -Eq "ใช้เวลา[^	]*[^0-9]${seconds} วินาที$" "$work
 [ "$sha" = "$(sha256sum "$d/MAIN.TST" | cut -d' ' -f1)" ] || fail "plain: the digest is not of MAIN.TST"
 [ "$questions" = 2 ] || fail "plain: questions $questions"
 # The keys stay in file order, whatever order the session showed.
-[ "${keys%$'\r'}" = "21" ] || fail "plain: keys $keys"
+[ "$keys" = "21" ] || fail "plain: keys $keys"
+[ "$resumed,$lost,$left,${left_seconds%$'\r'}" = "0,0,0,0" ] ||
+  fail "plain: a session never cut says $resumed,$lost,$left,$left_seconds"
 case ${answers} in 2- | -2) ;; *) fail "plain: answers $answers" ;; esac
 grep -q "$notice\|$kept" "$work/trace" && fail "plain: the notice was shown"
 
 # A second session appends; the file is never begun again.
 TZ=Asia/Bangkok session "$d" ""
 [ "$(wc -l <"$file")" -eq 3 ] || fail "append: $(wc -l <"$file") lines"
-[ "$(grep -c "^1," "$file")" -eq 2 ] || fail "append: not two records"
+[ "$(grep -c "^2," "$file")" -eq 2 ] || fail "append: not two records"
 [ "$(grep -c format, "$file")" -eq 1 ] || fail "append: the header came twice"
 
 # Recording changes no screen: the menu and the results screen are the same
@@ -223,6 +226,10 @@ fi
 d=$work/lab
 new_folder "$d"
 mkdir "$d/RESULTS"
+# The records are what this case is about: no attempt's journal of forty
+# runs at once (kept in the folder's pending/ when the data folder cannot
+# take it) stands in the folder for a copy of it to catch half written.
+printf 'resume = no\n' >"$d/KHOSOB.INI"
 # A record cut short by a power failure stands at the end already.
 printf '\xef\xbb\xbf%s\r\n1,2026-01-05T09:0' "$header" >"$d/RESULTS/${host:-computer}.csv"
 pids=()

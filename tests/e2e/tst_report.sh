@@ -37,7 +37,7 @@ mkdir "$work/RESULTS"
 } >"$work/RESULTS/LAB-02.csv"
 {
   printf '%s\n' "format,started,ended,computer,seat"
-  printf '2,2026-01-05T09:04:00+07:00,later\n'
+  printf '3,2026-01-05T09:04:00+07:00,later\n'
 } >"$work/RESULTS/LAB-03.csv"
 printf '\xef\xbb\xbfstudent_id,name,class\r\n10002,สมหญิง รักเรียน,ม.3/1\r\n' >"$work/roster.csv"
 
@@ -53,7 +53,7 @@ grep -q "^10002 *สมหญิง รักเรียน *ม.3/1 *3/4" "$wo
 grep -q "^10003 *3/4" "$work/out" || fail "a number without a roster entry not shown as it is"
 grep -q "RESULTS/LAB-01.csv:5: 3 fields where a record has 15" "$work/err" ||
   fail "damaged line not named: $(cat "$work/err")"
-grep -q "RESULTS/LAB-03.csv: results of format 2" "$work/err" || fail "later format not named"
+grep -q "RESULTS/LAB-03.csv: results of format 3" "$work/err" || fail "later format not named"
 grep -q "ค่าความเชื่อมั่น KR-20: 0\.[0-9][0-9]$" "$work/out" || fail "no KR-20 line"
 
 # Two test files: each reported on standard output, but --csv needs --test.

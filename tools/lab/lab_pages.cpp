@@ -126,6 +126,8 @@ std::string BoardPage(bool thai) {
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
       ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
       ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
+      ",\"move\":" + JsonString(Tr("Move to seat…")) +
+      ",\"moveTo\":" + JsonString(Tr("Move the attempt of seat %s to which seat?")) +
       ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) +
       ",\"district\":" + JsonString(Tr("Records waiting to go to the district's database: %s")) +
       "}";
@@ -153,8 +155,16 @@ function settle(li,c){const b=document.createElement("button");b.textContent=fmt
       body:"student="+encodeURIComponent(c.student)+"&seat="+encodeURIComponent(c.seat)}).catch(()=>{});
     version=-1;};
   li.appendChild(document.createTextNode(" "));li.appendChild(b);}
-let version=-1;
-function draw(b){
+let version=-1,attempts=[],last=null;
+// The teacher moves the attempt of a computer that died to a spare seat,
+// whose page then offers to go on with it.
+function move(r,s){const b=document.createElement("button");b.textContent=T.move;
+  b.onclick=async()=>{const to=(prompt(fmt(T.moveTo,s.seat))||"").trim();if(!to)return;b.disabled=true;
+    await fetch("/board/move",{method:"POST",headers:{"Content-Type":"application/x-www-form-urlencoded"},
+      body:"from="+encodeURIComponent(s.seat)+"&to="+encodeURIComponent(to)}).catch(()=>{});
+    version=-1;};
+  const td=document.createElement("td");td.appendChild(b);r.appendChild(td);}
+function draw(b){last=b;
   $("counts").textContent=fmt(T.counts,b.handedIn,b.working);
   const table=$("seats");table.textContent="";
   if(!b.seats.length){const r=table.insertRow();cell(r,T.none);}
@@ -162,7 +172,8 @@ function draw(b){
   const body=table.createTBody();
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     cell(r,s.seat);cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
-    cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
+    cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");
+    if(!s.handedIn&&attempts.includes(s.seat))move(r,s);}}
   list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what),settle);
   list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
   const reports=$("reports");reports.textContent="";
@@ -182,7 +193,9 @@ async function look(){
       if(r.ok){$("problem").textContent="";const b=await r.json();
         // The records waiting for the district change apart from the room.
         if(b.districtWaiting!==undefined){$("district").hidden=false;$("district").textContent=fmt(T.district,String(b.districtWaiting));}
-        if(b.version!==version){version=b.version;draw(b);}}
+        const a=await fetch("/board/attempts",{cache:"no-store"}).then((x)=>x.ok?x.json():[]).catch(()=>[]);
+        const moved=JSON.stringify(a)!==JSON.stringify(attempts);attempts=a;
+        if(b.version!==version||moved){version=b.version;draw(b);}}
       else $("problem").textContent=T.lost;}
     catch(e){$("problem").textContent=T.lost;}
   }

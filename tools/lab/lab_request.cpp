@@ -183,6 +183,10 @@ bool SeatIsClean(std::string_view seat) {
          ResultsFileName(seat) == std::string(seat) + ".csv";
 }
 
+// The columns of a record of the program's format: format 1's fifteen, then
+// resumed, lost_seconds, left, left_seconds.
+constexpr size_t kRecordFields = 19;
+
 std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line) {
   if (line.size() < 2 || line.substr(line.size() - 2) != "\r\n") return std::nullopt;
   const std::string_view text = line.substr(0, line.size() - 2);
@@ -216,11 +220,11 @@ std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line) {
       }
     }
     fields.push_back(std::move(field));
-    if (fields.size() > 15) return std::nullopt;
+    if (fields.size() > kRecordFields) return std::nullopt;
     if (i >= text.size()) break;
     ++i;  // the comma
   }
-  if (fields.size() != 15) return std::nullopt;
+  if (fields.size() != kRecordFields) return std::nullopt;
   // Written as the program writes it, byte for byte: a line that the
   // writer's own quoting gives back, so that the same record is always the
   // same line.
@@ -267,8 +271,9 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
   }
   const std::vector<std::string>& c = *f;
   // format,started,ended,computer,user,student_id,test_file,test_sha256,
-  // questions,right,percent,band,seconds,answers,keys
-  if (c[0] != "1") {
+  // questions,right,percent,band,seconds,answers,keys,
+  // resumed,lost_seconds,left,left_seconds
+  if (c[0] != std::to_string(kResultsFormat)) {
     out.refusal = Tr("a record of another format");
     return out;
   }
@@ -340,6 +345,17 @@ Parsed<HandIn> ParseHandIn(std::string_view body) {
   r.seconds = h.seconds;
   r.answers = c[13];
   r.keys = c[14];
+  // An attempt not handed in says so with a resumed of -1.
+  const bool notHandedIn = c[15] == std::to_string(kNotHandedIn);
+  if ((!notHandedIn && !AllDigits(c[15])) || !AllDigits(c[16]) || !AllDigits(c[17]) ||
+      !AllDigits(c[18])) {
+    out.refusal = Tr("a record with a number that is not one");
+    return out;
+  }
+  r.resumed = notHandedIn ? kNotHandedIn : Number(c[15]);
+  r.lostSeconds = Number(c[16]);
+  r.left = Number(c[17]);
+  r.leftSeconds = Number(c[18]);
   // The writer writes the record itself: it must give back this very line.
   if (RecordLine(r) != record->second) {
     out.refusal = Tr("not one line of the results format");

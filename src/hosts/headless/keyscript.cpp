@@ -118,6 +118,12 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
+  if (word == "cut") {
+    ScriptItem item;
+    item.kind = ScriptItem::kCut;
+    items.push_back(item);
+    return true;
+  }
   if (word.starts_with("click:")) {
     // X,Y: two whole numbers within the larger of the two screens.
     std::string_view place = word.substr(6);
@@ -135,7 +141,7 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
-  why = "not a key name, type:, wait:, shot: or click:";
+  why = "not a key name, type:, wait:, shot:, click: or cut";
   return false;
 }
 

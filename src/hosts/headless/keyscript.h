@@ -9,6 +9,9 @@
 //               waits for a key
 //   click:X,Y   a click (or a tap) at page coordinates X,Y, as the next key:
 //               it becomes the keys of the region drawn there, or nothing
+//   cut         the process ends at once, as a power cut ends it: no
+//               handler runs and nothing is flushed that the program had
+//               not written (exit code 137, as a killed process)
 #pragma once
 
 #include <cstdint>
@@ -18,8 +21,11 @@
 
 #include "platform/host.h"
 
+// The exit code of `cut`.
+inline constexpr int kCutExitCode = 137;
+
 struct ScriptItem {
-  enum Kind { kKey, kWait, kShot, kClick } kind = kKey;
+  enum Kind { kKey, kWait, kShot, kClick, kCut } kind = kKey;
   BiosKey key;          // kKey
   int x = 0, y = 0;     // kClick
   uint64_t waitMs = 0;  // kWait

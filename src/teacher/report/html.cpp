@@ -510,7 +510,10 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            std::to_string(r.right) + "/" + std::to_string(r.questions) + "</td><td class=\"n\">" +
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
-           "</td><td class=\"n\">" + (r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds)) + "</td>" + after + "</tr>\n";
+           "</td><td class=\"n\">" +
+           (r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds)) +
+           (r.resumed > 0 ? "<br><small>" + Esc(ResumeNote(r)) + "</small>" : "") + "</td>" +
+           after + "</tr>\n";
     }
     h += "</tbody></table>\n";
   }

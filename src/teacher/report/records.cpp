@@ -175,6 +175,17 @@ class ResultsSink : public CsvRecordSink {
     std::string problem;
     ResultRecord record;
     if (Parse(f, record, problem)) {
+      // Cut short and never handed in: named apart, and not scored.
+      if (record.resumed == kNotHandedIn) {
+        notes_.push_back(
+            {source_, firstLine,
+             teacher::Fmt(teacher::Tr("an attempt cut short and not handed in (student %s, %s, "
+                                      "begun %s): not scored"),
+                          record.studentId.empty() ? "-" : std::string(record.studentId).c_str(),
+                          Printable(f[6]).c_str(),
+                          LocalTime(record.started, record.startedOffset).c_str())});
+        return true;
+      }
       record.source = sharedSource_;
       record.line = firstLine;
       records_.push_back(std::move(record));
@@ -222,18 +233,28 @@ class ResultsSink : public CsvRecordSink {
     }
     if (prefix && n == kResultsColumnCount && f[n - 1] == kResultsColumns[n - 1])
       return HeaderKind::kExact;
+    if (n == kResultsColumnCount2) {
+      bool two = true;
+      for (int i = 0; two && i < kResultsColumnCount2; ++i)
+        two = f[static_cast<size_t>(i)] == (i < kResultsColumnCount
+                                                ? kResultsColumns[i]
+                                                : kResultsColumns2[i - kResultsColumnCount]);
+      if (two) return HeaderKind::kExact;
+    }
     if (prefix) return HeaderKind::kDamaged;
     if (n == 0 || f[0] != "format") return HeaderKind::kMissing;
     return HeaderKind::kOther;
   }
 
   bool Parse(std::span<const std::string> f, ResultRecord& r, std::string& problem) {
-    if (f.size() != kResultsColumnCount) {
+    // A record of format 2 says so in its first field, and has four more.
+    const int columns = !f.empty() && f[0] == "2" ? kResultsColumnCount2 : kResultsColumnCount;
+    if (f.size() != static_cast<size_t>(columns)) {
       problem =
-          teacher::Fmt(f.size() < kResultsColumnCount
+          teacher::Fmt(f.size() < static_cast<size_t>(columns)
                            ? teacher::Tr("%d fields where a record has %d (a line cut short?)")
                            : teacher::Tr("%d fields where a record has %d"),
-                       static_cast<int>(f.size()), static_cast<int>(kResultsColumnCount));
+                       static_cast<int>(f.size()), columns);
       return false;
     }
     auto bad = [&](const char* column, const std::string& value, const char* what) {
@@ -242,8 +263,23 @@ class ResultsSink : public CsvRecordSink {
       return false;
     };
     int format = 0;
-    if (!SmallNumber(f[0], format, kResultsFormat, kResultsFormat))
+    if (!SmallNumber(f[0], format, 1, kResultsFormat))
       return bad("format", f[0], "a format number");
+    if (columns == kResultsColumnCount2) {
+      int resumed = 0, left = 0;
+      int64_t lost = 0, leftSeconds = 0;
+      if (f[15] == "-1")
+        resumed = kNotHandedIn;
+      else if (!SmallNumber(f[15], resumed, 0, 10000))
+        return bad("resumed", f[15], "a count of resumes");
+      if (!WholeNumber(f[16], lost, 0, 100000000))
+        return bad("lost_seconds", f[16], "a number of seconds");
+      if (!SmallNumber(f[17], left, 0, 1000000)) return bad("left", f[17], "a count");
+      if (!WholeNumber(f[18], leftSeconds, 0, 100000000))
+        return bad("left_seconds", f[18], "a number of seconds");
+      r.resumed = static_cast<int16_t>(resumed);
+      r.lostSeconds = static_cast<int32_t>(lost);
+    }
     if (!ParseTimestamp(f[1], r.started, r.startedOffset)) return bad("started", f[1], "a time");
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
     r.computer = computer_.Of(f[3]);
@@ -647,7 +683,7 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
     batches.resize(before);
     notes.push_back({source, 0,
                      teacher::Fmt(teacher::Tr("results of format %d, newer than this khosob-tst "
-                                              "reads (format 1); the file is left out"),
+                                              "reads (format 2); the file is left out"),
                                   sink.laterFormat)});
     return;
   }
@@ -655,7 +691,7 @@ void ReadResultsBatchesCut(std::string_view bytes, const std::string& source,
     batches.resize(before);
     notes.push_back({source, 0,
                      header == HeaderKind::kOther
-                         ? teacher::Tr("its header line is not the one of format 1; left out")
+                         ? teacher::Tr("its header line is not the one of format 1 or 2; left out")
                          : teacher::Tr("not a results file of khosob (its first line is not the "
                                        "header format,started,...,keys); left out")});
     return;

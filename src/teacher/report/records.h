@@ -25,8 +25,15 @@ inline constexpr const char* kResultsColumns[] = {
     "student_id", "test_file", "test_sha256", "questions", "right",
     "percent",    "band",      "seconds",     "answers",   "keys"};
 inline constexpr int kResultsColumnCount = 15;
-// The format of the records this tool reads.
-inline constexpr int kResultsFormat = 1;
+// Format 2 appends these to the fifteen of format 1; a file of either
+// format is read, and a record of either in a file of the other.
+inline constexpr const char* kResultsColumns2[] = {"resumed", "lost_seconds", "left",
+                                                   "left_seconds"};
+inline constexpr int kResultsColumnCount2 = 19;
+// The latest format of the records this tool reads.
+inline constexpr int kResultsFormat = 2;
+// The `resumed` of an attempt cut short and never handed in.
+inline constexpr int kNotHandedIn = -1;
 
 // A text that many records share (the file, the test, its keys), kept once
 // for the whole run.
@@ -83,6 +90,11 @@ struct ResultRecord {
   // questions at most 1000, right at most questions, percent 0 to 100,
   // band 1 to 5.
   int16_t questions = 0, right = 0, percent = 0, band = 0;
+  // Format 2 (0 in a record of format 1): how often the attempt was resumed
+  // after a cut (kNotHandedIn is never kept: such a record is named apart),
+  // and the time lost between the cuts and the resumes.
+  int16_t resumed = 0;
+  int32_t lostSeconds = 0;
   Shared computer, user;        // a room has few of each
   Shared testFile, testSha256;  // the hash in small hex letters
   std::string_view studentId;   // in `block`, beside the answers
@@ -111,6 +123,8 @@ std::string NoteText(const ReadNote& note);
 
 // Reads the records of one results file's bytes; appends to `records` and
 // `notes`. A file of a later format is named in one note and gives no record.
+// An attempt not handed in (a cut, then a new attempt) is no record: a note
+// names it apart.
 void ReadResults(std::string_view bytes, const std::string& source,
                  std::vector<ResultRecord>& records, std::vector<ReadNote>& notes);
 // The same in batches, as a large file is read: in pieces at once, one

@@ -129,6 +129,10 @@ std::string Fixed2(double value);
 std::string Short2(double value);
 // Time taken: "M:SS", or "H:MM:SS" from an hour on.
 std::string Duration(int64_t seconds);
+// Beside the time of a resumed attempt in the class list: "ทำต่อ 1 ครั้ง
+// เสียเวลา 4:54" (how often it was resumed after a cut, and the time lost
+// between); "" for an attempt never cut.
+std::string ResumeNote(const ResultRecord& record);
 // The grade word of band 1 to 5, as the results screen shows it.
 const char* BandWord(int band);
 

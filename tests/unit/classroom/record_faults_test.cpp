@@ -45,7 +45,7 @@ std::multiset<std::string> IdsIn(const std::string& text) {
   std::multiset<std::string> ids;
   std::stringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("1,", 0) != 0) continue;
+    if (line.rfind(std::to_string(kResultsFormat) + ",", 0) != 0) continue;
     std::stringstream fields(line);
     std::string field;
     for (int i = 0; i < 6; ++i) std::getline(fields, field, ',');

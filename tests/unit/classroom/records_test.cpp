@@ -87,9 +87,17 @@ TEST(RecordLine, HoldsEveryColumnInTheOrderOfTheHeader) {
   r.answers = "1-4";
   r.keys = "1-4";
   EXPECT_EQ(RecordLine(r),
-            "1,2026-01-05T09:00:12+07:00,2026-01-05T09:20:40+07:00,LAB-07,nid,M3012,"
+            "2,2026-01-05T09:00:12+07:00,2026-01-05T09:20:40+07:00,LAB-07,nid,M3012,"
             "MAIN.TST," +
-                std::string(64, 'f') + ",3,2,67,5,1228,1-4,1-4\r\n");
+                std::string(64, 'f') + ",3,2,67,5,1228,1-4,1-4,0,0,0,0\r\n");
+  // The four columns of format 2 after the fifteen of format 1.
+  r.resumed = 2;
+  r.lostSeconds = 294;
+  r.left = 3;
+  r.leftSeconds = 41;
+  EXPECT_TRUE(RecordLine(r).ends_with(",1228,1-4,1-4,2,294,3,41\r\n")) << RecordLine(r);
+  r.resumed = kNotHandedIn;
+  EXPECT_TRUE(RecordLine(r).ends_with(",1-4,1-4,-1,294,3,41\r\n")) << RecordLine(r);
   r.user = "smith, j";
   EXPECT_NE(RecordLine(r).find(",\"smith, j\","), std::string::npos);
 }

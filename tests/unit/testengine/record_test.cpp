@@ -148,8 +148,8 @@ TEST_F(RecordTest, AShuffledSessionIsRecordedInTheOrderOfTheFile) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "\xEF\xBB\xBF" + std::string(kResultsHeader));
   const auto f = Fields(lines[1]);
-  ASSERT_EQ(f.size(), 15u) << lines[1];
-  EXPECT_EQ(f[kFormat], "1");
+  ASSERT_EQ(f.size(), 19u) << lines[1];
+  EXPECT_EQ(f[kFormat], "2");
   EXPECT_EQ(f[kTestFile], "T.TST");
   EXPECT_EQ(f[kStudentId], "");
   EXPECT_EQ(f[kQuestions], "6");
@@ -307,7 +307,10 @@ TEST_F(RecordTest, TheHostHearsOfEachRecordKept) {
   // path after each record is flushed, and only then.
   struct KeepingHost : HeadlessHost {
     std::vector<std::string> saved;
-    void FileSaved(std::string_view path) override { saved.emplace_back(path); }
+    // The attempt's journal is kept the same way; these are the records.
+    void FileSaved(std::string_view path) override {
+      if (!path.ends_with(".jnl")) saved.emplace_back(path);
+    }
   } keeping;
   keeping.SetOnScriptEnd([] { throw ScriptEnded(); });
   AttachHost(&keeping);
@@ -423,7 +426,7 @@ TEST_F(RecordTest, AShareUnmountedDuringTheSessionIsNotReplacedByALocalFolder) {
   int records = 0;
   {
     std::ifstream in(share / "RESULTS" / ResultsFileName(ComputerName()), std::ios::binary);
-    for (std::string line; std::getline(in, line);) records += line.rfind("1,", 0) == 0;
+    for (std::string line; std::getline(in, line);) records += line.rfind("2,", 0) == 0;
   }
   EXPECT_EQ(records, 1);
   ::umount(share.c_str());
@@ -493,6 +496,8 @@ TEST_F(StudentIdTest, ARecordNotWrittenShowsWhoseResultItIsWithinTheLine) {
   for (const auto& c : cases) {
     if (c.pendingBlocked) {
       std::filesystem::remove_all(dir_ / "pending");
+      // The attempt's journal has made the user's data folder meanwhile.
+      std::filesystem::remove_all(dir_ / "data");
       Write("pending", "not a folder");
       Write("data", "not a folder");
     }

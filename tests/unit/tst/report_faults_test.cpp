@@ -35,12 +35,12 @@ struct FaultCase {
 std::vector<FaultCase> FaultCases() {
   const std::string good = Line(kGood);
   std::string later = good;
-  later[0] = '2';
+  later[0] = '3';
   return {
       {"a stray line of a later format under the header of format 1",
        kHeader + good + later + good + good,
        {2, 4, 5},
-       {"R.csv:3: a line of format 2 in a file of format 1: not a record of this file; left "
+       {"R.csv:3: a line of format 3 in a file of format 2: not a record of this file; left "
         "out"}},
       {"a lone digit as a line", kHeader + good + "2\n" + good, {2, 4}, {"R.csv:3: "}},
       {"a header cut short",
@@ -119,7 +119,7 @@ std::string Outcome(const std::vector<std::vector<tst::ResultRecord>>& batches,
 TEST(ReportFaults, EveryCutOfAFileReadsAsTheWholeFile) {
   const std::string good = Line(kGood);
   std::string later = good;
-  later[0] = '2';
+  later[0] = '3';
   const std::string damages[] = {
       "\xEF\xBB\xBF" + good,               // a byte-order mark before a record
       later,                               // a stray line of a later format

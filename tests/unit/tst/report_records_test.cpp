@@ -184,8 +184,8 @@ TEST(ReportRecords, FilesThatAreNotResultsOfThisFormatAreLeftOut) {
   // (A stray line of a later format under the header of format 1 leaves
   // out that line alone: ReportFaults.)
   const Case cases[] = {
-      {"format,started,more\n2,x,y\n",
-       "R.csv: results of format 2, newer than this khosob-tst reads (format 1); the file is "
+      {"format,started,more\n3,x,y\n",
+       "R.csv: results of format 3, newer than this khosob-tst reads (format 2); the file is "
        "left out"},
       {"student_id,name,class\n1,a,b\n",
        "R.csv: not a results file of khosob (its first line is not the header "
