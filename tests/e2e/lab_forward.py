@@ -106,8 +106,8 @@ def record(n):
     percent = (200 * right + 10) // 20
     band = 1 if percent >= 90 else 2 if percent >= 80 else 3 if percent >= 70 else 4 if percent >= 60 else 5
     today = time.strftime("%Y-%m-%d")
-    cols = [1, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", str(20000 + n),
-            "DAY.TST", sha, 10, right, percent, band, 600, answers, KEYS]
+    cols = [2, f"{today}T09:00:00+07:00", f"{today}T09:10:00+07:00", seat, "", str(20000 + n),
+            "DAY.TST", sha, 10, right, percent, band, 600, answers, KEYS, 0, 0, 0, 0]
     return seat, ",".join(str(c) for c in cols) + "\r\n"
 
 
