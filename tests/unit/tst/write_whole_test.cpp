@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "teacher/tst_files.h"
 
 namespace {
 
-std::string TempFolder() {
-  char name[] = "/tmp/khosob-write-XXXXXX";
-  return ::mkdtemp(name);
-}
+// A folder of its own, let go of with the test.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char name[] = "/tmp/khosob-write-XXXXXX";
+    path = ::mkdtemp(name);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
 
 std::string Content(const std::string& path) {
   std::string bytes, error;
@@ -22,7 +28,8 @@ std::string Content(const std::string& path) {
 }
 
 TEST(WriteWholeFrom, PiecesAreJoinedInOrderOverAnOldFileKeepingItsMode) {
-  const std::string path = TempFolder() + "/list.csv";
+  const TempFolder folder;
+  const std::string path = folder.path + "/list.csv";
   std::string error;
   ASSERT_TRUE(tst::WriteWhole(path, "old", "", error)) << error;
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -46,7 +53,8 @@ TEST(WriteWholeFrom, PiecesAreJoinedInOrderOverAnOldFileKeepingItsMode) {
 }
 
 TEST(WriteWholeFrom, TheInputItselfOrAFolderIsLeftAsItWas) {
-  const std::string folder = TempFolder();
+  const TempFolder temp;
+  const std::string folder = temp.path;
   const std::string input = folder + "/R.csv";
   std::string error;
   ASSERT_TRUE(tst::WriteWhole(input, "records", "", error)) << error;
