@@ -30,8 +30,8 @@
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
 #                      and the same with --csv --html (the page, the item
-#                      CSV and the class list's own CSV); the report's peak
-#                      memory (largest resident set)          goal < 150 MB
+#                      CSV and the class list's own CSV); the peak
+#                      memory (largest resident set) of each   goal < 150 MB
 #   district upload    khosob-tst upload of 1,000,000 records from 500
 #                      schools' files into PostgreSQL, as a ratio to psql's
 #                      \copy of the same rows; report --from on them as a
@@ -302,11 +302,17 @@ wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
-# Its peak memory (the largest resident set of the process), in KB.
-report_kb=$(/usr/bin/python3 -c 'import resource, subprocess, sys
+# Its peak memory (the largest resident set of the process), in KB: the
+# text alone, and with the page and both CSVs.
+peak_kb() {
+  /usr/bin/python3 -c 'import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$build/khosob-tst" report "$work/district.csv") ||
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+}
+report_kb=$(peak_kb "$build/khosob-tst" report "$work/district.csv") ||
   { echo "bench: the report's memory could not be measured" >&2; exit 1; }
+report_html_kb=$(peak_kb "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
+  "$work/district.csv") || { echo "bench: the report's memory could not be measured" >&2; exit 1; }
 
 # A district's records in PostgreSQL, against psql's \copy and the files.
 district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the district's measure failed" >&2; exit 1; }
@@ -395,7 +401,7 @@ rm -rf "$journal_dir"
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
   -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" -v journal="$journal" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reporthtmlkb="$report_html_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
   -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
@@ -429,6 +435,8 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
   row("  its peak memory", sprintf("%.0f MB", reportkb / 1024), "< 150 MB")
   if (reportkb / 1024 >= 150) missed = 1
+  row("  its peak memory with --csv --html", sprintf("%.0f MB", reporthtmlkb / 1024), "< 150 MB")
+  if (reporthtmlkb / 1024 >= 150) missed = 1
   split(district, d, " ")
   row("district upload, 1,000,000", sprintf("%.1f x \\copy (%.1f / %.1f s)", d[1] / d[2], d[1], d[2]), "-")
   row("  report --from", sprintf("%.1f x the files (%.1f / %.1f s)", d[3] / d[4], d[3], d[4]), "-")

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -243,6 +244,15 @@ bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) 
 bool WriteReportFile(const std::string& path, const std::string& bytes) {
   std::string error;
   if (WriteOutput(path, bytes, "", error)) return true;
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+bool WriteReportFileFrom(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
+  std::string error;
+  if (WriteOutputFrom(path, produce, "", error)) return true;
   std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
   return false;
 }
@@ -644,8 +654,12 @@ int RunReport(const std::vector<std::string>& args) {
         if (IsAnInput(facts.classListCsv, inputs))
           return UsageError(facts.classListCsv +
                             " is a file the report reads; name another file for --html");
-        written =
-            WriteReportFile(facts.classListCsv, ClassListCsv(analysis, roster, facts)) && written;
+        // A district's list goes to its file as it is written.
+        written = WriteReportFileFrom(facts.classListCsv,
+                                      [&](const std::function<void(std::string_view)>& put) {
+                                        ClassListCsvTo(analysis, roster, facts, put);
+                                      }) &&
+                  written;
       }
       written = WriteReportFile(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
     }

@@ -102,15 +102,21 @@ std::string ItemsCsv(const TestAnalysis& test) {
 namespace tst {
 
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
+  std::string csv;
+  csv.reserve(test.classOrder.size() * 48 + 128);
+  ClassListCsvTo(test, roster, facts, [&csv](std::string_view piece) { csv += piece; });
+  return csv;
+}
+
+void ClassListCsvTo(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
+                    const std::function<void(std::string_view)>& put) {
   const std::vector<ClassRow> list = ClassList(test, roster);
-  std::string csv =
-      "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds";
-  csv += test.changes.empty() ? "\r\n" : ",seen_right,seen_questions\r\n";
-  csv.reserve(csv.size() + list.size() * 48);
+  put("\xEF\xBB\xBF"
+      "student_id,name,class,right,questions,percent,band,grade,seconds");
+  put(test.changes.empty() ? "\r\n" : ",seen_right,seen_questions\r\n");
   // A district's list is written in slices on several cores, a round of
-  // them at a time joined onto the file's text: the slices of the whole
-  // list are never held beside it.
+  // them at a time given on: neither the slices of the whole list nor its
+  // whole text are ever held.
   const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
   constexpr size_t kRoundRows = 8192;
   std::vector<std::string> parts(slices);
@@ -149,10 +155,9 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           }
         },
         2);
-    for (const std::string& part : parts) csv += part;
+    for (const std::string& part : parts) put(part);
     roundFrom = roundTo;
   }
-  return csv;
 }
 
 }  // namespace tst

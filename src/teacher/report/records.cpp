@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -284,7 +285,7 @@ class ResultsSink : public CsvRecordSink {
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
     r.computer = computer_.Of(f[3]);
     r.user = user_.Of(f[4]);
-    r.studentId = Keep(Printable(f[5]), r.block);
+    const std::string studentId = Printable(f[5]);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
     if (!IsValidUtf8(f[6])) {
       problem = teacher::Tr("test_file is not valid UTF-8 (the line is damaged)");
@@ -358,19 +359,22 @@ class ResultsSink : public CsvRecordSink {
     }
     r.seconds = static_cast<int32_t>(seconds);
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
-    r.answers = Keep(answers, r.block);
+    // The student number and the answers side by side in one block, which
+    // the record holds: neither may lie in a block that others hold alone.
+    const std::string_view both = Keep(studentId + answers, r.block);
+    r.studentId = both.substr(0, studentId.size());
+    r.answers = both.substr(studentId.size());
     return true;
   }
 
   // A copy of `text` in the sink's present block, which `owner` then keeps.
-  std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& owner) {
+  std::string_view Keep(std::string_view text, SharedBlock& owner) {
     constexpr size_t kBlockBytes = 256 * 1024;
     if (text.size() > left_) {
       const size_t size = std::max(kBlockBytes, text.size());
-      std::shared_ptr<char[]> block(new char[size]);
-      free_ = block.get();
+      block_ = SharedBlock::Make(size);
+      free_ = block_.data();
       left_ = size;
-      block_ = std::move(block);
     }
     std::copy(text.begin(), text.end(), free_);
     const std::string_view copy(free_, text.size());
@@ -382,7 +386,7 @@ class ResultsSink : public CsvRecordSink {
 
   LastShared file_, sha_, keys_;
   SeenShared computer_, user_;
-  std::shared_ptr<const char[]> block_;
+  SharedBlock block_;
   char* free_ = nullptr;
   size_t left_ = 0;
 
@@ -392,6 +396,22 @@ class ResultsSink : public CsvRecordSink {
 };
 
 }  // namespace
+
+SharedBlock SharedBlock::Make(size_t size) {
+  SharedBlock block;
+  void* memory = ::operator new(sizeof(Head) + size, std::align_val_t(alignof(Head)));
+  block.head_ = new (memory) Head;
+  return block;
+}
+
+void SharedBlock::Release() noexcept {
+  if (head_ == nullptr) return;
+  if (head_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    head_->~Head();
+    ::operator delete(head_, std::align_val_t(alignof(Head)));
+  }
+  head_ = nullptr;
+}
 
 std::string Printable(std::string_view text) {
   std::string shown(text);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teacher/report/analysis.h"
@@ -111,6 +113,9 @@ std::string SeenScoreText(const TestAnalysis& test, const ResultRecord& record);
 
 // The class list as CSV for a spreadsheet, byte-order mark first.
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts);
+// The same given to `put` in pieces, as a district's list is written.
+void ClassListCsvTo(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
+                    const std::function<void(std::string_view)>& put);
 
 // A line of the class list: a record and its roster entry, if any.
 struct ClassRow {
