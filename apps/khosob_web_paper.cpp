@@ -57,6 +57,10 @@ EMSCRIPTEN_KEEPALIVE int khosob_paper_settle(int row, int choice) {
   return paperpage::Settle(row, choice) ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int khosob_paper_settle_student(const char* id) {
+  return paperpage::SettleStudent(id) ? 1 : 0;
+}
+
 // The sheet's record line, "" while a row waits for the teacher.
 EMSCRIPTEN_KEEPALIVE const char* khosob_paper_record() {
   const std::time_t now = std::time(nullptr);

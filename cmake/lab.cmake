@@ -18,13 +18,32 @@ if(WIN32)
 else()
   set(lab_system ${lab_dir}/lab_system_posix.cpp)
 endif()
+# --forward sends each record to a district's database: it needs libpq
+# (kh_district, tools/CMakeLists.txt), which only the native build has;
+# without it --forward is refused. The reading of the URL is plain C++ for
+# every build.
+set(district_dir ${CMAKE_SOURCE_DIR}/tools/district)
+if(NOT TARGET kh_district_core)
+  add_library(kh_district_core STATIC ${district_dir}/district_url.cpp
+              ${district_dir}/district_rows.cpp ${district_dir}/district_options.cpp)
+  target_include_directories(kh_district_core PUBLIC ${district_dir})
+  target_link_libraries(kh_district_core PUBLIC kh_teacher)
+endif()
+if(TARGET kh_district)
+  set(lab_forward ${lab_dir}/lab_forward.cpp)
+else()
+  set(lab_forward ${lab_dir}/lab_forward_none.cpp)
+endif()
 add_library(kh_lab STATIC ${lab_dir}/lab_command.cpp ${lab_dir}/lab_server.cpp
             ${lab_dir}/lab_http.cpp ${lab_dir}/lab_folder.cpp
             ${lab_dir}/lab_board.cpp ${lab_dir}/lab_pages.cpp ${lab_dir}/lab_report.cpp
-            ${lab_dir}/lab_hold.cpp
-            ${lab_system})
+            ${lab_dir}/lab_hold.cpp ${lab_dir}/lab_attempts.cpp
+            ${lab_system} ${lab_forward})
 find_package(Threads REQUIRED)
-target_link_libraries(kh_lab PUBLIC kh_lab_request kh_teacher Threads::Threads)
+target_link_libraries(kh_lab PUBLIC kh_lab_request kh_teacher kh_district_core Threads::Threads)
+if(TARGET kh_district)
+  target_link_libraries(kh_lab PUBLIC kh_district)
+endif()
 # Asio's own error handling: no exceptions thrown where a code is asked for.
 target_compile_definitions(kh_lab PRIVATE BOOST_ASIO_NO_DEPRECATED)
 if(WIN32)

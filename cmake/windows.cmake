@@ -107,10 +107,13 @@ target_include_directories(kh_teacher PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(kh_teacher PUBLIC kh_shell kh_headless kh_paper usp10)
 file(GLOB tst_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tst/*.cpp)
 list(FILTER tst_sources EXCLUDE REGEX "_posix\\.cpp$")
+# No PostgreSQL here: the district's verbs say so.
+list(APPEND tst_sources ${CMAKE_SOURCE_DIR}/tools/district/district_absent.cpp)
 # print and scan need Pango, Cairo and libjpeg: paper_win32.cpp says so.
 list(FILTER tst_sources EXCLUDE REGEX "/paper\\.cpp$")
 khosob_windows_program(khosob-tst "khosob-tst: the teacher's tool for test files and results"
                        ${tst_sources})
+target_include_directories(khosob-tst PRIVATE ${CMAKE_SOURCE_DIR}/tools/tst)
 # shell32: the wide command line's words (CommandLineToArgvW).
 target_link_libraries(khosob-tst kh_teacher shell32)
 

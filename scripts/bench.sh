@@ -7,6 +7,13 @@
 #                      answers it, median and worst over a scripted test
 #                      (keys sent with xdotool; skipped without it)
 #                                                            goal < 16 ms
+#   journal per answer the attempt's journal of a test of 50 questions written
+#                      whole (flushed, renamed) as at every changed answer,
+#                      in the user's data folder, median and worst of 200,
+#                      beside the key to frame above (whose frame comes
+#                      before the journal's write) and as a ratio to the
+#                      same bytes written without flush or rename; and the
+#                      countdown's clock line        goal: worst < 16 ms
 #   idle CPU           at rest on the main menu for 20 s     goal < 1% of a core
 #   peak memory        VmHWM after the rest                  goal < 40 MB
 #   headless test      CPU time of khosob-headless for a whole scripted
@@ -23,8 +30,14 @@
 #                      scripts/make-results.py) against wc -l on the same
 #                      file, best of five runs each      goal <= 15 times
 #                      and the same with --csv --html (the page, the item
-#                      CSV and the class list's own CSV); the report's peak
-#                      memory (largest resident set)          goal < 150 MB
+#                      CSV and the class list's own CSV); the peak
+#                      memory (largest resident set) of each   goal < 150 MB
+#   district upload    khosob-tst upload of 1,000,000 records from 500
+#                      schools' files into PostgreSQL, as a ratio to psql's
+#                      \copy of the same rows; report --from on them as a
+#                      ratio to report on the files; the peak memory of
+#                      each                              goal < 200 MB
+#                      (scripts/bench-district.sh)
 #   web: first frame   headless Chromium, from the start of loading the page
 #                      (from the disk) to the first menu frame  goal < 1000 ms
 #   web: site size     build-web/site/index.html, everything in one file
@@ -105,7 +118,8 @@ if ! dpkg -s "${ocr_packages[@]}" >/dev/null 2>&1; then
     echo "bench: the OCR tools could not be installed; the Thai reading is skipped" >&2
 fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud >/dev/null
+cmake --build "$build" -j"$(nproc)" --target khosob khosob-headless khosob-tst khosob-lab khosob-vud \
+  journal_bench >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -288,11 +302,20 @@ wc_time=$(best_of_five wc -l "$work/district.csv")
 report_time=$(best_of_five "$build/khosob-tst" report "$work/district.csv")
 html_time=$(best_of_five "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
   "$work/district.csv")
-# Its peak memory (the largest resident set of the process), in KB.
-report_kb=$(/usr/bin/python3 -c 'import resource, subprocess, sys
+# Its peak memory (the largest resident set of the process), in KB: the
+# text alone, and with the page and both CSVs.
+peak_kb() {
+  /usr/bin/python3 -c 'import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$build/khosob-tst" report "$work/district.csv") ||
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+}
+report_kb=$(peak_kb "$build/khosob-tst" report "$work/district.csv") ||
   { echo "bench: the report's memory could not be measured" >&2; exit 1; }
+report_html_kb=$(peak_kb "$build/khosob-tst" report --csv "$work/items.csv" --html "$work/report.html" \
+  "$work/district.csv") || { echo "bench: the report's memory could not be measured" >&2; exit 1; }
+
+# A district's records in PostgreSQL, against psql's \copy and the files.
+district=$(bash scripts/bench-district.sh "$build") || { echo "bench: the district's measure failed" >&2; exit 1; }
 
 # Windows: the programs built with mingw-w64 (build-win), run under wine in
 # the prefix of the Windows tests.
@@ -370,11 +393,16 @@ if [ -n "$ocr_tool" ] && [ -x /usr/bin/python3 ] && command -v tesseract >/dev/n
     rates=$(/usr/bin/python3 scripts/thai-reading-score.py "$pages/read.txt") && reading+="$set $rates;"
   done
 fi
+# The journal where the program keeps it: on the computer's own disk.
+journal_dir=${XDG_DATA_HOME:-$HOME/.local/share}/khosob/bench-journal
+mkdir -p "$journal_dir"
+journal=$("$build/journal_bench" "$journal_dir" 200 | awk '{ printf "%s %s ", $2, $3 }')
+rm -rf "$journal_dir"
 awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz" -v secs="$rest_seconds" -v kb="$peak_kb" \
-  -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" \
+  -v first="$first_frame" -v latency="$latency" -v headless="$headless_cpu" -v journal="$journal" \
   -v questions="$questions" -v recorded="$recorded_s" -v unrecorded="$unrecorded_s" \
-  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
-  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" 'BEGIN {
+  -v wc="$wc_time" -v report="$report_time" -v html="$html_time" -v reportkb="$report_kb" -v reporthtmlkb="$report_html_kb" -v reading="$reading" -v lab="$lab" -v winlab="$win_lab" -v pictures="$pictures" \
+  -v winrest="$win_rest" -v winheadless="$win_headless" -v zipkb="$zip_kb" -v district="$district" 'BEGIN {
   missed = 0
   row("measure", "result", "goal")
   if (first == "") { row("first menu frame", "none seen", "< 100 ms"); missed = 1 }
@@ -387,6 +415,10 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
     if (l[4] > 0)
       row("  after a beep-first dialog", sprintf("%.1f ms worst (%d keys)", l[5], l[4]), "(its 100 ms beep comes first)")
   }
+  split(journal, jn, " ")
+  row("journal per answer, median/worst", sprintf("%.2f / %.2f ms (%.1f x a plain write)", jn[1], jn[2], jn[1] / jn[5]), "worst < 16 ms")
+  if (jn[2] >= 16) missed = 1
+  row("  a clock line, median/worst", sprintf("%.3f / %.3f ms", jn[3], jn[4]), "-")
   share = rest * 1000 / hz / (secs * 10)
   row("idle CPU, " secs " s on the menu", sprintf("%.2f%% of a core", share), "< 1%")
   if (share >= 1) missed = 1
@@ -403,6 +435,13 @@ awk -v rest="$((after - before))" -v web="$web" -v site_kb="$site_kb" -v hz="$hz
   row("  with --csv --html", sprintf("%.1f times (%.0f ms)", html / wc, html * 1000), "-")
   row("  its peak memory", sprintf("%.0f MB", reportkb / 1024), "< 150 MB")
   if (reportkb / 1024 >= 150) missed = 1
+  row("  its peak memory with --csv --html", sprintf("%.0f MB", reporthtmlkb / 1024), "< 150 MB")
+  if (reporthtmlkb / 1024 >= 150) missed = 1
+  split(district, d, " ")
+  row("district upload, 1,000,000", sprintf("%.1f x \\copy (%.1f / %.1f s)", d[1] / d[2], d[1], d[2]), "-")
+  row("  report --from", sprintf("%.1f x the files (%.1f / %.1f s)", d[3] / d[4], d[3], d[4]), "-")
+  row("  memory, upload / report --from", sprintf("%.0f / %.0f MB", d[5] / 1024, d[6] / 1024), "< 200 MB")
+  if (d[5] / 1024 >= 200 || d[6] / 1024 >= 200) missed = 1
   split(web, w, " ")
   row("web: first menu frame", sprintf("%.1f ms", w[1]), "< 1000 ms")
   if (w[1] >= 1000) missed = 1

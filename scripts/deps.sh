@@ -6,7 +6,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libthai-
           fonts-thai-tlwg poppler-utils dpkg-dev librsvg2-bin desktop-file-utils man-db lintian
           emscripten nodejs gettext python3
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 imagemagick
-          python3-pil python3-xlib
+          python3-pil python3-xlib libpq-dev postgresql r-cran-erm
           libpango1.0-dev libcairo2-dev libjpeg62-turbo-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -35,6 +35,10 @@ struct ClassroomSettings {
   // up to 1,000; 0: the file is read as a test of at most 50 questions.
   int drawQuestions = 0;
   Integrity integrity = Integrity::kOff;
+  // resume = no: an attempt cut short (a power cut, a program killed) is not
+  // offered again at the next start. On by default: a candidate's answers
+  // are never lost to a cut.
+  bool resumeAttempts = true;
   // For the teacher's report alone (khosob-tst report); the program itself
   // shows none of them. school, subject, class, teacher = TEXT: the
   // report's header.

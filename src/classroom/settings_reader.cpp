@@ -180,6 +180,12 @@ struct Reader {
                            "to keep the questions in the order of the file, or "
                            "\"shuffle-questions = yes\" for a new order in each session"),
             value);
+    } else if (SameTextNoCase(key, "resume")) {
+      if (!ReadYesNo(value, s.resumeAttempts))
+        Problem(TeacherMessage("resume = %s is left out: write \"resume = no\" to start every "
+                               "attempt afresh after a power cut, or \"resume = yes\" (the "
+                               "default) to offer to go on with it"),
+                value);
     } else if (SameTextNoCase(key, "questions")) {
       if (!ReadWholeNumber(value, 1, 50, s.drawQuestions))
         Problem(TeacherMessage("questions = %s is left out: write how many questions each session "
@@ -223,11 +229,12 @@ struct Reader {
                                "(\"indicator-pass = 60\")"),
                 value);
     } else {
-      Problem(TeacherMessage("the key %s is unknown and the line is left out: the keys are "
-                             "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
-                             "questions, integrity, and for the report school, subject, class, "
-                             "teacher, grades and indicator-pass"),
-              key);
+      Problem(
+          TeacherMessage("the key %s is unknown and the line is left out: the keys are "
+                         "student-id, results, time-limit, shuffle-answers, shuffle-questions, "
+                         "questions, resume, integrity, and for the report school, subject, class, "
+                         "teacher, grades and indicator-pass"),
+          key);
     }
   }
 
@@ -256,24 +263,6 @@ struct Reader {
     Setting(key, Trim(trimmed.substr(equals + 1)));
   }
 };
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // UTF-16 after its byte-order mark, as UTF-8. A lone surrogate or an odd
 // last byte becomes a byte that is no UTF-8, so that its line is named and

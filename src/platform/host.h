@@ -118,6 +118,9 @@ class Host {
   // appended to and flushed to the disk at `path`. A host whose files live
   // elsewhere (the browser's storage) saves it there now; others ignore it.
   virtual void FileSaved(std::string_view /*path*/) {}
+  // A file kept that way was removed (an attempt's journal once its record
+  // is written): the host forgets its copy too.
+  virtual void FileRemoved(std::string_view /*path*/) {}
 
   // --- A lab server (the browser served by khosob-lab; others have none) -------
 
@@ -138,6 +141,11 @@ class Host {
     kRefused,   // the server refused it: kept here, HandInRefusal() says why
   };
   virtual HandIn HandInRecord(std::string_view /*line*/) { return HandIn::kNoServer; }
+  // The journal of the attempt in progress was written (its whole bytes):
+  // a lab server may keep a copy, so that the teacher can move the attempt
+  // to another seat when this computer dies. The host sends it at most
+  // every few seconds; "" when the attempt ended.
+  virtual void AttemptJournalWritten(std::string_view /*bytes*/) {}
   // Why the server refused the record just handed in, in Thai (UTF-8).
   virtual std::string HandInRefusal() { return {}; }
   // The test the program starts on, when the host names one (a lab's page

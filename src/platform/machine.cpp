@@ -24,6 +24,14 @@ Host::HandIn HandInRecord(std::string_view line) {
   return HostAttached() ? CurrentHost().HandInRecord(line) : Host::HandIn::kNoServer;
 }
 
+void NoteFileRemoved(std::string_view path) {
+  if (HostAttached()) CurrentHost().FileRemoved(path);
+}
+
+void NoteAttemptJournal(std::string_view bytes) {
+  if (HostAttached()) CurrentHost().AttemptJournalWritten(bytes);
+}
+
 std::string HandInRefusal() {
   return HostAttached() ? CurrentHost().HandInRefusal() : std::string();
 }

@@ -22,6 +22,10 @@ void NoteFileKept(std::string_view path);
 void NoteSessionStarted(std::string_view testFile, std::string_view studentId);
 // Hands the record line in to a lab server, when the host has one.
 Host::HandIn HandInRecord(std::string_view line);
+// A file kept that way was removed.
+void NoteFileRemoved(std::string_view path);
+// The attempt's journal was written (its bytes; "" once the attempt ended).
+void NoteAttemptJournal(std::string_view bytes);
 // Why the lab server refused the record just handed in, in Thai (UTF-8).
 std::string HandInRefusal();
 // The test to start on when the host names one; "" for MAIN.TST.

@@ -14,6 +14,7 @@
 #include "screen/textcells.h"
 #include "screen/widgets.h"
 #include "shell/imagebuffers.h"
+#include "shell/resume_offer.h"
 #include "shell/sharedstate.h"
 #include "shell/startupsteps.h"
 
@@ -256,6 +257,8 @@ void RunMainMenu(char& choice) {
   if (tunePending == 1) {
     PlayOpeningTune(tuneScale);
     tunePending = 0;
+    // An attempt cut short comes first; the menu is then drawn afresh.
+    if (OfferResumeAtStart()) return;
   }
 
   int16_t item = menuItem;

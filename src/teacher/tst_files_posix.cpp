@@ -1,5 +1,3 @@
-#include "teacher/tst_files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "teacher/i18n.h"
+#include "teacher/tst_files.h"
 
 namespace tst {
 
@@ -77,6 +76,12 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 bool WriteWhole(const std::string& path, std::string_view bytes, const std::string& input,
                 std::string& error) {
+  return WriteWholeFrom(
+      path, [bytes](const PutBytes& put) { put(bytes); }, input, error);
+}
+
+bool WriteWholeFrom(const std::string& path, const std::function<void(const PutBytes&)>& produce,
+                    const std::string& input, std::string& error) {
   struct stat out {};
   const bool exists = ::stat(path.c_str(), &out) == 0;
   if (exists && S_ISDIR(out.st_mode)) {
@@ -111,8 +116,17 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  std::string why = ok ? "" : Reason();
+  bool ok = true;
+  std::string why;
+  produce([&ok, &why, fd](std::string_view piece) {
+    if (!ok) return;
+    ok = WriteAll(fd, piece);
+    if (!ok) why = Reason();
+  });
+  if (ok) {
+    ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (!ok) why = Reason();
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     why = Reason();

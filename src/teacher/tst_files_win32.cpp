@@ -88,6 +88,12 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
 
 bool WriteWhole(const std::string& path, std::string_view bytes, const std::string& input,
                 std::string& error) {
+  return WriteWholeFrom(
+      path, [bytes](const PutBytes& put) { put(bytes); }, input, error);
+}
+
+bool WriteWholeFrom(const std::string& path, const std::function<void(const PutBytes&)>& produce,
+                    const std::string& input, std::string& error) {
   const std::wstring wide = Utf16Of(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -122,14 +128,19 @@ bool WriteWhole(const std::string& path, std::string_view bytes, const std::stri
   }
   bool ok = true;
   std::string why;
-  while (ok && !bytes.empty()) {
-    DWORD written = 0;
-    const DWORD want = bytes.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(bytes.size());
-    ok = ::WriteFile(file, bytes.data(), want, &written, nullptr) && written > 0;
-    bytes.remove_prefix(written);
+  produce([&ok, &why, file](std::string_view bytes) {
+    while (ok && !bytes.empty()) {
+      DWORD written = 0;
+      const DWORD want = bytes.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(bytes.size());
+      ok = ::WriteFile(file, bytes.data(), want, &written, nullptr) && written > 0;
+      if (!ok) why = Reason();
+      bytes.remove_prefix(written);
+    }
+  });
+  if (ok) {
+    ok = ::FlushFileBuffers(file);
+    if (!ok) why = Reason();
   }
-  ok = ok && ::FlushFileBuffers(file);
-  if (!ok) why = Reason();
   ::CloseHandle(file);
   // The file takes the place of the old one with its attributes as they were.
   if (ok && exists)

@@ -223,3 +223,29 @@ void ShuffleAnswers(int position) {
   }
   MoveAnswerTexts(position, order);
 }
+
+bool RestoreAnswerPlaces(int position, const int8_t* places) {
+  bool moved = false;
+  for (int s = 1; s <= kMaxAnswers; ++s) moved = moved || places[s] != s;
+  if (!moved) return true;
+  const AnswerLines a = FindAnswerLines(testQuestions[position]);
+  int order[kMostAnswerLines];
+  bool used[kMostAnswerLines] = {};
+  for (int i = 0; i < a.count; ++i) {
+    if (a.label[i] < 1 || a.label[i] > kMaxAnswers) return false;
+    order[i] = -1;
+    for (int j = 0; j < a.count; ++j)
+      if (!used[j] && a.label[j] == places[a.label[i]]) order[i] = j;
+    if (order[i] < 0) return false;
+    used[order[i]] = true;
+  }
+  // Every place moved is one of the answer lines'.
+  for (int s = 1; s <= kMaxAnswers; ++s) {
+    if (places[s] == s) continue;
+    bool answer = false;
+    for (int i = 0; i < a.count; ++i) answer = answer || a.label[i] == s;
+    if (!answer) return false;
+  }
+  MoveAnswerTexts(position, order);
+  return true;
+}

@@ -33,3 +33,9 @@ void MoveAnswerTexts(int position, const int* order);
 // Shuffles position l's answers at random unless its record keeps its order
 // (the mark is read from bankKeepsOrder of the record it came from).
 void ShuffleAnswers(int position);
+
+// Puts back the answer places of position l as an earlier session showed
+// them (an attempt resumed): places[s] is the file's place of the answer
+// shown at place s (1 to 5). False, with nothing moved, when they are no
+// order this record's answer lines allow.
+bool RestoreAnswerPlaces(int position, const int8_t* places);

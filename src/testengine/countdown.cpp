@@ -37,6 +37,7 @@ struct State {
   int stage = 0;           // the warning stage the candidate has been given
 };
 State state;
+void (*secondHook)() = nullptr;
 
 long SecondsLeft() {
   const uint64_t now = NowMs();
@@ -121,6 +122,25 @@ void StartCountdown(int minutes) {
   state.stage = WarningStage(static_cast<long>(minutes) * 60);
 }
 
+void StartCountdownLeft(int minutes, int64_t leftMs) {
+  StartCountdown(minutes);
+  if (!state.running) return;
+  const int64_t most =
+      static_cast<int64_t>(minutes > kMostMinutes ? kMostMinutes : minutes) * 60000;
+  state.deadlineMs = NowMs() + static_cast<uint64_t>(std::clamp<int64_t>(leftMs, 0, most));
+  state.stage = WarningStage(SecondsLeft());
+}
+
+int64_t CountdownLeftMs() {
+  if (!state.running) return 0;
+  const uint64_t now = NowMs();
+  return now >= state.deadlineMs ? 0 : static_cast<int64_t>(state.deadlineMs - now);
+}
+
+void SetCountdownSecondHook(void (*hook)()) {
+  secondHook = hook;
+}
+
 void StopCountdown() {
   state.running = false;
 }
@@ -148,6 +168,10 @@ bool WaitForKeyInTime() {
       Draw(seconds);
       // One beep for each warning reached while the test runs.
       if (state.stage > stageBefore) AlertBeep();
+      if (secondHook != nullptr && seconds > 0) {
+        PresentVisualPage();
+        secondHook();
+      }
     }
     if (seconds == 0) {
       state.timeUp = true;

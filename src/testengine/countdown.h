@@ -14,6 +14,14 @@
 // Starts the countdown of `minutes` from now; 0 or less: no limit.
 void StartCountdown(int minutes);
 void StopCountdown();
+// Starts the countdown of a `minutes` limit of which `leftMs` are left (an
+// attempt resumed after a cut).
+void StartCountdownLeft(int minutes, int64_t leftMs);
+// The milliseconds left now (0 without a limit).
+int64_t CountdownLeftMs();
+// Called once a second while the countdown waits for a key, after the
+// header shows the new second: the attempt's journal notes the clock.
+void SetCountdownSecondHook(void (*hook)());
 bool CountdownRunning();
 // True once the time has run out (until the next StartCountdown).
 bool TimeIsUp();

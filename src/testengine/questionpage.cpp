@@ -19,6 +19,8 @@ using namespace bioskeys;
 
 namespace {
 
+void (*answerMovedHook)(int16_t) = nullptr;
+
 // The strip of answer s; strip 0 (unanswered) stands just left of box 1.
 constexpr int highlightLeftX[kMaxAnswers + 1] = {118, 132, 174, 216, 258, 300};
 constexpr int highlightRightX[kMaxAnswers + 1] = {126, 168, 210, 252, 294, 336};
@@ -103,6 +105,10 @@ void NameAnswerPlaces(const QuestionRecord& record, int answers, int sel) {
 
 }  // namespace
 
+void SetAnswerMovedHook(void (*hook)(int16_t position)) {
+  answerMovedHook = hook;
+}
+
 bool IsAnswerLine(const LenString<kLineBytes>& line) {
   return line.length() >= 2 && StyleOfLabel(line[0]) != 0 && line[1] == '.';
 }
@@ -176,6 +182,11 @@ void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& actio
       }
       InvertStrip(sel);
       NameAnswerPlaces(record, answers, sel);
+      if (answerMovedHook != nullptr) {
+        givenAnswers[position] = static_cast<int16_t>(sel);
+        PresentVisualPage();
+        answerMovedHook(position);
+      }
       continue;
     }
     const bool leaves = keyChar == 3 || keyChar == 13 || keyScan == kScanHome ||

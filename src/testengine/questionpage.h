@@ -43,3 +43,8 @@ int DrawQuestionPage(const QuestionRecord& record, int sel);
 // Draws the question of `position` on the framed screen in the current colour,
 // lets the candidate choose, records the answer and gives the action.
 void ShowQuestionPage(QuestionRecord record, int16_t position, PageAction& action);
+
+// Called when the candidate moves the strip to another answer, after the
+// page shows it (the strip's answer is the position's answer from then on):
+// the attempt's journal notes it. nullptr: nothing is called.
+void SetAnswerMovedHook(void (*hook)(int16_t position));

@@ -1,6 +1,7 @@
 #include "testengine/result_record.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "classroom/records.h"
@@ -14,6 +15,7 @@
 #include "screen/displaycode.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
+#include "testengine/attempt.h"
 #include "testengine/leaving.h"
 #include "testengine/result_columns.h"
 #include "testengine/results.h"
@@ -73,6 +75,8 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
                       long elapsedSeconds) {
   ResultRecord r;
   r.ended = LocalTimeNow();
+  // The start is the end less the time taken, a resumed attempt's too (the
+  // time lost between its cuts and resumes is lost_seconds, apart).
   r.started = SecondsEarlier(r.ended, elapsedSeconds);
   r.computer = ComputerName();
   r.user = LoginName();
@@ -87,10 +91,41 @@ ResultRecord RecordOf(const LenString<120>& testName, int16_t questions, int16_t
   const ResultColumns columns = BuildResultColumns(questions);
   r.answers = columns.answers;
   r.keys = columns.keys;
+  r.resumed = AttemptResumed();
+  r.lostSeconds = AttemptLostSeconds();
   // How often and how long the candidate left the test (integrity = note).
   const LeavingTally left = LastLeaving();
   r.left = left.count;
   r.leftSeconds = left.seconds;
+  return r;
+}
+
+ResultRecord UnfinishedRecordOf(const AttemptJournal& j) {
+  ResultRecord r;
+  // It ended, as far as anyone knows, when its journal was last written;
+  // the start is that less the time it took, as in every record.
+  r.ended = WrittenLocalTime(j);
+  r.started = SecondsEarlier(r.ended, static_cast<long>(j.usedMs / 1000));
+  r.computer = j.computer;
+  r.user = j.user;
+  r.studentId = j.studentId;
+  r.testFile = j.testFile;
+  r.testSha256 = j.testSha256;
+  int questions = 0, right = 0;
+  for (size_t i = 0; i < j.answers.size() && i < j.keys.size(); ++i) {
+    if (j.answers[i] == '.') continue;
+    ++questions;
+    if (j.answers[i] == j.keys[i] && j.answers[i] != '-') ++right;
+  }
+  r.questions = questions;
+  r.right = right;
+  r.percent = PercentOf(static_cast<int16_t>(right), static_cast<int16_t>(questions));
+  r.band = BandOf(static_cast<int16_t>(r.percent));
+  r.seconds = static_cast<long>(j.usedMs / 1000);
+  r.answers = j.answers;
+  r.keys = j.keys;
+  r.resumed = kNotHandedIn;
+  r.lostSeconds = static_cast<long>(j.lostSeconds);
   return r;
 }
 
@@ -133,10 +168,37 @@ void PrepareResultRecords() {
   critError = before;
 }
 
+const std::string& LoadedTestSha256() {
+  return loadedSha256;
+}
+
+RecordFate KeepUnfinishedRecord(const AttemptJournal& journal, const std::string& journalPath) {
+  const ClassroomSettings& settings = CurrentSettings();
+  RecordFate fate = RecordFate::kSaved;
+  if (settings.recordResults) {
+    const CritErrorRecord before = critError;
+    const ResultRecord record = UnfinishedRecordOf(journal);
+    const RecordOutcome outcome =
+        WriteRecord(record, FolderNow(settings.resultsFolder), HowToWrite());
+    if (outcome.fate != RecordFate::kLost) NoteFileKept(outcome.path);
+    critError = before;
+    fate = outcome.fate;
+    HandInRecord(RecordLine(record));
+  }
+  if (fate != RecordFate::kLost) {
+    RemoveJournalFile(journalPath);
+    NoteFileRemoved(journalPath);
+  }
+  return fate;
+}
+
 void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds) {
   const ClassroomSettings& settings = CurrentSettings();
-  if (!settings.recordResults) return;
+  if (!settings.recordResults) {
+    EndAttempt();
+    return;
+  }
   // The results stay on the screen while the disk works.
   PresentVisualPage();
   // The writer keeps off the program's file services; the record of the
@@ -147,6 +209,12 @@ void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t
   const ResultsFolder folder = FolderNow(settings.resultsFolder);
   const RecordOutcome outcome = WriteRecord(record, folder, HowToWrite());
   if (outcome.fate != RecordFate::kLost) NoteFileKept(outcome.path);
+  // Written somewhere: the attempt's journal has done its work. A record
+  // lost keeps its journal, so that the next start offers it again.
+  if (outcome.fate != RecordFate::kLost)
+    EndAttempt();
+  else
+    EndAttemptKeepingJournal();
   // The folder took this record: it takes the ones kept before too.
   if (outcome.fate == RecordFate::kSaved) DeliverPendingInto(folder);
   critError = before;

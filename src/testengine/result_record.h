@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "classroom/attempt_journal.h"
 #include "classroom/records.h"
 #include "platform/lenstring.h"
 
@@ -28,6 +29,15 @@ void NoteTestLoaded(const LenString<120>& testName);
 // result or critical-error record is left behind.
 void KeepResultRecord(const LenString<120>& testName, int16_t questions, int16_t right,
                       long elapsedSeconds);
+
+// The digest of the test as NoteTestLoaded found it.
+const std::string& LoadedTestSha256();
+
+// An attempt cut short that the candidate chose not to go on with: its
+// record, marked as not handed in (the report lists it apart and scores it
+// not), written as every record is; then its journal at `journalPath` goes.
+// The fate of the record (the journal stays when it was lost).
+RecordFate KeepUnfinishedRecord(const AttemptJournal& journal, const std::string& journalPath);
 
 // The notice line of a record that did not reach its folder.
 LenString<160> ResultNotice(RecordFate fate, const std::string& studentId);

@@ -14,6 +14,8 @@
 #include "screen/text.h"
 #include "screen/textcells.h"
 #include "screen/widgets.h"
+#include "testengine/answer_order.h"
+#include "testengine/attempt.h"
 #include "testengine/blankline.h"
 #include "testengine/countdown.h"
 #include "testengine/keybutton.h"
@@ -151,6 +153,70 @@ void DrawQuestionScreen(const LenString<120>& name, int16_t position,
   DrawQuestionPage(record, 0);
 }
 
+// The questions from `position` on until the test is handed in, then the
+// score, the results screen and the record: a fresh attempt and one resumed.
+static void AskAndScore(const LenString<120>& name, int16_t count, int16_t position,
+                        int timeLimit) {
+  PageAction action = 0;
+  double start, end;
+  ReadClockSeconds(start);
+  StartNotingLeaving(CurrentHost().NowMs());
+  // Closing the window now asks first, as Ctrl-C does, until the test ends.
+  SetClosingAsks(true);
+  do {
+    QuestionRecord record = testQuestions[position];
+    DrawQuestionFrame(name, position);
+    DrawCountdown();
+    PutQuestionPicture(position, record);
+    // The indicators a question measures are the teacher's, not the page's.
+    HideIndicatorLines(record);
+    SetDrawColor(14);
+    ShowQuestionPage(record, position, action);
+    switch (action) {
+      case kActionEnd:
+        if (!TimeIsUp() && !ConfirmEnd()) action = 0;
+        break;
+      case kActionFirst:
+        position = 1;
+        break;
+      case kActionLast:
+        position = count;
+        break;
+      case kActionPrevious:
+        if (position > 1) --position;
+        break;
+      case kActionNext:
+        if (++position > count) position = 1;
+        break;
+      default:
+        break;
+    }
+    NoteAttemptPage(position);
+  } while (action != kActionEnd);
+  SetClosingAsks(false);
+  StopNotingLeaving(CurrentHost().NowMs());
+  StopCountdown();
+  const bool timeUp = TimeIsUp();
+  if (timeUp) ShowTimeUpPanel();
+
+  int16_t right = 0;
+  for (int l = 1; l <= count; ++l)
+    if (givenAnswers[l] == testKeys[l]) ++right;
+  ReadClockSeconds(end);
+  // A test handed in by the clock took exactly the time it was given.
+  // A resumed attempt counts the time it had used before the cut.
+  const long elapsed = timeUp
+                           ? timeLimit * 60L
+                           : AttemptSecondsBefore() + static_cast<long>(SecondsBetween(start, end));
+  int16_t shortTimeLabel;
+  LenString<120> elapsedText;
+  FormatElapsed(elapsed, shortTimeLabel, elapsedText);
+  ShowResults(count, right, shortTimeLabel, elapsedText);
+  KeepResultRecord(name, count, right, elapsed);
+  ForgetQuestionPictures();
+  WaitForEnter();
+}
+
 void RunTestSession(TextFile& f, LenString<120> name) {
   Assign(f, name.view());
   if (!FileExists(f)) {
@@ -187,60 +253,39 @@ void RunTestSession(TextFile& f, LenString<120> name) {
   Delay(2000);
 
   for (int l = 1; l <= count; ++l) givenAnswers[l] = 0;
-  int16_t position = 1;
-  PageAction action = 0;
-  double start, end;
-  ReadClockSeconds(start);
   StartCountdown(timeLimit);
-  StartNotingLeaving(CurrentHost().NowMs());
-  // Closing the window now asks first, as Ctrl-C does, until the test ends.
-  SetClosingAsks(true);
-  do {
-    QuestionRecord record = testQuestions[position];
-    DrawQuestionFrame(name, position);
-    DrawCountdown();
-    PutQuestionPicture(position, record);
-    // The indicators a question measures are the teacher's, not the page's.
-    HideIndicatorLines(record);
-    SetDrawColor(14);
-    ShowQuestionPage(record, position, action);
-    switch (action) {
-      case kActionEnd:
-        if (!TimeIsUp() && !ConfirmEnd()) action = 0;
-        break;
-      case kActionFirst:
-        position = 1;
-        break;
-      case kActionLast:
-        position = count;
-        break;
-      case kActionPrevious:
-        if (position > 1) --position;
-        break;
-      case kActionNext:
-        if (++position > count) position = 1;
-        break;
-      default:
-        break;
-    }
-  } while (action != kActionEnd);
-  SetClosingAsks(false);
-  StopNotingLeaving(CurrentHost().NowMs());
-  StopCountdown();
-  const bool timeUp = TimeIsUp();
-  if (timeUp) ShowTimeUpPanel();
+  BeginAttempt(name, count, timeLimit, LoadedTestSha256());
+  AskAndScore(name, count, 1, timeLimit);
+}
 
-  int16_t right = 0;
-  for (int l = 1; l <= count; ++l)
-    if (givenAnswers[l] == testKeys[l]) ++right;
-  ReadClockSeconds(end);
-  // A test handed in by the clock took exactly the time it was given.
-  const long elapsed = timeUp ? timeLimit * 60L : static_cast<long>(SecondsBetween(start, end));
-  int16_t shortTimeLabel;
-  LenString<120> elapsedText;
-  FormatElapsed(elapsed, shortTimeLabel, elapsedText);
-  ShowResults(count, right, shortTimeLabel, elapsedText);
-  KeepResultRecord(name, count, right, elapsed);
-  ForgetQuestionPictures();
-  WaitForEnter();
+bool ResumeTestSession(TextFile& f, const AttemptJournal& journal, const std::string& path) {
+  const LenString<120> name(journal.testName);
+  Assign(f, name.view());
+  if (!FileExists(f)) return false;
+  // The records in the file's order, then laid out as the journal has them.
+  testEmpty = false;
+  ReadBank(f, nullptr);
+  if (testEmpty || testBankSize < journal.bankSize) return false;
+  testBankSize = static_cast<int16_t>(journal.bankSize);
+  const int16_t count = static_cast<int16_t>(journal.positions.size());
+  for (int l = 1; l <= count; ++l) {
+    const JournalPosition& p = journal.positions[static_cast<size_t>(l - 1)];
+    testQuestions[l] = BankRecord(p.record);
+    testKeys[l] = bankKeys[p.record];
+    testOrigin[l] = static_cast<int16_t>(p.record);
+    int8_t places[kMaxAnswers + 1] = {0};
+    for (int s = 0; s <= kMaxAnswers; ++s) testAnswerOrigin[l][s] = static_cast<int8_t>(s);
+    for (int s = 1; s <= kMaxAnswers; ++s)
+      places[s] = static_cast<int8_t>(p.answerPlaces[static_cast<size_t>(s - 1)] - '0');
+    if (!RestoreAnswerPlaces(l, places)) return false;
+    givenAnswers[l] = static_cast<int16_t>(p.given);
+  }
+  NoteTestLoaded(name);
+  ResumeStudentId(journal.studentId);
+  LoadQuestionPictures(name, count);
+  NoteTestBegun(name);
+  StartCountdownLeft(journal.limitMinutes, journal.leftMs);
+  BeginResumedAttempt(journal, path);
+  AskAndScore(name, count, static_cast<int16_t>(journal.position), journal.limitMinutes);
+  return true;
 }

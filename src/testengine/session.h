@@ -2,12 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "classroom/attempt_journal.h"
 #include "platform/files.h"
 #include "platform/lenstring.h"
 #include "testengine/testfile.h"
 
 void RunTestSession(TextFile& f, LenString<120> name);
+// Goes on with an attempt cut short, from its journal at `path`: the same
+// questions and answer orders, the answers given, the question the candidate
+// was on and the time that was left; then as a session ends. False, with
+// nothing shown, when the test does not hold what the journal names.
+bool ResumeTestSession(TextFile& f, const AttemptJournal& journal, const std::string& path);
 
 // The question page of the session as a candidate first sees it: the frame,
 // the header with the test's name and the question's number, the question

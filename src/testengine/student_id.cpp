@@ -75,3 +75,7 @@ bool AskStudentId() {
 const std::string& CurrentStudentId() {
   return studentId;
 }
+
+void ResumeStudentId(const std::string& id) {
+  studentId = id;
+}

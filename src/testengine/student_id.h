@@ -12,3 +12,6 @@
 bool AskStudentId();
 // The number taken for the session in progress ("" when none was asked for).
 const std::string& CurrentStudentId();
+
+// The number of an attempt resumed after a cut, as its journal kept it.
+void ResumeStudentId(const std::string& id);

@@ -18,6 +18,10 @@ cp "$source/data/TITLE.VUD" "$work/d/"
 printf '%s\r\n' "Question without a picture" "A. one" "B. two" "C. three" "" "" "" "" "" "A" \
   "Question with a picture" "@FIG" "" "A. one" "B. two" "C. three" "" "" "" "B" >"$work/d/MAIN.TST"
 
+# Each run ends in the middle of its test: `resume = no` keeps the next one
+# from offering to go on with it.
+printf 'resume = no\n' >"$work/d/KHOSOB.INI"
+
 # Home and End name the places, whatever order the shuffle chose. The same
 # keys without the picture file show its line as text and no picture at all.
 keys="Enter shot:a End shot:b Home shot:c End shot:d"

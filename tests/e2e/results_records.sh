@@ -226,6 +226,10 @@ fi
 d=$work/lab
 new_folder "$d"
 mkdir "$d/RESULTS"
+# The records are what this case is about: no attempt's journal of forty
+# runs at once (kept in the folder's pending/ when the data folder cannot
+# take it) stands in the folder for a copy of it to catch half written.
+printf 'resume = no\n' >"$d/KHOSOB.INI"
 # A record cut short by a power failure stands at the end already.
 printf '\xef\xbb\xbf%s\r\n1,2026-01-05T09:0' "$header" >"$d/RESULTS/${host:-computer}.csv"
 pids=()

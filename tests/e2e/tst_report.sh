@@ -124,7 +124,7 @@ run 0 --csv "$work/items.csv" --html "$work/report.html" --roster "$work/roster.
   "$work/RESULTS/LAB-01.csv"
 head -c 3 "$work/items.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "CSV without BOM"
 head -n 1 "$work/items.csv" | tr -d '\r\357\273\277' |
-  grep -qx "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note" ||
+  grep -qx "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note,rasch_difficulty,rasch_se" ||
   fail "CSV header: $(head -n 1 "$work/items.csv")"
 [ "$(wc -l <"$work/items.csv")" -eq 5 ] || fail "CSV rows: $(cat "$work/items.csv")"
 # Question 2: right by 10001 10002 10003 of 5 -> p 0.60.

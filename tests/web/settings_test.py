@@ -63,6 +63,10 @@ try:
         press_words(b, "type:6001 Enter")
         trace_has(b, "ข้อ 1")
         check("เหลือเวลา" in b.trace(), "no time left on the question page")
+        # Handed in: an attempt left open would be offered at the next start.
+        press_words(b, "Ctrl-C y")
+        trace_has(b, "สรุปผลการสอบ")
+        press_words(b, "Enter")
 
         check(not b.evaluate("document.getElementById('forget-button').hidden"),
               "nothing offers to remove what was opened")

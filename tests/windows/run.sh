@@ -6,7 +6,7 @@
 # path and the console it meets, the window on a virtual display (closing
 # it in a test asks first) and how a teacher starts it, khosob-vud.exe
 # against the shipped pictures, and the lab server's cases against
-# khosob-lab.exe.
+# khosob-lab.exe, and an attempt cut short and resumed (resume.sh).
 #   bash run.sh BUILD_DIR BUILD_WIN_DIR SOURCE_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +15,7 @@ passed=0 failed=0
 for step in "unit.sh $win" "e2e_twins.sh $build $win $source_dir" "tst.sh $build $win $source_dir" \
   "paths.sh $win $source_dir" "console.sh $win" "two_writers.sh $win $source_dir" "window.sh $win $source_dir" \
   "window_close.sh $win $source_dir" "start.sh $win $source_dir" "vud.sh $build $win $source_dir" \
-  "lab.sh $build $win $source_dir"; do
+  "lab.sh $build $win $source_dir" "resume.sh $win $source_dir"; do
   # shellcheck disable=SC2086  # the step's words
   if bash "$here"/$step; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "district_url.h"
 #include "lab_guard.h"
 #include "lab_log.h"
 #include "lab_server.h"
@@ -21,7 +22,8 @@ namespace {
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "khosob-lab: %s\n%s\n", problem.c_str(),
-               Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [FOLDER]"));
+               Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [--forward "
+                  "postgresql://USER@HOST/DB] [FOLDER]"));
   return 2;
 }
 
@@ -73,15 +75,16 @@ int RunLabCommand(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
-      std::printf("%s\n",
-                  Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [FOLDER]"));
+      std::printf("%s\n", Tr("usage: khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] "
+                             "[--forward postgresql://USER@HOST/DB] [FOLDER]"));
       return 0;
     }
-    if (a == "--listen" || a == "--pin") {
+    if (a == "--listen" || a == "--pin" || a == "--forward") {
       if (i + 1 >= args.size()) return Usage(Format(Tr("%s needs a value"), {a}));
       const std::string& v = args[++i];
       if (a == "--listen" && !ParseListen(v, o))
         return Usage(Tr("--listen takes ADDRESS:PORT, for example 0.0.0.0:8080"));
+      if (a == "--forward") o.forward = v;
       if (a == "--pin") {
         if (v.size() < 4 || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos)
           return Usage(Tr("the PIN is 4 to 12 digits"));
@@ -97,6 +100,11 @@ int RunLabCommand(const std::vector<std::string>& args) {
     if (folderGiven) return Usage(Tr("one FOLDER only"));
     o.folder = a;
     folderGiven = true;
+  }
+  if (!o.forward.empty()) {
+    district::DatabaseUrl url;
+    std::string problem;
+    if (!district::ReadDatabaseUrl(o.forward, url, problem)) return Usage("--forward: " + problem);
   }
   std::error_code ec;
   if (!fs::is_directory(o.folder, ec))
@@ -169,6 +177,7 @@ int RunLabCommand(const std::vector<std::string>& args) {
     std::lock_guard lock(stopMutex);
     stop = [] {};
   }
+  if (code == 3) return 2;
   if (code != 0) {
     std::fprintf(stderr, "khosob-lab: %s\n",
                  Format(Tr("cannot listen on %s (another program may use the port)"),

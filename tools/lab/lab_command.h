@@ -1,6 +1,6 @@
 // The command line of khosob-lab:
 //
-//   khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [FOLDER]
+//   khosob-lab [--listen ADDRESS:PORT] [--pin PIN] [--hold] [--forward URL] [FOLDER]
 #pragma once
 
 #include <string>

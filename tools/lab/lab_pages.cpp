@@ -127,7 +127,10 @@ std::string BoardPage(bool thai) {
       JsonString(Tr("%s: student number %s began on seat %s; seat %s sent %s with it (refused)")) +
       ",\"note\":" + JsonString(Tr("a note")) + ",\"record\":" + JsonString(Tr("a record")) +
       ",\"settle\":" + JsonString(Tr("Give the number to seat %s")) +
+      ",\"move\":" + JsonString(Tr("Move to seat…")) +
+      ",\"moveTo\":" + JsonString(Tr("Move the attempt of seat %s to which seat?")) +
       ",\"refusedLine\":" + JsonString(Tr("%s: seat %s, student number %s, %s: %s")) +
+      ",\"district\":" + JsonString(Tr("Records waiting to go to the district's database: %s")) +
       ",\"start\":" + JsonString(Tr("Start the test")) +
       ",\"waiting\":" + JsonString(Tr("Waiting for the start: %s seats")) +
       ",\"waitingSeat\":" + JsonString(Tr("seat %s, student number %s")) +
@@ -138,6 +141,7 @@ std::string BoardPage(bool thai) {
          "</h1><div id=\"hold-part\" hidden><p><button id=\"start\"></button> "
          "<span id=\"hold-count\"></span></p><ul id=\"hold\"></ul></div>"
          "<p class=\"counts\" id=\"counts\"></p><p id=\"problem\" class=\"bad\"></p>"
+         "<p id=\"district\" hidden></p>"
          "<table id=\"seats\"></table><div id=\"clashes-part\" hidden><h2 class=\"bad\">" +
          Html(Tr("Student numbers sent from two seats: the teacher settles them")) +
          "</h2><ul id=\"clashes\"></ul></div><div id=\"refused-part\" hidden><h2 class=\"bad\">" +
@@ -158,7 +162,7 @@ function settle(li,c){const b=document.createElement("button");b.textContent=fmt
       body:"student="+encodeURIComponent(c.student)+"&seat="+encodeURIComponent(c.seat)}).catch(()=>{});
     version=-1;};
   li.appendChild(document.createTextNode(" "));li.appendChild(b);}
-let version=-1;
+let version=-1,attempts=[],last=null;
 // The hold: who waits, and the teacher's start for every seat at once.
 $("start").onclick=async()=>{$("start").disabled=true;
   await fetch("/board/start",{method:"POST"}).catch(()=>{});version=-1;};
@@ -170,7 +174,15 @@ function drawHold(b){const h=b.hold||{held:false,waiting:[]};$("hold-part").hidd
 // A seat whose candidate left the test: how often and how long, live.
 function leftOf(b,seat){const m=(b.left||[]).find((x)=>x.seat===seat.toUpperCase());
   return m?fmt(T.left,String(m.count),duration(m.seconds))+(m.away?" ("+T.awayNow+")":""):"";}
-function draw(b){
+// The teacher moves the attempt of a computer that died to a spare seat,
+// whose page then offers to go on with it.
+function move(r,s){const b=document.createElement("button");b.textContent=T.move;
+  b.onclick=async()=>{const to=(prompt(fmt(T.moveTo,s.seat))||"").trim();if(!to)return;b.disabled=true;
+    await fetch("/board/move",{method:"POST",headers:{"Content-Type":"application/x-www-form-urlencoded"},
+      body:"from="+encodeURIComponent(s.seat)+"&to="+encodeURIComponent(to)}).catch(()=>{});
+    version=-1;};
+  const td=document.createElement("td");td.appendChild(b);r.appendChild(td);}
+function draw(b){last=b;
   drawHold(b);
   $("counts").textContent=fmt(T.counts,b.handedIn,b.working);
   const table=$("seats");table.textContent="";
@@ -180,7 +192,8 @@ function draw(b){
   for(const s of b.seats){const r=body.insertRow();r.className=s.handedIn?"done":"working";
     const away=leftOf(b,s.seat);if(away)r.classList.add("left");
     cell(r,s.seat+(away?" \u2014 "+away:""));cell(r,s.student);cell(r,s.test);cell(r,s.started);cell(r,s.handedIn||T.working);
-    cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");}}
+    cell(r,s.handedIn?s.right+"/"+s.questions+" ("+s.percent+"%)":"","n");cell(r,s.handedIn?duration(s.seconds):"","n");
+    if(!s.handedIn&&attempts.includes(s.seat))move(r,s);}}
   list("clashes",b.clashes,(c)=>fmt(T.clash,c.time,c.student,c.owner,c.seat,T[c.what]||c.what),settle);
   list("refused",b.refused,(x)=>fmt(T.refusedLine,x.time,x.seat,x.student||"-",x.test,x.reason));
   const reports=$("reports");reports.textContent="";
@@ -197,7 +210,13 @@ function draw(b){
 async function look(){
   if(!document.hidden){
     try{const r=await fetch("/board/state",{cache:"no-store"});
-      if(r.ok){$("problem").textContent="";const b=await r.json();const v=JSON.stringify([b.version,b.hold,b.left]);if(v!==version){version=v;draw(b);}}
+      if(r.ok){$("problem").textContent="";const b=await r.json();
+        // The records waiting for the district change apart from the room.
+        if(b.districtWaiting!==undefined){$("district").hidden=false;$("district").textContent=fmt(T.district,String(b.districtWaiting));}
+        const a=await fetch("/board/attempts",{cache:"no-store"}).then((x)=>x.ok?x.json():[]).catch(()=>[]);
+        const moved=JSON.stringify(a)!==JSON.stringify(attempts);attempts=a;
+        const v=JSON.stringify([b.version,b.hold,b.left]);
+        if(v!==version||moved){version=v;draw(b);}}
       else $("problem").textContent=T.lost;}
     catch(e){$("problem").textContent=T.lost;}
   }

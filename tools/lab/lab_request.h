@@ -49,7 +49,7 @@ int ScorePercent(int right, int questions);
 int ScoreBand(int percent);
 
 // The columns of a record line (CR LF at its end); nullopt unless it is
-// exactly one line of the results format as the program writes it: 15
+// exactly one line of the results format as the program writes it: 19
 // fields, quoted only where a field needs it.
 std::optional<std::vector<std::string>> SplitRecordLine(std::string_view line);
 

@@ -10,8 +10,10 @@
 #include <set>
 
 #include "classroom/records.h"
+#include "lab_attempts.h"
 #include "lab_board.h"
 #include "lab_folder.h"
+#include "lab_forward.h"
 #include "lab_guard.h"
 #include "lab_hold.h"
 #include "lab_http.h"
@@ -103,6 +105,7 @@ struct Lab {
   RateLimit pins{kPinRate, kPinBurst};
   CountedRefusals counted;
   Board board;
+  Attempts attempts;
   Reports reports;
   Hold hold{options.hold};
   LeftMarks left;
@@ -125,6 +128,9 @@ struct Lab {
   std::string stateJson;
   uint64_t stateVersion = 0;
   std::chrono::steady_clock::time_point stateMade;
+
+  // --forward: each record written goes to the district's database too.
+  std::unique_ptr<Forwarder> forward;
 
   // The site as this server serves it: marked as the lab's page.
   std::string site;
@@ -306,10 +312,14 @@ std::string BoardState(Lab& lab) {
     lab.stateVersion = version;
     lab.stateMade = now;
   }
-  // The hold and the marks of leaving change apart from the seats' table.
+  // The hold and the marks of leaving change apart from the seats' table,
+  // and so do the records waiting for the district.
   std::string json = lab.stateJson;
   json.pop_back();
-  return json + ",\"hold\":" + lab.hold.Json() + ",\"left\":" + lab.left.Json() + "}";
+  json += ",\"hold\":" + lab.hold.Json() + ",\"left\":" + lab.left.Json();
+  if (lab.forward != nullptr)
+    json += ",\"districtWaiting\":" + std::to_string(lab.forward->Waiting());
+  return json + "}";
 }
 
 // A request of a page: only with a token this server gave for its seat
@@ -351,7 +361,91 @@ void GiveSession(Lab& lab, const Request& req, Response& res) {
     return;
   }
   res.set_header("Cache-Control", "no-store");
-  res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + "}", "application/json");
+  // The server keeps the attempts in progress (the page sends its journal).
+  res.set_content("{\"token\":" + JsonString(lab.tokens.Issue(seat)) + ",\"attempts\":true}",
+                  "application/json");
+}
+
+// The fields of a small form, or nothing.
+std::map<std::string, std::string> SmallForm(const Request& req, size_t limit) {
+  std::optional<std::map<std::string, std::string>> form =
+      req.body.size() <= limit ? ParseForm(req.body) : std::nullopt;
+  return form ? *form : std::map<std::string, std::string>{};
+}
+std::string FieldOf(const std::map<std::string, std::string>& form, const char* name) {
+  const auto it = form.find(name);
+  return it == form.end() ? std::string() : it->second;
+}
+
+// POST /lab/attempt (token, seat, journal): the journal of the seat's
+// attempt in progress, "" once it ended.
+void TakeAttempt(Lab& lab, const Request& req, Response& res) {
+  const std::map<std::string, std::string> form = SmallForm(req, 3 * kMaxJournalBytes + 1024);
+  const std::string seat = FieldOf(form, "seat");
+  if (!SeatIsClean(seat)) {
+    RefuseCounted(lab, req, res, 400, Tr("an attempt"), Tr("not a form the page sends"));
+    return;
+  }
+  if (!Admitted(lab, req, res, Tr("an attempt"), seat, FieldOf(form, "token"))) return;
+  const std::optional<std::string> journal = JournalOfForm(FieldOf(form, "journal"));
+  if (!journal) {
+    Refuse(lab, req, res, 400, Tr("an attempt"), seat, Tr("not the journal of an attempt"));
+    return;
+  }
+  lab.attempts.Note(seat, *journal);
+  Answer(res, 200, "kept");
+}
+
+// GET /lab/attempt?seat=NAME&token=T, at a page's start: the attempt moved
+// to this seat (200, the journal), its own moved away (410), or none (204).
+void GiveAttempt(Lab& lab, const Request& req, Response& res) {
+  const std::string seat = req.has_param("seat") ? req.get_param_value("seat") : "";
+  const std::string token = req.has_param("token") ? req.get_param_value("token") : "";
+  if (!SeatIsClean(seat)) {
+    RefuseCounted(lab, req, res, 400, Tr("an attempt"), Tr("not a form the page sends"));
+    return;
+  }
+  if (!Admitted(lab, req, res, Tr("an attempt"), seat, token)) return;
+  res.set_header("Cache-Control", "no-store");
+  if (lab.attempts.TakeMovedAway(seat)) {
+    Answer(res, 410, "moved");
+    return;
+  }
+  if (const std::optional<std::string> journal = lab.attempts.TakeMovedTo(seat)) {
+    res.set_content(*journal, "text/plain; charset=utf-8");
+    return;
+  }
+  // No body at all: an answer of 204 has none.
+  res.status = 204;
+}
+
+// POST /board/move (from, to): the teacher moves the attempt of a computer
+// that died to a spare seat; its student number goes with it.
+void MoveAttempt(Lab& lab, const Request& req, Response& res) {
+  if (!BoardAllowed(lab, req, res)) return;
+  const std::map<std::string, std::string> form = SmallForm(req, 1024);
+  const std::string from = FieldOf(form, "from"), to = FieldOf(form, "to");
+  if (!SeatIsClean(from) || !SeatIsClean(to)) {
+    Answer(res, 400, Tr("not a form the page sends"));
+    return;
+  }
+  std::string student;
+  if (!lab.attempts.Move(from, to, student)) {
+    Answer(res, 409, Tr("no attempt of that seat to move, or one on the other seat already"));
+    return;
+  }
+  if (!student.empty()) lab.board.Settle(student, to);
+  lab.log(LocalTimeText("%H:%M:%S") + " " +
+          Format(Tr("the teacher moved the attempt of seat %s to seat %s"), {from, to}));
+  Answer(res, 200, "moved");
+}
+
+// GET /board/attempts: the seats with an attempt in progress.
+std::string AttemptsJson(Lab& lab) {
+  std::string out = "[";
+  for (const std::string& seat : lab.attempts.Seats())
+    out += (out.size() > 1 ? "," : "") + JsonString(seat);
+  return out + "]";
 }
 
 // The fields of a page's small form, "" for one not sent.
@@ -463,6 +557,7 @@ void TakeRecord(Lab& lab, const Request& req, Response& res) {
   const std::optional<fs::path> file = SeatFile(*results, h.seat);
   if (file && FileHasLine(*file, h.line)) {
     lab.board.HandedIn(h);
+    lab.attempts.Note(h.seat, "");
     Answer(res, 200, "written");
     return;
   }
@@ -494,6 +589,12 @@ void TakeRecord(Lab& lab, const Request& req, Response& res) {
     return;
   }
   lab.board.HandedIn(h);
+  if (lab.forward != nullptr) {
+    std::error_code error;
+    const fs::path shown = fs::relative(saved, lab.options.folder, error);
+    lab.forward->Written(saved, h.line, error ? saved : shown.generic_string());
+  }
+  lab.attempts.Note(h.seat, "");
   lab.log(
       LocalTimeText("%H:%M:%S") + " " +
       Format(Tr("seat %s: %s %s/%s written to %s"),
@@ -643,6 +744,10 @@ std::vector<Route> Routes(Lab& lab) {
        [&lab](const Request& req, Response& res) { TakeRecord(lab, req, res); }},
       {"POST", "/lab/started",
        [&lab](const Request& req, Response& res) { TakeStartedNote(lab, req, res); }},
+      {"POST", "/lab/attempt",
+       [&lab](const Request& req, Response& res) { TakeAttempt(lab, req, res); }},
+      {"GET", "/lab/attempt",
+       [&lab](const Request& req, Response& res) { GiveAttempt(lab, req, res); }},
 
       {"GET", "/board",
        [&lab](const Request& req, Response& res) {
@@ -658,6 +763,14 @@ std::vector<Route> Routes(Lab& lab) {
        [&lab](const Request& req, Response& res) { TeacherStarts(lab, req, res); }},
       {"POST", "/board/settle",
        [&lab](const Request& req, Response& res) { SettleClash(lab, req, res); }},
+      {"POST", "/board/move",
+       [&lab](const Request& req, Response& res) { MoveAttempt(lab, req, res); }},
+      {"GET", "/board/attempts",
+       [&lab](const Request& req, Response& res) {
+         if (!BoardAllowed(lab, req, res)) return;
+         res.set_header("Cache-Control", "no-store");
+         res.set_content(AttemptsJson(lab), "application/json");
+       }},
       {"GET", "/board/state",
        [&lab](const Request& req, Response& res) {
          if (!BoardAllowed(lab, req, res)) return;
@@ -747,6 +860,7 @@ void ShowTodaysRecords(Lab& lab, const fs::path& results) {
                                  TimeOfDay(h.ended), owner) == Board::Claim::kFull)
         continue;
       lab.board.HandedIn(h);
+      lab.attempts.Note(h.seat, "");
     }
   }
 }
@@ -757,6 +871,16 @@ int RunLab(const LabOptions& options, const std::function<void(int port)>& ready
            std::function<void()>* stop, const std::function<void(const std::string&)>& log) {
   Lab lab(options);
   lab.log = log;
+  if (!options.forward.empty()) {
+    std::string problem;
+    lab.forward = StartForwarding(
+        options.forward, lab.folder.Settings().school, options.folder,
+        [log](const std::string& line) { log(std::string("khosob-lab: ") + line); }, problem);
+    if (lab.forward == nullptr) {
+      log(std::string("khosob-lab: --forward: ") + problem);
+      return 3;
+    }
+  }
   if (const std::optional<fs::path> results = lab.folder.ResultsFolder()) {
     ShowTodaysRecords(lab, *results);
     if (!lab.Found(*results).found)

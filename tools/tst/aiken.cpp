@@ -92,14 +92,15 @@ int RunFromAiken(const std::vector<std::string>& args) {
   return WriteImported(in, out, test, leftOut, notes, written);
 }
 
-int RunToAiken(const std::vector<std::string>& args) {
+namespace {
+
+// A test written out as a question bank of another form (`toText`): the
+// same reading, notes and exit codes for every form.
+using ExportText = std::string (*)(const LoadedTest&, std::vector<LineNote>&, int&);
+
+int ExportTest(const std::vector<std::string>& args, const char* usage, ExportText toText) {
   if (args.size() != 2) {
-    std::fputs(
-        Tr("usage: khosob-tst to-aiken IN.TST OUT.txt\n"
-           "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-           "written, or none to write and nothing written; 2 a file could not be read or\n"
-           "written, or a wrong command line\n"),
-        stderr);
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::string& in = args[0];
@@ -112,7 +113,7 @@ int RunToAiken(const std::vector<std::string>& args) {
   TellWithoutWordList();
   std::vector<LineNote> leftOut;
   int written = 0;
-  const std::string text = TestToAiken(test, leftOut, written);
+  const std::string text = toText(test, leftOut, written);
   for (const LineNote& n : leftOut)
     std::fprintf(stderr, Tr("%s:%d: question left out: %s\n"), in.c_str(), n.line,
                  n.message.c_str());
@@ -135,47 +136,26 @@ int RunToAiken(const std::vector<std::string>& args) {
   return leftOut.empty() && !test.empty ? 0 : 1;
 }
 
+}  // namespace
+
+int RunToAiken(const std::vector<std::string>& args) {
+  return ExportTest(
+      args,
+      Tr("usage: khosob-tst to-aiken IN.TST OUT.txt\n"
+         "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+         "written, or none to write and nothing written; 2 a file could not be read or\n"
+         "written, or a wrong command line\n"),
+      TestToAiken);
+}
+
 int RunToCsv(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fputs(
-        Tr("usage: khosob-tst to-csv IN.TST OUT.csv\n"
-           "exit code: 0 every question written; 1 questions left out (named) and the others\n"
-           "written, or none to write and nothing written; 2 a file could not be read or\n"
-           "written, or a wrong command line\n"),
-        stderr);
-    return 2;
-  }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
-  const LoadedTest test = ReadAsProgram(in);
-  if (!test.readable) {
-    std::fprintf(stderr, "khosob-tst: %s: %s\n", in.c_str(), test.error.c_str());
-    return 2;
-  }
-  TellWithoutWordList();
-  std::vector<LineNote> leftOut;
-  int written = 0;
-  const std::string text = TestToCsv(test, leftOut, written);
-  for (const LineNote& n : leftOut)
-    std::fprintf(stderr, Tr("%s:%d: question left out: %s\n"), in.c_str(), n.line,
-                 n.message.c_str());
-  if (test.empty)
-    std::fprintf(stderr,
-                 Tr("%s:%d: the program finds this test empty (a blank line where question %d "
-                    "must begin); the questions before it are written (khosob-tst check says "
-                    "more)\n"),
-                 in.c_str(), test.emptyLine, test.emptyQuestion);
-  if (written == 0) {
-    std::fprintf(stderr, Tr("khosob-tst: %s: no question to write; nothing was written\n"),
-                 in.c_str());
-    return 1;
-  }
-  std::string error;
-  if (!WriteOutput(out, text, in, error)) {
-    std::fprintf(stderr, "khosob-tst: %s\n", error.c_str());
-    return 2;
-  }
-  return leftOut.empty() && !test.empty ? 0 : 1;
+  return ExportTest(
+      args,
+      Tr("usage: khosob-tst to-csv IN.TST OUT.csv\n"
+         "exit code: 0 every question written; 1 questions left out (named) and the others\n"
+         "written, or none to write and nothing written; 2 a file could not be read or\n"
+         "written, or a wrong command line\n"),
+      TestToCsv);
 }
 
 int RunFromCsv(const std::vector<std::string>& args) {

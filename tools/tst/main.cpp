@@ -8,6 +8,7 @@
 //   khosob-tst to-aiken IN.TST OUT.txt    a test as an Aiken question bank
 //   khosob-tst to-csv IN.TST OUT.csv      a test as a spreadsheet of questions
 //   khosob-tst report RESULTS...          the teacher's report on the results records
+//   khosob-tst upload --to URL RESULTS... the records into a district's database
 //   khosob-tst print TEST.TST OUT/        the test on paper: booklets, answer sheets
 //   khosob-tst scan --test ... IMAGES...  filled answer sheets as results records
 #include <cstdio>
@@ -34,6 +35,8 @@ const char* Usage() {
       "       khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
       "                         [--html REPORT.html] RESULTS...\n"
       "                                             class results and item analysis\n"
+      "       khosob-tst upload --to postgresql://USER@HOST/DATABASE [--school NAME] RESULTS...\n"
+      "                                             the records into a district's database\n"
       "Where IN or OUT is left out or is -, standard input or output is used.\n"
       "An output is never written over its input, and a refused run changes nothing.\n"
       "encode also reads a file saved as TIS-620 (Windows-874); --from tis-620 or\n"
@@ -78,6 +81,7 @@ const Verb kVerbs[] = {
     {"from-csv", tst::RunFromCsv},      // tools/tst/aiken.cpp
     {"to-csv", tst::RunToCsv},          // tools/tst/aiken.cpp
     {"report", tst::RunReport},         // tools/tst/report.cpp
+    {"upload", tst::RunUpload},         // tools/district/upload.cpp
     {"print", tst::RunPrint},           // tools/tst/paper.cpp
     {"scan", tst::RunScan},             // tools/tst/paper.cpp
 };

@@ -1,5 +1,6 @@
 // khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]
 //                   [--html REPORT.html] [--title TITLE] RESULTS...
+// khosob-tst report --from postgresql://... --test FILE.TST [--school NAME] [--by-school]
 #include "teacher/report/report.h"
 
 #include <fcntl.h>
@@ -13,11 +14,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "classroom/settings_reader.h"
 #include "classroom/sha256.h"
+#include "district_source.h"
 #include "platform/diskio.h"
 #include "platform/utf8_path.h"
 #include "streams.h"
@@ -48,13 +52,18 @@ const char* ReportUsage() {
       "usage: khosob-tst report [--test FILE.TST] [--roster ROSTER.csv] [--csv ITEMS.csv]\n"
       "                         [--html REPORT.html] [--title TITLE] [--key Q=KEY[,KEY]]...\n"
       "                         [--drop Q]... [--indicators FILE.csv] RESULTS...\n"
-      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them.\n"
+      "       khosob-tst report --from postgresql://USER@HOST/DATABASE --test FILE.TST\n"
+      "                         [--school NAME] [--by-school] [the options above]\n"
+      "RESULTS are results files (RESULTS/<computer>.csv) or folders of them; --from reads\n"
+      "the records a district uploaded instead.\n"
       "--key scores question Q by another key (several: any of them is right), --drop leaves\n"
       "question Q out of every score; a KEYS.CSV beside the test gives the same changes.\n");
 }
 
 struct Options {
   std::string test, roster, csv, html, title, indicators;
+  std::string from, school;  // the district's database, and the one school of it
+  bool bySchool = false;
   std::vector<std::string> results;
   Rescore rescore;  // --key and --drop, in their order
 };
@@ -86,6 +95,8 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
     if (name == "--csv") target = &o.csv;
     if (name == "--html") target = &o.html;
     if (name == "--title") target = &o.title;
+    if (name == "--from") target = &o.from;
+    if (name == "--school") target = &o.school;
     if (name == "--indicators") target = &o.indicators;
     if (name == "--key" || name == "--drop") {
       if (equals == std::string::npos) {
@@ -110,6 +121,8 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
       }
       if (value.empty()) return UsageError(Needs(name));
       *target = value;
+    } else if (a == "--by-school") {
+      o.bySchool = true;
     } else if (a == "--") {
       o.results.insert(o.results.end(), args.begin() + i + 1, args.end());
       break;
@@ -119,6 +132,14 @@ int ReadOptions(const std::vector<std::string>& args, Options& o) {
       o.results.push_back(a);
     }
   }
+  if (!o.from.empty()) {
+    if (o.test.empty()) return UsageError(Tr("--from needs --test FILE.TST"));
+    if (!o.results.empty())
+      return UsageError(Tr("--from reads the database; name no results files with it"));
+    return 0;
+  }
+  if (!o.school.empty() || o.bySchool)
+    return UsageError(Tr("--school and --by-school go with --from"));
   if (o.results.empty()) return UsageError(Tr("name the results files or their folders"));
   return 0;
 }
@@ -223,6 +244,15 @@ bool IsAnInput(const std::string& path, const std::vector<std::string>& inputs) 
 bool WriteReportFile(const std::string& path, const std::string& bytes) {
   std::string error;
   if (WriteOutput(path, bytes, "", error)) return true;
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+bool WriteReportFileFrom(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
+  std::string error;
+  if (WriteOutputFrom(path, produce, "", error)) return true;
   std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
   return false;
 }
@@ -538,7 +568,18 @@ int RunReport(const std::vector<std::string>& args) {
           Fmt(Tr("%s is a file the report reads; name another file to write"), output->c_str()));
   if (!o.csv.empty() && o.csv == o.html)
     return UsageError(Tr("--csv and --html name the same file"));
-  std::vector<std::vector<ResultRecord>> batches = ReadResults(inputs, o, notes);
+  std::vector<std::vector<ResultRecord>> batches;
+  BatchSchools schoolOf;
+  std::map<std::string, std::unique_ptr<Roster>> schoolRosters;
+  if (o.from.empty()) {
+    batches = ReadResults(inputs, o, notes);
+  } else {
+    std::string bytes;
+    if (!ReadNamed(o.test, bytes, notes)) return 1;
+    const int code = RecordsFromDatabase(o.from, Sha256Hex(bytes), o.school, batches, schoolOf,
+                                         schoolRosters, notes);
+    if (code != 0) return code;
+  }
 
   Roster roster;
   std::string rosterBytes, testBytes;
@@ -563,7 +604,8 @@ int RunReport(const std::vector<std::string>& args) {
   if (const int code = ChooseReported(o, current, tests, reported); code != 0) return code;
   // The school's words for the header, from the KHOSOB.INI where the
   // program ran (or here).
-  const ClassroomSettings settings = SettingsBeside(o.results);
+  ClassroomSettings settings = SettingsBeside(o.results);
+  if (!o.school.empty()) settings.school = o.school;
   bool written = true;
   int made = 0;
   bool allRepeats = false;  // a version left out, and said so
@@ -590,6 +632,9 @@ int RunReport(const std::vector<std::string>& args) {
     if (facts.criterion) AddBIndex(analysis, facts.indicatorPass);
     if (++made > 1) std::fputs("\n\n", stdout);
     PrintTextReport(analysis, roster, facts, stdout);
+    if (o.bySchool)
+      PrintBySchool(tests, one.version, one.test.answersOffered, schoolOf, schoolRosters, roster,
+                    facts, &rescore, stdout);
     if (!o.csv.empty()) written = WriteReportFile(o.csv, ItemsCsv(analysis)) && written;
     if (!o.indicators.empty()) {
       const IndicatorReport indicators =
@@ -609,8 +654,12 @@ int RunReport(const std::vector<std::string>& args) {
         if (IsAnInput(facts.classListCsv, inputs))
           return UsageError(facts.classListCsv +
                             " is a file the report reads; name another file for --html");
-        written =
-            WriteReportFile(facts.classListCsv, ClassListCsv(analysis, roster, facts)) && written;
+        // A district's list goes to its file as it is written.
+        written = WriteReportFileFrom(facts.classListCsv,
+                                      [&](const std::function<void(std::string_view)>& put) {
+                                        ClassListCsvTo(analysis, roster, facts, put);
+                                      }) &&
+                  written;
       }
       written = WriteReportFile(o.html, HtmlReport(analysis, roster, facts, skipped)) && written;
     }
@@ -623,6 +672,22 @@ int RunReport(const std::vector<std::string>& args) {
   // A report that could not be written is not a results file that could not
   // be read: a code of its own, so that a script can tell the two apart.
   return written ? 0 : kCannotWrite;
+}
+
+}  // namespace tst
+
+namespace tst {
+
+std::vector<std::string> ResultsFilesNamed(const std::vector<std::string>& named,
+                                           std::vector<ReadNote>& notes) {
+  return ResultsFiles(named, notes);
+}
+ClassroomSettings SettingsBesideResults(const std::vector<std::string>& results) {
+  return SettingsBeside(results);
+}
+std::string TestBesideResults(const std::string& name, const std::string& sha,
+                              const std::vector<std::string>& results) {
+  return FindTestBeside(name, sha, results);
 }
 
 }  // namespace tst

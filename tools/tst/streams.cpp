@@ -83,4 +83,16 @@ bool WriteOutput(const std::string& path, std::string_view bytes, const std::str
   return WriteWhole(path, bytes, IsStandardStream(input) ? "" : input, error);
 }
 
+bool WriteOutputFrom(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce,
+    const std::string& input, std::string& error) {
+  if (IsStandardStream(path)) {
+    std::string bytes;
+    produce([&bytes](std::string_view piece) { bytes += piece; });
+    return WriteStandardOutput(bytes, error);
+  }
+  return WriteWholeFrom(path, produce, IsStandardStream(input) ? "" : input, error);
+}
+
 }  // namespace tst

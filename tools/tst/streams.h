@@ -2,6 +2,7 @@
 // output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ bool TellUtf16(const std::string& path, std::string_view bytes);
 // standard output.
 bool WriteOutput(const std::string& path, std::string_view bytes, const std::string& input,
                  std::string& error);
+// The same with the bytes in pieces, as WriteWholeFrom takes them.
+bool WriteOutputFrom(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce,
+    const std::string& input, std::string& error);
 
 }  // namespace tst

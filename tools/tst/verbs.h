@@ -15,7 +15,8 @@ int RunToAiken(const std::vector<std::string>& args);
 int RunFromCsv(const std::vector<std::string>& args);
 int RunToCsv(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
-int RunPrint(const std::vector<std::string>& args);  // tools/tst/paper.cpp
-int RunScan(const std::vector<std::string>& args);   // tools/tst/paper.cpp
+int RunUpload(const std::vector<std::string>& args);  // tools/district
+int RunPrint(const std::vector<std::string>& args);   // tools/tst/paper.cpp
+int RunScan(const std::vector<std::string>& args);    // tools/tst/paper.cpp
 
 }  // namespace tst

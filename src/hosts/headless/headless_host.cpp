@@ -1,6 +1,7 @@
 #include "hosts/headless/headless_host.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -171,6 +172,9 @@ std::optional<BiosKey> HeadlessHost::NextScriptKey(std::optional<uint64_t> deadl
         script_.pop_front();
         return key;
       }
+      case ScriptItem::kCut:
+        // As the power goes: no handler, no flush, no trace of the end.
+        std::_Exit(kCutExitCode);
       case ScriptItem::kClick: {
         const int x = item.x, y = item.y;
         script_.pop_front();

@@ -130,6 +130,12 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
+  if (word == "cut") {
+    ScriptItem item;
+    item.kind = ScriptItem::kCut;
+    items.push_back(item);
+    return true;
+  }
   if (word.starts_with("click:")) {
     // X,Y: two whole numbers within the larger of the two screens.
     std::string_view place = word.substr(6);
@@ -147,7 +153,7 @@ bool ParseWord(std::string_view word, std::vector<ScriptItem>& items, std::strin
     items.push_back(item);
     return true;
   }
-  why = "not a key name, type:, wait:, shot:, click: or away:";
+  why = "not a key name, type:, wait:, shot:, click:, away: or cut";
   return false;
 }
 

@@ -11,6 +11,9 @@
 //               it becomes the keys of the region drawn there, or nothing
 //   away:MS     the window loses the focus for MS milliseconds of the clock,
 //               then gets it back, as Alt+Tab there and back would
+//   cut         the process ends at once, as a power cut ends it: no
+//               handler runs and nothing is flushed that the program had
+//               not written (exit code 137, as a killed process)
 #pragma once
 
 #include <cstdint>
@@ -20,9 +23,12 @@
 
 #include "platform/host.h"
 
+// The exit code of `cut`.
+inline constexpr int kCutExitCode = 137;
+
 struct ScriptItem {
   // kBack is no word of a script: away: becomes a wait ended by it.
-  enum Kind { kKey, kWait, kShot, kClick, kAway, kBack } kind = kKey;
+  enum Kind { kKey, kWait, kShot, kClick, kAway, kBack, kCut } kind = kKey;
   BiosKey key;          // kKey
   int x = 0, y = 0;     // kClick
   uint64_t waitMs = 0;  // kWait, kAway

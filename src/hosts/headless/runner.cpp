@@ -73,13 +73,14 @@ std::string RunnerUsage() {
          "  --keys SCRIPT   key-script words: key names (Enter Esc Backspace Tab Space\n"
          "                  F1..F10 Up Down Left Right Home End PgUp PgDn Ins Del Ctrl-C\n"
          "                  Ctrl-Break KP0..KP9), single characters, type:TEXT, wait:MS,\n"
-         "                  shot:NAME\n"
+         "                  shot:NAME, click:X,Y, cut (the process ends at once, as\n"
+         "                  in a power cut: nothing runs after it, exit code 137)\n"
          "  --keys-file F   key-script words from a file\n"
          "  --shots DIR     where shot:NAME and final.png are written\n"
          "  --trace FILE    a line for every text drawn, tone, page shown and the exit\n"
          "  N               the program's own number (slows the opening tune)\n"
          "Exit code: the program's, 3 when the script ended while the program waits\n"
-         "for a key, 2 for a bad command line or key script.\n";
+         "for a key, 2 for a bad command line or key script, 137 after cut.\n";
 }
 
 bool ParseClock(std::string_view text, LocalTime& time) {

@@ -226,6 +226,7 @@ struct Reading {
   std::string imageName;
   std::vector<bool> waiting;  // per row of the sheet: doubtful and not settled
   bool versionWaits = false;
+  bool idWaits = false;  // the student number not read, and not yet given
 };
 Reading reading;
 
@@ -319,6 +320,7 @@ std::string Read(const paper::GrayImage& image, const std::string& imageName) {
   reading.sheet = {};
   reading.waiting.clear();
   reading.versionWaits = false;
+  reading.idWaits = false;
   reading.imageName = imageName;
   if (!reading.ready) return "{\"found\":false,\"why\":\"\"}";
   reading.sheet = paper::ReadSheet(image, reading.shape);
@@ -341,6 +343,8 @@ std::string Read(const paper::GrayImage& image, const std::string& imageName) {
   for (int i = 0; i < 4; ++i) json += (i ? "," : "") + Pair(s.marks[i]);
   json += "],\"version\":" + std::to_string(s.version.choice) + ",\"studentId\":";
   AddString(json, s.studentId);
+  reading.idWaits = s.idState != paper::IdState::kRead;
+  json += std::string(",\"idWaits\":") + (reading.idWaits ? "true" : "false");
   reading.versionWaits = s.version.state != paper::RowState::kOne;
   json += ",\"versionCircles\":[";
   for (int v = 0; v < reading.shape.versions; ++v)
@@ -386,8 +390,22 @@ bool Settle(int row, int choice) {
   return true;
 }
 
+bool SettleStudent(std::string_view id) {
+  paper::SheetReading& s = reading.sheet;
+  if (!s.marksFound || id.size() > static_cast<size_t>(paper::kIdDigits)) return false;
+  for (char c : id)
+    if (c < '0' || c > '9') return false;
+  // Nothing given: the record goes without a number, as the teacher chose.
+  if (!id.empty()) {
+    s.studentId = std::string(id);
+    s.idState = paper::IdState::kRead;
+  }
+  reading.idWaits = false;
+  return true;
+}
+
 bool Settled() {
-  if (reading.versionWaits) return false;
+  if (reading.versionWaits || reading.idWaits) return false;
   for (bool w : reading.waiting)
     if (w) return false;
   return true;

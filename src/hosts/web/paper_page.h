@@ -37,7 +37,7 @@ std::string Prepare(std::string_view versionsCsv, std::string_view codes, std::s
                     const std::string& name, const std::string& folder);
 
 // Reads one sheet; the reading stays until the next. JSON: {"found", "why",
-// "marks": [[x, y] x 4], "version", "studentId", "rows": [{"row",
+// "marks": [[x, y] x 4], "version", "studentId", "idWaits", "rows": [{"row",
 // "question", "state", "choice", "circles": [[x, y], ...]}], "findings":
 // [{"row", "text"}], "radius"} (pixels of the picture; state "blank", "one",
 // "two" or "unclear").
@@ -47,7 +47,13 @@ std::string Read(const paper::GrayImage& image, const std::string& imageName);
 // circles, or 0 for no answer. False for no such row.
 bool Settle(int row, int choice);
 
-// Whether every doubtful row of the last sheet has been settled.
+// The teacher's word on the student number of the last sheet, where the
+// reader could not read one: the digits (at most the sheet's columns), or ""
+// for a record without a number. False for anything else.
+bool SettleStudent(std::string_view id);
+
+// Whether every doubtful row of the last sheet has been settled, and its
+// student number read or given.
 bool Settled();
 
 // The last sheet's results record (one CSV line), with the rows settled;

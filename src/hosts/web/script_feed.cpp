@@ -70,3 +70,10 @@ std::optional<ScriptItem> ScriptFeed::TakeClick(uint64_t nowMs, bool forKey) {
   Settle(nowMs);
   return click;
 }
+
+bool ScriptFeed::TakeCut(uint64_t nowMs, bool forKey) {
+  Settle(nowMs);
+  if (!forKey || items_.empty() || items_.front().kind != ScriptItem::kCut) return false;
+  items_.pop_front();
+  return true;
+}

@@ -27,6 +27,9 @@ class ScriptFeed {
   // The click (a `click:X,Y` item) at the head, when the program waits for a
   // key: it comes as the next key would.
   std::optional<ScriptItem> TakeClick(uint64_t nowMs, bool forKey);
+  // True when a `cut` is at the head and the program waits for a key: the
+  // page ends there, as the power would.
+  bool TakeCut(uint64_t nowMs, bool forKey);
 
   // When the next key may fall due by the clock alone (the end of a running
   // wait:), if a wait is under way; the host sleeps no longer than that. A

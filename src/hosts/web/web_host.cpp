@@ -83,6 +83,11 @@ EM_JS(void, kp_text, (const char* text, int length), {
 });
 EM_JS(void, kp_keep, (const char* path), { khosobPage.keep(UTF8ToString(path)); });
 EM_JS(void, kp_ended, (int code), { khosobPage.ended(code); });
+EM_JS(void, kp_forget, (const char* path), { khosobPage.forget(UTF8ToString(path)); });
+// The key script's `cut`: the page goes at once, as when a battery runs flat.
+EM_JS(void, kp_cut, (), { khosobPage.cut(); });
+// The attempt's journal, for a lab server (lab.js sends it every few seconds).
+EM_JS(void, kp_attempt, (const char* bytes), { khosobPage.attempt(UTF8ToString(bytes)); });
 // The lab server (page/lab.js), when the page was served by one: the seat
 // as the computer's name, the note that a test began, and the record
 // handed in (0 no server, 1 written there, 2 kept to be sent again).
@@ -223,6 +228,11 @@ std::optional<BiosKey> WebHost::WaitEvent(std::optional<uint64_t> deadlineMs, bo
       return key;
     }
     const uint64_t now = NowMs();
+    if (feed_.TakeCut(now, forKey)) {
+      // Nothing runs after it: what the journal had written is all there is.
+      kp_cut();
+      std::_Exit(kCutExitCode);
+    }
     if (std::optional<BiosKey> key = feed_.Take(now, forKey)) return key;
     if (std::optional<ScriptItem> click = feed_.TakeClick(now, forKey)) {
       Press(click->x, click->y);
@@ -271,12 +281,28 @@ void WebHost::WriteText(std::string_view text) {
   if (!text.empty()) kp_text(text.data(), static_cast<int>(text.size()));
 }
 
-void WebHost::FileSaved(std::string_view path) {
-  // Kept under its full path: the page puts it back before the program has
-  // moved into its folder.
+namespace {
+
+// A kept file's name in the browser's storage: its full path, so that the
+// page puts it back before the program has moved into its folder.
+std::string KeptName(std::string_view path) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
-  kp_keep((ec ? std::string(path) : full.lexically_normal().string()).c_str());
+  return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+}  // namespace
+
+void WebHost::FileSaved(std::string_view path) {
+  kp_keep(KeptName(path).c_str());
+}
+
+void WebHost::FileRemoved(std::string_view path) {
+  kp_forget(KeptName(path).c_str());
+}
+
+void WebHost::AttemptJournalWritten(std::string_view bytes) {
+  kp_attempt(std::string(bytes).c_str());
 }
 
 std::string WebHost::ComputerName() {

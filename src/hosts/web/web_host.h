@@ -43,6 +43,8 @@ class WebHost : public Host {
   void WantFullScreen() override;
   void LeavingChanged(int count, long seconds, bool away) override;
   void FileSaved(std::string_view path) override;
+  void FileRemoved(std::string_view path) override;
+  void AttemptJournalWritten(std::string_view bytes) override;
   // The record's computer is "browser" and its user empty: a page knows
   // neither the machine's name nor who logged in. Served by a lab server, or
   // opened as a class site, the computer is the seat.

@@ -185,9 +185,11 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   for (double s : scores) squares += (s - t.mean) * (s - t.mean);
   const double variance = squares / count;
   t.sd = std::sqrt(variance);
-  t.median = Median(scores);
   t.lowest = *std::min_element(scores.begin(), scores.end());
   t.highest = *std::max_element(scores.begin(), scores.end());
+  // The scores let go of here: a district's are megabytes, and the
+  // ranking below needs its own.
+  t.median = Median(std::move(scores));
 
   // Every answer counted in the order the records were read (their
   // memory lies in that order), beside the ranking. counts[i * 8 + c]: '-'
@@ -257,6 +259,7 @@ TestAnalysis Analyse(const std::vector<const ResultRecord*>& records,
   t.ranking.clear();
   t.ranking.reserve(ranks.size());
   for (const Rank& r : ranks) t.ranking.push_back(r.record);
+  std::vector<Rank>().swap(ranks);
 
   const size_t n = t.ranking.size();
   if (countSide.joinable()) countSide.join();

@@ -241,6 +241,11 @@ std::string Short2(double value) {
   return text;
 }
 
+std::string ResumeNote(const ResultRecord& record) {
+  if (record.resumed <= 0) return "";
+  return "ทำต่อ " + std::to_string(record.resumed) + " ครั้ง เสียเวลา " + Duration(record.lostSeconds);
+}
+
 std::string Duration(int64_t seconds) {
   if (seconds >= 0 && seconds < 3600) {
     // The common case, without printf: "M:SS".

@@ -514,7 +514,8 @@ std::string HtmlReport(const TestAnalysis& t, const Roster& roster, const Report
            std::to_string(r.percent) + "</td><td class=\"c\">" + BandWord(r.band) +
            "</td><td class=\"c\">" + kGradeTexts[facts.grades.Of(r.percent)] +
            "</td><td class=\"n\">" +
-           (r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds)) + "</td>" +
+           (r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds)) +
+           (r.resumed > 0 ? "<br><small>" + Esc(ResumeNote(r)) + "</small>" : "") + "</td>" +
            (anyLeft ? "<td class=\"n\">" + LeftText(r) + "</td>" : std::string()) + after +
            "</tr>\n";
     }

@@ -1,8 +1,10 @@
 // The item table as a spreadsheet reads it.
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "teacher/report/parallel.h"
+#include "teacher/report/rasch.h"
 #include "teacher/report/report.h"
 
 namespace tst {
@@ -28,13 +30,57 @@ std::string TextCell(const std::string& field) {
   return Quoted(field);
 }
 
+// The Rasch difficulties of the keyed items, from the candidates counted
+// who drew every one of them: right by the report's keys (several after the
+// test, any of them right), a question left out after the test in none.
+RaschItems RaschOf(const TestAnalysis& test) {
+  std::vector<int> keyed;
+  for (size_t i = 0; i < test.items.size(); ++i)
+    if (test.items[i].keys != 0 && !test.items[i].dropped) keyed.push_back(static_cast<int>(i));
+  const auto rows = [&](const std::function<void(const unsigned char*)>& visit) {
+    std::vector<unsigned char> row(keyed.size());
+    for (const ResultRecord* r : test.ranking) {
+      bool whole = true;
+      for (size_t j = 0; j < keyed.size() && whole; ++j) {
+        const size_t q = static_cast<size_t>(keyed[j]);
+        const char answer = q < r->answers.size() ? r->answers[q] : '.';
+        whole = answer != '.';
+        row[j] =
+            answer >= '1' && answer <= '5' && (test.items[q].keys & (1u << (answer - '0'))) != 0;
+      }
+      if (whole) visit(row.data());
+    }
+  };
+  const RaschItems fit = EstimateRasch(rows, static_cast<int>(keyed.size()));
+  RaschItems out;
+  out.has.assign(test.items.size(), false);
+  out.difficulty.assign(test.items.size(), 0);
+  out.se.assign(test.items.size(), 0);
+  for (size_t j = 0; j < keyed.size(); ++j) {
+    out.has[keyed[j]] = fit.has[j];
+    out.difficulty[keyed[j]] = fit.difficulty[j];
+    out.se[keyed[j]] = fit.se[j];
+  }
+  return out;
+}
+
+// A figure to three decimals, for the Rasch columns.
+std::string Fixed3(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return std::string(text) == "-0.000" ? "0.000" : text;
+}
+
 }  // namespace
 
 std::string ItemsCsv(const TestAnalysis& test) {
   std::string csv =
       "\xEF\xBB\xBF"
-      "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note\r\n";
-  for (const ItemAnalysis& item : test.items) {
+      "question,key,p,r,choice1,choice2,choice3,choice4,choice5,unanswered,note,rasch_difficulty,"
+      "rasch_se\r\n";
+  const RaschItems rasch = RaschOf(test);
+  for (size_t i = 0; i < test.items.size(); ++i) {
+    const ItemAnalysis& item = test.items[i];
     std::string keys;
     for (int c = 1; c <= 5; ++c)
       if (item.keys & (1u << c)) keys += (keys.empty() ? "" : ",") + std::to_string(c);
@@ -44,7 +90,9 @@ std::string ItemsCsv(const TestAnalysis& test) {
     csv += std::to_string(item.question) + "," + keys + ",";
     csv += (item.hasFigures ? Fixed2(item.p) : "") + "," + (item.hasR ? Fixed2(item.r) : "");
     for (int c = 1; c <= 5; ++c) csv += "," + std::to_string(item.choices[c]);
-    csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item)) + "\r\n";
+    csv += "," + std::to_string(item.unanswered) + "," + TextCell(NotesThai(item));
+    csv += "," + (rasch.has[i] ? Fixed3(rasch.difficulty[i]) : "") + "," +
+           (rasch.has[i] ? Fixed3(rasch.se[i]) : "") + "\r\n";
   }
   return csv;
 }
@@ -54,18 +102,24 @@ std::string ItemsCsv(const TestAnalysis& test) {
 namespace tst {
 
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts) {
+  std::string csv;
+  csv.reserve(test.classOrder.size() * 48 + 128);
+  ClassListCsvTo(test, roster, facts, [&csv](std::string_view piece) { csv += piece; });
+  return csv;
+}
+
+void ClassListCsvTo(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
+                    const std::function<void(std::string_view)>& put) {
   const std::vector<ClassRow> list = ClassList(test, roster);
-  std::string csv =
-      "\xEF\xBB\xBF"
-      "student_id,name,class,right,questions,percent,band,grade,seconds";
-  if (!test.changes.empty()) csv += ",seen_right,seen_questions";
+  put("\xEF\xBB\xBF"
+      "student_id,name,class,right,questions,percent,band,grade,seconds");
+  if (!test.changes.empty()) put(",seen_right,seen_questions");
   // Leaving the test has its two columns only when someone left.
   const bool anyLeft = AnyLeft(list);
-  csv += anyLeft ? ",left,left_seconds\r\n" : "\r\n";
-  csv.reserve(csv.size() + list.size() * 48);
+  put(anyLeft ? ",left,left_seconds\r\n" : "\r\n");
   // A district's list is written in slices on several cores, a round of
-  // them at a time joined onto the file's text: the slices of the whole
-  // list are never held beside it.
+  // them at a time given on: neither the slices of the whole list nor its
+  // whole text are ever held.
   const size_t slices = list.size() >= 20000 ? ReportThreads() : 1;
   constexpr size_t kRoundRows = 8192;
   std::vector<std::string> parts(slices);
@@ -106,10 +160,9 @@ std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const R
           }
         },
         2);
-    for (const std::string& part : parts) csv += part;
+    for (const std::string& part : parts) put(part);
     roundFrom = roundTo;
   }
-  return csv;
 }
 
 }  // namespace tst

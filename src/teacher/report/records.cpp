@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -269,7 +270,7 @@ class ResultsSink : public CsvRecordSink {
       // The counts and seconds are held in 16 and 32 bits: a count past
       // 30000 or a time past three years is no record of a test.
       int resumed = 0, left = 0;
-      int64_t lost = 0, away = 0;
+      int64_t lost = 0, leftSeconds = 0;
       if (f[15] == "-1")
         resumed = kNotHandedIn;
       else if (!SmallNumber(f[15], resumed, 0, 30000))
@@ -277,18 +278,18 @@ class ResultsSink : public CsvRecordSink {
       if (!WholeNumber(f[16], lost, 0, 100000000))
         return bad("lost_seconds", f[16], "a number of seconds");
       if (!SmallNumber(f[17], left, 0, 30000)) return bad("left", f[17], "a count");
-      if (!WholeNumber(f[18], away, 0, 100000000))
+      if (!WholeNumber(f[18], leftSeconds, 0, 100000000))
         return bad("left_seconds", f[18], "a number of seconds");
       r.resumed = static_cast<int16_t>(resumed);
       r.lostSeconds = static_cast<int32_t>(lost);
       r.left = static_cast<int16_t>(left);
-      r.leftSeconds = static_cast<int32_t>(away);
+      r.leftSeconds = static_cast<int32_t>(leftSeconds);
     }
     if (!ParseTimestamp(f[1], r.started, r.startedOffset)) return bad("started", f[1], "a time");
     if (!ParseTimestamp(f[2], r.ended, r.endedOffset)) return bad("ended", f[2], "a time");
     r.computer = computer_.Of(f[3]);
     r.user = user_.Of(f[4]);
-    r.studentId = Keep(Printable(f[5]), r.block);
+    const std::string studentId = Printable(f[5]);
     if (f[6].empty()) return bad("test_file", f[6], "a file name");
     if (!IsValidUtf8(f[6])) {
       problem = teacher::Tr("test_file is not valid UTF-8 (the line is damaged)");
@@ -362,19 +363,22 @@ class ResultsSink : public CsvRecordSink {
     }
     r.seconds = static_cast<int32_t>(seconds);
     r.keys = keys_.Of(keys, [](std::string_view v) { return std::string(v); });
-    r.answers = Keep(answers, r.block);
+    // The student number and the answers side by side in one block, which
+    // the record holds: neither may lie in a block that others hold alone.
+    const std::string_view both = Keep(studentId + answers, r.block);
+    r.studentId = both.substr(0, studentId.size());
+    r.answers = both.substr(studentId.size());
     return true;
   }
 
   // A copy of `text` in the sink's present block, which `owner` then keeps.
-  std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& owner) {
+  std::string_view Keep(std::string_view text, SharedBlock& owner) {
     constexpr size_t kBlockBytes = 256 * 1024;
     if (text.size() > left_) {
       const size_t size = std::max(kBlockBytes, text.size());
-      std::shared_ptr<char[]> block(new char[size]);
-      free_ = block.get();
+      block_ = SharedBlock::Make(size);
+      free_ = block_.data();
       left_ = size;
-      block_ = std::move(block);
     }
     std::copy(text.begin(), text.end(), free_);
     const std::string_view copy(free_, text.size());
@@ -386,7 +390,7 @@ class ResultsSink : public CsvRecordSink {
 
   LastShared file_, sha_, keys_;
   SeenShared computer_, user_;
-  std::shared_ptr<const char[]> block_;
+  SharedBlock block_;
   char* free_ = nullptr;
   size_t left_ = 0;
 
@@ -396,6 +400,22 @@ class ResultsSink : public CsvRecordSink {
 };
 
 }  // namespace
+
+SharedBlock SharedBlock::Make(size_t size) {
+  SharedBlock block;
+  void* memory = ::operator new(sizeof(Head) + size, std::align_val_t(alignof(Head)));
+  block.head_ = new (memory) Head;
+  return block;
+}
+
+void SharedBlock::Release() noexcept {
+  if (head_ == nullptr) return;
+  if (head_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    head_->~Head();
+    ::operator delete(head_, std::align_val_t(alignof(Head)));
+  }
+  head_ = nullptr;
+}
 
 std::string Printable(std::string_view text) {
   std::string shown(text);
@@ -611,24 +631,6 @@ std::vector<size_t> EvenCuts(size_t size) {
 
 bool StartsAsUtf16(std::string_view bytes) {
   return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // UTF-16 after its byte-order mark as UTF-8, with a UTF-8 byte-order mark

@@ -10,6 +10,8 @@
 // the damage left a quote open across line ends.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +78,37 @@ class Shared {
   uint32_t number_ = 0;  // 0 none, else the pool's number for the text
 };
 
+// A block of memory that the records read together share (so that a
+// district's records are not a million allocations), let go of with the
+// last record that holds it. One pointer: a million records each hold one.
+class SharedBlock {
+ public:
+  SharedBlock() = default;
+  static SharedBlock Make(size_t size);  // `size` bytes, uninitialised
+  SharedBlock(const SharedBlock& other) noexcept : head_(other.head_) {
+    if (head_ != nullptr) head_->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  SharedBlock(SharedBlock&& other) noexcept : head_(other.head_) { other.head_ = nullptr; }
+  SharedBlock& operator=(SharedBlock other) noexcept {
+    std::swap(head_, other.head_);
+    return *this;
+  }
+  ~SharedBlock() { Release(); }
+  char* data() const { return head_ != nullptr ? reinterpret_cast<char*>(head_ + 1) : nullptr; }
+  bool empty() const { return head_ == nullptr; }
+  // How many hold the block (0 for none).
+  size_t holders() const {
+    return head_ != nullptr ? head_->holders.load(std::memory_order_relaxed) : 0;
+  }
+
+ private:
+  struct alignas(std::max_align_t) Head {
+    std::atomic<size_t> holders{1};
+  };
+  void Release() noexcept;
+  Head* head_ = nullptr;
+};
+
 // A district's records are a million: the numbers are held in the fewest
 // bytes that the reader lets them take.
 struct ResultRecord {
@@ -103,7 +136,7 @@ struct ResultRecord {
   // In a block of memory that the records read together share (so that a
   // district's records are not a million allocations); `block` keeps it.
   std::string_view answers;
-  std::shared_ptr<const char[]> block;
+  SharedBlock block;
 };
 
 // Something in a file that the report leaves out: line 0 stands for the

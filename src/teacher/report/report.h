@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teacher/report/analysis.h"
@@ -111,6 +113,9 @@ std::string SeenScoreText(const TestAnalysis& test, const ResultRecord& record);
 
 // The class list as CSV for a spreadsheet, byte-order mark first.
 std::string ClassListCsv(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts);
+// The same given to `put` in pieces, as a district's list is written.
+void ClassListCsvTo(const TestAnalysis& test, const Roster& roster, const ReportFacts& facts,
+                    const std::function<void(std::string_view)>& put);
 
 // A line of the class list: a record and its roster entry, if any.
 struct ClassRow {
@@ -135,6 +140,10 @@ std::string Fixed2(double value);
 std::string Short2(double value);
 // Time taken: "M:SS", or "H:MM:SS" from an hour on.
 std::string Duration(int64_t seconds);
+// Beside the time of a resumed attempt in the class list: "ทำต่อ 1 ครั้ง
+// เสียเวลา 4:54" (how often it was resumed after a cut, and the time lost
+// between); "" for an attempt never cut.
+std::string ResumeNote(const ResultRecord& record);
 // The grade word of band 1 to 5, as the results screen shows it.
 const char* BandWord(int band);
 

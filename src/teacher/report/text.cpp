@@ -258,6 +258,8 @@ void PrintTextReport(const TestAnalysis& t, const Roster& roster, const ReportFa
       PutRight(rows, r.computer == "paper" ? std::string("กระดาษ") : Duration(r.seconds), 10);
       // The score the candidate saw, where scoring again changed it.
       if (!t.changes.empty()) PutRight(rows, SeenScoreText(t, r), 14);
+      // A resumed attempt: how often, and the time lost between.
+      if (r.resumed > 0) rows += "  " + ResumeNote(r);
       if (anyLeft && r.left > 0) rows += "  " + LeftText(r);
       while (!rows.empty() && rows.back() == ' ') rows.pop_back();
       rows += '\n';

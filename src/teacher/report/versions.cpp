@@ -163,21 +163,22 @@ TestAnalysis AnalyseCounted(const TestFileGroups& tests, const ReportedVersion& 
     }
     const std::vector<const ResultRecord*>& all = withOthers.empty() ? version.records : withOthers;
     std::vector<Repeat> found;
-    std::vector<const ResultRecord*> allInClassOrder;
-    const std::vector<const ResultRecord*> kept = FirstOfEach(all, found, &allInClassOrder);
-    counted.reserve(kept.size());
-    countedInClassOrder.reserve(kept.size());
-    for (const ResultRecord* r : kept) {
+    // The lists of this content are the kept ones with the others taken
+    // out in place: no second list of the records beside the first.
+    counted = FirstOfEach(all, found, &countedInClassOrder);
+    std::vector<const ResultRecord*>().swap(withOthers);
+    size_t at = 0;
+    for (const ResultRecord* r : counted) {
       if (ofThis(r)) {
-        counted.push_back(r);
+        counted[at++] = r;
       } else {
         ++otherRecords;
         otherVersions.insert(r->testSha256);
         AddOther(others, r->testSha256, r);
       }
     }
-    for (const ResultRecord* r : allInClassOrder)
-      if (ofThis(r)) countedInClassOrder.push_back(r);
+    counted.resize(at);
+    std::erase_if(countedInClassOrder, [&ofThis](const ResultRecord* r) { return !ofThis(r); });
     for (const Repeat& rep : found)
       if (ofThis(rep.left)) repeats.push_back(rep);
   }

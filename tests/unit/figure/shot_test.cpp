@@ -99,7 +99,10 @@ class PictureShots : public ::testing::Test {
     for (const std::string& line : lines) test << line << "\r\n";
     test.close();
     const fs::path shots = dir_ / name;
-    const std::string command = std::string(KHOSOB_BUILD_DIR) + "/khosob-headless " +
+    // Each run ends in the middle of its test, which leaves the attempt's
+    // journal: a data folder of its own keeps it from the next run.
+    const std::string command = "XDG_DATA_HOME=" + Q(dir_ / (name + "-data")) + " " +
+                                std::string(KHOSOB_BUILD_DIR) + "/khosob-headless " +
                                 (mono ? "--mono " : "") + "--dir " + Q(dir_ / "run") + " --shots " +
                                 Q(shots) + " --keys 'Enter shot:page' 2>/dev/null";
     EXPECT_EQ(RunCommand(command), 3);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../fuzz/attempt_journal_target.h"
 #include "../../../fuzz/extra_time_target.h"
 #include "../../../fuzz/keyscript_target.h"
 #include "../../../fuzz/lab_names_target.h"
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"keyscript", fuzzsupport::FuzzKeyScript},
                       Case{"tunes", fuzzsupport::FuzzTune}, Case{"text", fuzzsupport::FuzzDrawText},
                       Case{"settings", fuzzsupport::FuzzSettings},
+                      Case{"attempt_journal", fuzzsupport::FuzzAttemptJournal},
                       Case{"pending", fuzzsupport::FuzzPendingDelivery},
                       Case{"web_keys", fuzzsupport::FuzzWebKeys},
                       Case{"web_open", fuzzsupport::FuzzWebOpen},

@@ -82,6 +82,26 @@ TEST(PaperPage, ItsPrintedSheetIsReadAndADoubtfulRowWaitsForTheTeacher) {
       static_cast<char>('0' + orders.versions[1].rows[1].answers[1]);
   EXPECT_NE(line.find(",paper,sheet.png,5,PAPER.TST,"), std::string::npos) << line;
   EXPECT_NE(line.find("," + answers + ","), std::string::npos) << line << "\n" << answers;
+
+  // Two marks in the number's second column: the number cannot be read, and
+  // the record waits for the teacher's word on it as for a row.
+  sheetphotos::FillRow(
+      sheet, {sheetphotos::Fill::kTwo, 3, 7}, [](int d) { return paper::IdCircle(1, d - 1); }, rng);
+  const std::string unread = paperpage::Read(sheet, "sheet.png");
+  EXPECT_NE(unread.find("\"idWaits\":true"), std::string::npos) << unread;
+  ASSERT_TRUE(paperpage::Settle(2, 2));
+  EXPECT_FALSE(paperpage::Settled());
+  EXPECT_EQ(paperpage::Record({}), "");
+  EXPECT_FALSE(paperpage::SettleStudent("5x"));
+  EXPECT_FALSE(paperpage::SettleStudent("12345678901"));
+  ASSERT_TRUE(paperpage::SettleStudent("57"));
+  EXPECT_TRUE(paperpage::Settled());
+  EXPECT_NE(paperpage::Record({}).find(",paper,sheet.png,57,PAPER.TST,"), std::string::npos);
+  // Given as nothing, the record goes without a number.
+  paperpage::Read(sheet, "sheet.png");
+  ASSERT_TRUE(paperpage::Settle(2, 2));
+  ASSERT_TRUE(paperpage::SettleStudent(""));
+  EXPECT_NE(paperpage::Record({}).find(",paper,sheet.png,,PAPER.TST,"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 

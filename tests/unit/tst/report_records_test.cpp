@@ -278,4 +278,36 @@ TEST(ReportRecords, ALargeFileReadsAsASmallOneDoes) {
   }
 }
 
+// A record outlives the others it was read with: its student number and
+// answers lie in the block that it holds itself, even where they come to
+// a block's end.
+TEST(ReportRecords, ARecordKeepsItsOwnTextsAloneAcrossBlocks) {
+  std::vector<Rec> recs;
+  for (int i = 0; i < 8000; ++i)  // some 400 KB of numbers and answers: several blocks
+    recs.push_back({std::string(1 + i % 37, static_cast<char>('0' + i % 10)), 5, "12-", "123"});
+  std::vector<tst::ResultRecord> kept;
+  {
+    const Read read(reportfixture::File(recs));
+    ASSERT_EQ(read.records.size(), recs.size());
+    for (const tst::ResultRecord& r : read.records) {
+      ASSERT_FALSE(r.block.empty());
+      ASSERT_EQ(r.studentId.data() + r.studentId.size(), r.answers.data());
+      ASSERT_GE(r.studentId.data(), r.block.data());
+      ASSERT_LE(r.answers.data() + r.answers.size(), r.block.data() + 256 * 1024);
+    }
+    for (size_t i = 0; i < read.records.size(); i += 97) kept.push_back(read.records[i]);
+  }
+  for (size_t k = 0; k < kept.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_GE(kept[k].block.holders(), 1u);
+    EXPECT_EQ(kept[k].studentId, recs[k * 97].id);
+    EXPECT_EQ(kept[k].answers, "12-");
+  }
+  // The last holder lets go of its block.
+  tst::ResultRecord last = kept.back();
+  const size_t before = last.block.holders();
+  kept.pop_back();
+  EXPECT_EQ(last.block.holders(), before - 1);
+}
+
 }  // namespace

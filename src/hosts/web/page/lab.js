@@ -73,7 +73,10 @@ const khosobLab = (() => {
   async function renewToken(forSeat) {
     const r = await ask("/lab/session?seat=" + encodeURIComponent(forSeat), {}, 5000);
     if (!r.ok) throw new Error("session " + r.status);
-    tokens[forSeat] = (await r.json()).token;
+    const session = await r.json();
+    tokens[forSeat] = session.token;
+    // A server that keeps the attempts in progress says so.
+    if (session.attempts === true) attemptsKept = true;
     return tokens[forSeat];
   }
   async function tokenOf(forSeat) {
@@ -166,6 +169,52 @@ const khosobLab = (() => {
 
   // Before the program starts: the page of a lab server takes its seat, its
   // token and the teacher's folder, however long the server takes.
+  // The attempt in progress, for the server: the latest journal, sent at
+  // most every few seconds, so that the teacher can move it to a spare seat
+  // when this computer dies; "" once it ended.
+  const attemptEveryMs = 3000;
+  let attemptsKept = false, attemptBytes = null, attemptTimer = null;
+  function sendAttempt() {
+    attemptTimer = null;
+    if (attemptBytes === null) return;
+    const journal = attemptBytes;
+    attemptBytes = null;
+    tokenOf(seat).then((token) => ask("/lab/attempt", {
+      method: "POST",
+      headers: { "Content-Type": "text/plain;charset=UTF-8" },
+      body: form({ token, seat, journal }),
+    }, 4000)).catch(() => {});
+  }
+  // At the start: an attempt the teacher moved to this seat becomes the
+  // program's journal (it offers it before the menu); this seat's own,
+  // moved to another, is forgotten here, so that one record arrives.
+  const movedJournal = "pending/attempt-moved.jnl";
+  async function takeAttempt(folder) {
+    if (!attemptsKept) return;
+    const token = await tokenOf(seat);
+    const r = await ask("/lab/attempt?seat=" + encodeURIComponent(seat) + "&token=" +
+      encodeURIComponent(token), {}, 5000);
+    const FS = Module.FS;
+    if (r.status === 410) {
+      for (const f of khosobPage.keptFiles()) {
+        if (!/\.jnl$/.test(f.path)) continue;
+        khosobPage.forget(f.path);
+        try {
+          FS.unlink(f.path);
+        } catch (e) {
+          // Not put back into the folder: nothing more to do.
+        }
+      }
+      return;
+    }
+    if (r.status !== 200) return;
+    const bytes = new Uint8Array(await r.arrayBuffer());
+    const path = folder + "/" + movedJournal;
+    FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+    FS.writeFile(path, bytes);
+    khosobPage.keep(path);
+  }
+
   async function prepare(folder) {
     if (!served) return; // a plain web space: the page as it always is
     active = true;
@@ -175,6 +224,7 @@ const khosobLab = (() => {
     await untilDone(() => renewToken(seat), "ขอเข้าสอบ");
     await untilDone(() => waitForStart(), "รอครูเริ่มการสอบ");
     await untilDone(() => takeFolder(folder), "รับข้อสอบ");
+    await takeAttempt(folder).catch(() => {});
     if (waited) say("ติดต่อเครื่องครูได้แล้ว", "good");
     window.addEventListener("online", () => sendPending());
     sendPending();
@@ -324,6 +374,11 @@ const khosobLab = (() => {
           r.text().then((t) => say("เครื่องครูไม่รับ: " + t.trim(), "bad"));
         }
       }, () => {});
+    },
+    attempt(bytes) {
+      if (!active || !attemptsKept) return;
+      attemptBytes = bytes;
+      if (attemptTimer === null) attemptTimer = setTimeout(sendAttempt, bytes ? attemptEveryMs : 0);
     },
     // 0 no lab server, 1 written on the server, 2 kept to be sent again,
     // 3 refused by the server (refusal() tells why).

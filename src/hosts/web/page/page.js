@@ -290,6 +290,10 @@ const khosobPage = (() => {
     }
     return files.sort((a, b) => (a.path < b.path ? -1 : 1));
   }
+  function forget(path) {
+    const store = storage();
+    if (store) store.removeItem(keptPrefix + path);
+  }
   function restoreKept() {
     for (const f of keptFiles()) {
       try {
@@ -484,9 +488,18 @@ const khosobPage = (() => {
     }),
     nextEvent: () => events.shift(),
     opening: null,
-    show, tone, quiet, keep, trace, ended, openResult, toggleFullScreen, restoreKept, textEntry,
-    wantFullScreen,
+    show, tone, quiet, keep, forget, trace, ended, openResult, toggleFullScreen, restoreKept,
+    textEntry, wantFullScreen,
     left: (count, seconds, away) => khosobLab.left(count, seconds, away),
+    // The key script's cut: the page is gone at once, as with a flat battery
+    // (nothing of the program runs after it).
+    cut: () => {
+      document.body.dataset.cut = "1";
+      location.replace("about:blank");
+    },
+    // The attempt's journal as it is written: for a lab server that keeps
+    // the attempts in progress (none does yet).
+    attempt: (bytes) => { if (khosobLab.attempt) khosobLab.attempt(bytes); },
     text: (t) => { $("console").textContent += t; },
     problem: (t) => message(t, "bad"),
     keptFiles,

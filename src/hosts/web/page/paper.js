@@ -201,6 +201,19 @@ const khosobPaper = (() => {
   });
 
   $("paper-accept").addEventListener("click", () => {
+    // A student number the reader could not read: the teacher gives it (or
+    // keeps the record without one) before the record is kept.
+    if (sheet && sheet.idWaits) {
+      const id = window.prompt("อ่านเลขประจำตัวนักเรียนในกระดาษแผ่นนี้ไม่ได้: พิมพ์เลขประจำตัว" +
+        "นักเรียน (เว้นว่างไว้ถ้าจะบันทึกผลสอบโดยไม่มีเลข)", "");
+      if (id === null) return;
+      const ok = t.withStrings([id.trim()], (p) => Module._khosob_paper_settle_student(p));
+      if (!ok) {
+        status(sheet.file.name + ": เลขประจำตัวนักเรียนมีได้เฉพาะตัวเลข ไม่เกิน 10 หลัก");
+        return;
+      }
+      sheet.idWaits = false;
+    }
     const line = Module.UTF8ToString(Module._khosob_paper_record());
     if (!line) {
       status(sheet.file.name + ": ยังมีข้อที่เป็นสีแดง ให้คลิกเลือกก่อน");
