@@ -35,7 +35,7 @@ for p in "${pids[@]}"; do wait "$p" || { echo "FAIL: a writer ended with $?"; fa
 file=$(ls "$d"/RESULTS/*.csv 2>/dev/null | head -1)
 [ -n "$file" ] || { echo "FAIL: no results file"; exit 1; }
 lines=$(grep -c . "$file")
-records=$(grep -Ec '^1,2026-01-05T09:[0-9:]{5}\+07:00,2026-01-05T09:[0-9:]{5}\+07:00,[^,]*,[^,]*,,MAIN.TST,[0-9a-f]{64},2,[0-9]+,[0-9]+,[1-5],[0-9]+,(12|21),21'$'\r''$' "$file")
+records=$(grep -Ec '^2,2026-01-05T09:[0-9:]{5}\+07:00,2026-01-05T09:[0-9:]{5}\+07:00,[^,]*,[^,]*,,MAIN.TST,[0-9a-f]{64},2,[0-9]+,[0-9]+,[1-5],[0-9]+,(12|21),21,0,0,0,0'$'\r''$' "$file")
 [ "$lines" -eq $((1 + 2 * sessions)) ] || { echo "FAIL: $lines lines, not $((1 + 2 * sessions))"; failures=$((failures + 1)); }
 [ "$records" -eq $((2 * sessions)) ] || { echo "FAIL: $records whole records, not $((2 * sessions))"; failures=$((failures + 1)); }
 [ "$(grep -c $'\xef\xbb\xbf' "$file")" -eq 1 ] || { echo "FAIL: the byte-order mark is not once at the start"; failures=$((failures + 1)); }
