@@ -13,6 +13,7 @@
 #include "classroom/sha256.h"
 #include "figure/make_picture.h"
 #include "figure/question_picture.h"
+#include "hosts/web/json_text.h"
 #include "hosts/web/page_records.h"
 #include "hosts/web/teacher_page.h"
 #include "screen/displaycode.h"
@@ -32,24 +33,6 @@ teacherpage::Picture picture;
 std::vector<uint8_t> made;  // the last picture file made
 std::string keptRecords;    // the last results file kept to one test
 std::string text;
-
-void AddString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 }  // namespace
 
@@ -120,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
   json = "{\"text\":";
   if (kind == 1 && !tst::LooksLikeUtf8Text(raw)) {
-    AddString(json, displaycode::DecodeToUtf8(raw));
+    AppendJsonString(json, displaycode::DecodeToUtf8(raw));
     json += ",\"tis620\":false,\"invisible\":0}";
     return json.c_str();
   }
@@ -137,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
                                        : tst::AikenToTest(source.utf8, leftOut, notes, written);
     text = displaycode::DecodeToUtf8(test);
   }
-  AddString(json, text);
+  AppendJsonString(json, text);
   json += std::string(",\"tis620\":") + (source.fromTis620 ? "true" : "false") +
           ",\"invisible\":" + std::to_string(source.invisible);
   if (!from.empty()) {
@@ -147,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
       for (size_t i = 0; i < list->size(); ++i) {
         if (i) json += ',';
         json += "{\"line\":" + std::to_string((*list)[i].line) + ",\"message\":";
-        AddString(json, (*list)[i].message);
+        AppendJsonString(json, (*list)[i].message);
         json += '}';
       }
       json += ']';
@@ -155,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const char* khosob_teacher_read(const uint8_t* bytes, int s
   }
   if (!error.empty()) {
     json += ",\"error\":";
-    AddString(json, error);
+    AppendJsonString(json, error);
   }
   json += '}';
   return json.c_str();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "hosts/web/json_text.h"
 #include "teacher/report/records.h"
 
 namespace teacherpage {
@@ -17,25 +18,6 @@ std::string Upper(std::string_view s) {
 bool SameTest(std::string_view file, std::string_view sha, std::string_view otherFile,
               std::string_view otherSha) {
   return sha == otherSha && Upper(file) == Upper(otherFile);
-}
-
-void AddJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || c == '<') {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 }  // namespace
@@ -90,11 +72,11 @@ std::string TestsRecordedJson(const std::vector<RecordedTest>& tests) {
   for (size_t i = 0; i < tests.size(); ++i) {
     if (i) out += ',';
     out += "{\"file\":";
-    AddJsonString(out, tests[i].file);
+    AppendJsonString(out, tests[i].file);
     out += ",\"sha\":";
-    AddJsonString(out, tests[i].sha);
+    AppendJsonString(out, tests[i].sha);
     out += ",\"records\":" + std::to_string(tests[i].records) + ",\"keys\":";
-    AddJsonString(out, tests[i].keys);
+    AppendJsonString(out, tests[i].keys);
     out += '}';
   }
   return out + "]";

@@ -10,6 +10,7 @@
 #include "figure/indexed_picture.h"
 #include "figure/png_write.h"
 #include "figure/question_picture.h"
+#include "hosts/web/json_text.h"
 #include "paper/sheet_layout.h"
 #include "paper/sheet_reader.h"
 #include "paper/sheet_score.h"
@@ -195,24 +196,6 @@ std::string Booklet(const ClassroomSettings& s, const std::string& testName, int
   return html + "</section>";
 }
 
-void AddString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 std::string Pair(Point p) {
   return "[" + Mm(p.x) + "," + Mm(p.y) + "]";
 }
@@ -278,14 +261,14 @@ Printed Print(std::string_view codes, std::string_view settingsText, const std::
 
 std::string ToJson(const Printed& p) {
   std::string json = "{\"error\":";
-  AddString(json, p.error);
+  AppendJsonString(json, p.error);
   json += ",\"versions\":";
-  AddString(json, p.versionsCsv);
+  AppendJsonString(json, p.versionsCsv);
   for (const auto* list : {&p.booklets, &p.sheets}) {
     json += list == &p.booklets ? ",\"booklets\":[" : ",\"sheets\":[";
     for (size_t i = 0; i < list->size(); ++i) {
       if (i) json += ',';
-      AddString(json, (*list)[i]);
+      AppendJsonString(json, (*list)[i]);
     }
     json += ']';
   }
@@ -327,12 +310,12 @@ std::string Read(const paper::GrayImage& image, const std::string& imageName) {
   const paper::SheetReading& s = reading.sheet;
   const paper::ScoredSheet scored = paper::ScoreSheet(s, reading.test, imageName, {});
   std::string json = std::string("{\"found\":") + (s.marksFound ? "true" : "false") + ",\"why\":";
-  AddString(json, s.whyNotFound.empty() ? "" : Tr(s.whyNotFound.c_str()));
+  AppendJsonString(json, s.whyNotFound.empty() ? "" : Tr(s.whyNotFound.c_str()));
   json += ",\"findings\":[";
   for (size_t i = 0; i < scored.findings.size(); ++i) {
     if (i) json += ',';
     json += "{\"row\":" + std::to_string(scored.findings[i].row) + ",\"text\":";
-    AddString(json, tst::PaperFindingText(scored.findings[i]));
+    AppendJsonString(json, tst::PaperFindingText(scored.findings[i]));
     json += '}';
   }
   json += ']';
@@ -342,7 +325,7 @@ std::string Read(const paper::GrayImage& image, const std::string& imageName) {
   json += ",\"radius\":" + Mm(radius) + ",\"marks\":[";
   for (int i = 0; i < 4; ++i) json += (i ? "," : "") + Pair(s.marks[i]);
   json += "],\"version\":" + std::to_string(s.version.choice) + ",\"studentId\":";
-  AddString(json, s.studentId);
+  AppendJsonString(json, s.studentId);
   reading.idWaits = s.idState != paper::IdState::kRead;
   json += std::string(",\"idWaits\":") + (reading.idWaits ? "true" : "false");
   reading.versionWaits = s.version.state != paper::RowState::kOne;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "hosts/web/json_text.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -89,27 +90,6 @@ bool WriteWhole(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return !out.fail();
-}
-
-void AppendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (b < 0x20 || c == '<') {
-      // "<" too, so that the text may stand inside a page's script.
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(PaperPage, ItsPrintedSheetIsReadAndADoubtfulRowWaitsForTheTeacher) {
   ASSERT_TRUE(printed.error.empty()) << printed.error;
   ASSERT_EQ(printed.sheets.size(), 2u);
   EXPECT_NE(printed.booklets[0].find("ข้อใดเป็นคำตอบของคำถามที่"), std::string::npos);
-  EXPECT_NE(paperpage::ToJson(printed).find("\"sheets\":[\"<svg"), std::string::npos);
+  EXPECT_NE(paperpage::ToJson(printed).find("\"sheets\":[\"\\u003csvg"), std::string::npos);
 
   std::ofstream(folder + "/sheet.svg") << printed.sheets[1];
   ASSERT_EQ(std::system(("rsvg-convert -d 150 -p 150 -b white -o " + folder + "/sheet.png " +
