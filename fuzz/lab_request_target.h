@@ -6,6 +6,7 @@
 // from its own encoding is the same form.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "classroom/records.h"
@@ -28,7 +29,9 @@ inline std::string FormEscape(const std::string& text) {
 inline void CheckRecordLine(const std::string& line) {
   const auto fields = lab::SplitRecordLine(line);
   if (!fields) return;
-  FUZZ_CHECK(fields->size() == 15);
+  // As many fields as the header of the present format names.
+  const size_t columns = 1 + std::count(kResultsHeader.begin(), kResultsHeader.end(), ',');
+  FUZZ_CHECK(fields->size() == columns);
   std::string again;
   for (size_t i = 0; i < fields->size(); ++i) again += (i ? "," : "") + CsvField((*fields)[i]);
   FUZZ_CHECK(again + "\r\n" == line);
